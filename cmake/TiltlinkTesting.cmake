@@ -1,0 +1,20 @@
+# tiltlink_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [QT])
+# Tests link the library targets they exercise; they never relist library sources.
+# QT tests run on the offscreen platform so they need no display.
+function(tiltlink_add_test)
+  cmake_parse_arguments(T "QT;GTEST" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  if(T_GTEST)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+endfunction()

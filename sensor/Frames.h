@@ -1,0 +1,52 @@
+// Byte layouts of the sensor protocol: command frames, pairs, the address frame, download
+// blocks, the HEX output frame. Pure functions, shared by the program and the simulated sensor.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tiltlink {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Arithmetic sum of the bytes as unsigned values.
+std::uint32_t ByteSum(std::span<const std::uint8_t> bytes);
+// Exclusive-or of the bytes.
+std::uint8_t ByteXor(std::span<const std::uint8_t> bytes);
+
+// AA AA 05 address code sumHi sumLo
+Bytes CommandFrame(std::uint8_t address, std::uint8_t code);
+// Two command frames with the same address, first the enabling code, then the operation.
+Bytes CommandPair(std::uint8_t address, std::uint8_t enableCode, std::uint8_t opCode);
+// AA AA 06 new FF new sumHi sumLo
+Bytes AddressFrame(std::uint8_t newAddress);
+// The 15-byte address write: a frame (old address, EnableAddress) then the address frame.
+Bytes AddressWrite(std::uint8_t oldAddress, std::uint8_t newAddress);
+
+// CommandFrame(address, enable) followed by the coefficient frame
+// AA AA (11+n) address op WriteGuard[5] payload[n] sumHi sumLo xor.
+Bytes BuildDownloadBlock(std::uint8_t address, std::uint8_t enableCode, std::uint8_t opCode,
+                         std::span<const std::uint8_t> payload);
+// Each value as IEEE 754 binary32, least significant byte first.
+Bytes FloatPayload(std::span<const double> values);
+
+inline constexpr int HexFrameSize = 12;
+inline constexpr std::uint8_t HexHeader0 = 0x68, HexHeader1 = 0x0C, HexHeader2 = 0x00,
+                              HexByte4 = 0x84;
+
+struct HexReading {
+    std::uint8_t address = 0;
+    std::int16_t x100 = 0;  // X angle in hundredths of a degree
+    std::int16_t y100 = 0;
+    std::int8_t temperature = 0;  // whole degrees Celsius
+    bool sumOk = false;
+};
+
+// The 12-byte output frame with a correct sum.
+Bytes BuildHexFrame(std::uint8_t address, std::int16_t x100, std::int16_t y100,
+                    std::int8_t temperature);
+// Decodes any 12 bytes (the sum result is reported, not enforced); nullopt for other sizes.
+std::optional<HexReading> DecodeHexFrame(std::span<const std::uint8_t> bytes);
+
+}  // namespace tiltlink

@@ -1,0 +1,29 @@
+// The number rule for every number read from a text field or from received text, and the
+// rounding to integers (halves go to the even neighbour).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tiltlink {
+
+struct ParsedNumber {
+    double value = 0.0;
+    bool found = false;  // false when the text has no leading number (value is then 0)
+};
+
+// Blanks, tabs and line feeds anywhere are ignored; the longest leading number is taken
+// (sign, digits, one decimal point, exponent with E or D); &H and &O start hexadecimal and
+// octal integers. Text is UTF-8; only ASCII characters can be part of a number.
+ParsedNumber ParseNumber(std::string_view text);
+inline double NumberValue(std::string_view text) { return ParseNumber(text).value; }
+
+// Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double v);
+
+// Rounded into a range; nullopt when the rounded value does not fit (or is not finite).
+std::optional<std::uint8_t> ToByte(double v);
+std::optional<std::int16_t> ToInt16(double v);
+std::optional<std::int32_t> ToInt32(double v);
+
+}  // namespace tiltlink

@@ -1,0 +1,110 @@
+#include "Readers.h"
+
+#include <cmath>
+
+#include "Frames.h"
+#include "NumberRule.h"
+
+namespace tiltlink {
+
+CombinedTiltResult CombinedTilt(double xd, double yd) {
+    constexpr double pi = 3.1415926;
+    const double a = xd * pi / 180.0, b = yd * pi / 180.0;
+    const double radicand = 1.0 - std::sin(a) * std::sin(a) - std::sin(b) * std::sin(b);
+    const double s = std::sqrt(std::max(0.0, radicand));
+    if (s == 1.0) return {};
+    const double theta = 90.0 - std::atan(s / std::sqrt(1.0 - s * s)) * 180.0 / pi;
+    return {true, theta};
+}
+
+QString FormatFixed(double v, int decimals) {
+    QString t = QString::number(v, 'f', decimals);
+    // "-0.000" reads as a sign on nothing; the display shows zero without it.
+    if (t.startsWith(QLatin1Char('-')) && t.mid(1).toDouble() == 0.0) t.remove(0, 1);
+    return t;
+}
+
+QString FormatGeneral(double v) {
+    QString t = QString::number(v, 'g', 15).toUpper();
+    return v < 0 ? t : QLatin1Char(' ') + t;
+}
+
+QString HexDump(const QByteArray& bytes) {
+    QString out;
+    for (char c : bytes)
+        out += QString::number(static_cast<unsigned char>(c), 16).toUpper() + QLatin1Char(' ');
+    return out;
+}
+
+std::optional<HexView> HexReader::Tick() {
+    const int c = link_.BytesWaiting();
+    if (c == 0) {
+        pendingCount_ = 0;
+        return std::nullopt;
+    }
+    if (c != pendingCount_) {
+        pendingCount_ = c;
+        return std::nullopt;
+    }
+    const QByteArray bytes = link_.ReadAll();
+    pendingCount_ = 0;
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                static_cast<std::size_t>(bytes.size()));
+    const auto reading = DecodeHexFrame(span);
+    if (!reading) return std::nullopt;
+    HexView v;
+    v.frame = bytes;
+    v.dump = HexDump(bytes);
+    v.address = QString::number(reading->address);
+    v.x = QString::number(reading->x100 / 100.0, 'f', 2);
+    v.y = QString::number(reading->y100 / 100.0, 'f', 2);
+    v.temperature = QString::number(reading->temperature);
+    v.sumOk = reading->sumOk;
+    v.xd = NumberValue(v.x.toStdString());
+    v.yd = NumberValue(v.y.toStdString());
+    v.tilt = CombinedTilt(v.xd, v.yd);
+    return v;
+}
+
+QString BytesToText(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        out += u < 128 ? QChar(u) : QChar(0xFFFD);
+    }
+    return out;
+}
+
+std::optional<TextRead> TextTick(SerialLink& link, TextReaderState& s) {
+    const int c = link.BytesWaiting();
+    if (c == 0) return std::nullopt;
+    if (c != s.pendingCount) {
+        s.pendingCount = c;
+        return std::nullopt;
+    }
+    TextRead r;
+    r.bytes = link.ReadAll();
+    s.accumulator += BytesToText(r.bytes);
+    r.display = s.accumulator;
+    if (++s.readCounter > 10) {
+        s.readCounter = 0;
+        s.accumulator.clear();
+    }
+    return r;
+}
+
+std::pair<double, double> AsciiFields(const QByteArray& read) {
+    return {NumberValue(read.mid(8, 6).toStdString()), NumberValue(read.mid(15, 6).toStdString())};
+}
+
+std::optional<AsciiView> AsciiTick(SerialLink& link, TextReaderState& state) {
+    auto r = TextTick(link, state);
+    if (!r) return std::nullopt;
+    AsciiView v;
+    static_cast<TextRead&>(v) = std::move(*r);
+    std::tie(v.x, v.y) = AsciiFields(v.bytes);
+    return v;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,78 @@
+// The readers of the sensor's output: the HEX frame reader with its stability test, and the
+// two text readers (ASCII output, calibration output). Each Tick() is one timer tick; what it
+// takes from the port comes back as a view for the window to show.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "SerialLink.h"
+
+namespace tiltlink {
+
+// Combined tilt of the two shown angles, as the sensor's users compute it, with pi taken as
+// 3.1415926. `defined` is false when both angles are zero (the radicand s is exactly 1).
+// A radicand below zero cannot come from a real tilt; it is taken as 0, i.e. 90 degrees.
+struct CombinedTiltResult {
+    bool defined = false;
+    double theta = 0.0;
+};
+CombinedTiltResult CombinedTilt(double xd, double yd);
+// The "0.000" text of Label31 and the free-format text of the tilt check (15 significant
+// digits, a leading space when not negative).
+QString FormatFixed(double v, int decimals);
+QString FormatGeneral(double v);
+
+// Upper-case hex of each byte without leading zero, each followed by one space.
+QString HexDump(const QByteArray& bytes);
+
+struct HexView {
+    QByteArray frame;
+    QString dump, address, x, y, temperature;
+    bool sumOk = false;
+    double xd = 0.0, yd = 0.0;  // the shown angles read back by the number rule
+    CombinedTiltResult tilt;
+};
+
+class HexReader {
+public:
+    explicit HexReader(SerialLink& link) : link_(link) {}
+    std::optional<HexView> Tick();
+    // True when a tick would change nothing until new bytes arrive.
+    bool Idle() const { return pendingCount_ == 0 && link_.BytesWaiting() == 0; }
+    int PendingCount() const { return pendingCount_; }
+
+private:
+    SerialLink& link_;
+    int pendingCount_ = 0;  // HexPendingCount
+};
+
+// Text made of received bytes: bytes below 128 are their ASCII characters; the sensor sends
+// ASCII, so a byte of 128 or more is shown as the replacement character U+FFFD.
+QString BytesToText(const QByteArray& bytes);
+
+// State shared by the two text readers; kept across output-mode switches.
+struct TextReaderState {
+    int pendingCount = 0;   // TextPendingCount
+    QString accumulator;    // TextAccumulator
+    int readCounter = 0;    // TextReadCounter
+    void Reset() { *this = {}; }
+};
+
+struct TextRead {
+    QByteArray bytes;  // exactly as received
+    QString display;   // what the text field shows now
+};
+
+struct AsciiView : TextRead {
+    double x = 0.0, y = 0.0;
+};
+
+// Takes a read when the count is non-zero and unchanged since the previous tick; unlike the
+// HEX reader it keeps the previous count when the buffer is empty.
+std::optional<TextRead> TextTick(SerialLink& link, TextReaderState& state);
+std::optional<AsciiView> AsciiTick(SerialLink& link, TextReaderState& state);
+// X from characters 9-14, Y from 16-21 of one read (number rule; 0 when too short).
+std::pair<double, double> AsciiFields(const QByteArray& read);
+
+}  // namespace tiltlink

@@ -1,0 +1,67 @@
+#include "SerialLink.h"
+
+namespace tiltlink {
+
+bool PortMap::MapFromArgument(const QString& argument) {
+    const int eq = argument.indexOf(QLatin1Char('='));
+    if (eq <= 0 || eq == argument.size() - 1) return false;
+    bool ok = false;
+    const int port = argument.left(eq).trimmed().toInt(&ok);
+    if (!ok || port < 1) return false;
+    Map(port, argument.mid(eq + 1));
+    return true;
+}
+
+QString PortMap::Device(int port) const {
+    if (auto it = overrides_.find(port); it != overrides_.end()) return *it;
+    if (port < 1) return {};
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}
+
+QString SettingsForBaud(const QString& baudText) {
+    static const QStringList rates = {"1200", "2400", "4800", "9600", "19200", "38400"};
+    if (!rates.contains(baudText)) return {};
+    return baudText + QStringLiteral(",N,8,1");
+}
+
+int BaudOfSettings(const QString& settings) { return settings.section(QLatin1Char(','), 0, 0).toInt(); }
+
+OpenResult MemorySerialLink::Open(int port) {
+    const OpenResult r = results_.value(port, port >= 1 ? OpenResult::Ok : OpenResult::NotFound);
+    open_ = r == OpenResult::Ok;
+    if (open_) openedPort_ = port;
+    return r;
+}
+
+bool MemorySerialLink::SetSettings(const QString& settings) {
+    if (BaudOfSettings(settings) <= 0) return false;
+    settings_ = settings;
+    return true;
+}
+
+bool MemorySerialLink::Write(const QByteArray& bytes) {
+    if (!open_) return false;
+    writes_.append(bytes);
+    writeSettings_.append(settings_);
+    return true;
+}
+
+QByteArray MemorySerialLink::ReadAll() {
+    QByteArray out;
+    out.swap(incoming_);
+    return out;
+}
+
+void MemorySerialLink::Inject(const QByteArray& bytes) {
+    incoming_.append(bytes);
+    emit BytesArrived();
+}
+
+QList<QByteArray> MemorySerialLink::TakeWrites() {
+    QList<QByteArray> out;
+    out.swap(writes_);
+    writeSettings_.clear();
+    return out;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,95 @@
+// The serial link to a device: open by port number, close (after the send buffer has left),
+// settings text ("9600,N,8,1"), one-block writes, count of waiting bytes, read-all.
+// The contract: a failed Open() always leaves the link closed.
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+namespace tiltlink {
+
+enum class OpenResult { Ok, NotFound, Busy, NoPermission, Other };
+
+// Maps port numbers to devices. Port N is /dev/ttyS<N-1> unless the command line maps it
+// (--port N=DEVICE). Port numbers below 1 map to nothing.
+class PortMap {
+public:
+    void Map(int port, const QString& device) { overrides_[port] = device; }
+    // Parses "N=DEVICE"; false when the text does not have that form.
+    bool MapFromArgument(const QString& argument);
+    QString Device(int port) const;
+    bool IsMapped(int port) const { return overrides_.contains(port); }
+
+private:
+    QMap<int, QString> overrides_;
+};
+
+// The six line settings the system uses; nullopt-like empty string for any other baud text.
+QString SettingsForBaud(const QString& baudText);
+int BaudOfSettings(const QString& settings);
+
+class SerialLink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SerialLink() override = default;
+
+    virtual OpenResult Open(int port) = 0;
+    // Drains what is still queued for sending, then closes. Closing a closed link does nothing.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // One of the six settings texts; applied at once when open, kept for the next open.
+    virtual bool SetSettings(const QString& settings) = 0;
+    virtual QString Settings() const = 0;
+    // Writes the bytes as one block; false when the link is closed or the write fails.
+    virtual bool Write(const QByteArray& bytes) = 0;
+    virtual int BytesWaiting() const = 0;
+    virtual QByteArray ReadAll() = 0;
+    // Blocks until the queued bytes have left (bounded).
+    virtual void Drain() = 0;
+    // The device the last Open() tried, for messages and tooltips.
+    virtual QString DeviceName() const = 0;
+
+signals:
+    void BytesArrived();
+    // The device went away while open (adapter unplugged, far end closed); the link is closed.
+    void Lost(const QString& reason);
+};
+
+// Test double: bytes the test injects arrive as received bytes; writes are recorded.
+class MemorySerialLink final : public SerialLink {
+    Q_OBJECT
+public:
+    using SerialLink::SerialLink;
+    OpenResult Open(int port) override;
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    bool SetSettings(const QString& settings) override;
+    QString Settings() const override { return settings_; }
+    bool Write(const QByteArray& bytes) override;
+    int BytesWaiting() const override { return static_cast<int>(incoming_.size()); }
+    QByteArray ReadAll() override;
+    void Drain() override {}
+    QString DeviceName() const override { return QStringLiteral("memory"); }
+
+    // Test side.
+    void Inject(const QByteArray& bytes);
+    QList<QByteArray> TakeWrites();
+    const QList<QByteArray>& Writes() const { return writes_; }
+    void SetOpenResult(int port, OpenResult r) { results_[port] = r; }
+    int OpenedPort() const { return openedPort_; }
+    // Settings at the moment of each write, so a test sees at which rate a frame left.
+    const QList<QString>& WriteSettings() const { return writeSettings_; }
+
+private:
+    bool open_ = false;
+    int openedPort_ = 0;
+    QString settings_ = QStringLiteral("9600,N,8,1");
+    QByteArray incoming_;
+    QList<QByteArray> writes_;
+    QList<QString> writeSettings_;
+    QMap<int, OpenResult> results_;
+};
+
+}  // namespace tiltlink

@@ -1,0 +1,76 @@
+#include "UserPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tiltlink {
+
+UserPaths::UserPaths(QString dataRoot) : root_(std::move(dataRoot)) {
+    if (root_.isEmpty()) root_ = qEnvironmentVariable("TILTLINK_DATA");
+    if (root_.isEmpty()) root_ = QDir::homePath() + QStringLiteral("/tiltlink");
+    root_ = QDir::cleanPath(root_);
+}
+
+static bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+QString UserPaths::Resolve(const QString& typed) const {
+    QString t = typed.trimmed();
+    if (t.isEmpty()) return {};
+    if (t.size() >= 2 && t[1] == QLatin1Char(':') && t[0].isLetter()) {
+        QString rest = t.mid(2);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const bool folder = rest.endsWith(QLatin1Char('/'));
+        QString out = QDir::cleanPath(root_ + QLatin1Char('/') + t[0].toUpper() + QLatin1Char('/') + rest);
+        return folder ? out + QLatin1Char('/') : out;
+    }
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool folder = t.endsWith(QLatin1Char('/'));
+    QString out = t.startsWith(QLatin1Char('/')) ? QDir::cleanPath(t)
+                                                  : QDir::cleanPath(root_ + QLatin1Char('/') + t);
+    return folder && out != QLatin1String("/") ? out + QLatin1Char('/') : out;
+}
+
+QString UserPaths::FolderPart(const QString& typed) {
+    for (int i = typed.size() - 1; i >= 0; --i)
+        if (IsSeparator(typed[i])) return typed.left(i + 1);
+    return {};
+}
+
+QString UserPaths::FileNamePart(const QString& typed) {
+    return typed.mid(FolderPart(typed).size());
+}
+
+QString EnsureFolder(const QString& nativeFolder) {
+    if (nativeFolder.isEmpty()) return QStringLiteral("没有文件夹");
+    QFileInfo info(nativeFolder);
+    if (info.isDir()) return {};
+    if (info.exists()) return QStringLiteral("不是文件夹");
+    // One level only: the parent must exist, as for the working folders.
+    QDir parent = QFileInfo(QDir::cleanPath(nativeFolder)).dir();
+    if (!parent.exists()) return QStringLiteral("上级文件夹不存在");
+    if (!parent.mkdir(QFileInfo(QDir::cleanPath(nativeFolder)).fileName()))
+        return QStringLiteral("无法创建文件夹");
+    return {};
+}
+
+static QString WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return QStringLiteral("没有文件名");
+    QFile f(path);
+    if (!f.open(mode)) return f.errorString();
+    if (f.write(bytes) != bytes.size()) return f.errorString();
+    if (!f.flush()) return f.errorString();
+    f.close();
+    if (f.error() != QFileDevice::NoError) return f.errorString();
+    return {};
+}
+
+QString AppendToFile(const QString& nativePath, const QByteArray& bytes) {
+    return WriteFile(nativePath, bytes, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+QString CreateFileWith(const QString& nativePath, const QByteArray& bytes) {
+    return WriteFile(nativePath, bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,33 @@
+// Where the paths that the user types land on this machine. The working paths of the window
+// are Windows paths ("C:\倾角记录数据\"); a path with a drive letter maps to a folder per drive
+// under the data folder (default ~/tiltlink, or $TILTLINK_DATA): "C:\a\b.txt" becomes
+// <data>/C/a/b.txt. A native absolute path ("/home/...") is used as typed; a relative path is
+// taken inside the data folder. Backslashes and slashes both separate folders.
+#pragma once
+#include <QString>
+
+namespace tiltlink {
+
+class UserPaths {
+public:
+    // dataRoot empty: $TILTLINK_DATA, else ~/tiltlink.
+    explicit UserPaths(QString dataRoot = {});
+    const QString& DataRoot() const { return root_; }
+    QString Resolve(const QString& typed) const;
+    // The folder part of a typed path: everything up to and including its last separator.
+    static QString FolderPart(const QString& typed);
+    // The file name after the last separator (empty when the text ends in a separator).
+    static QString FileNamePart(const QString& typed);
+
+private:
+    QString root_;
+};
+
+// Creates one folder level when it is missing. Empty string on success, else the reason.
+QString EnsureFolder(const QString& nativeFolder);
+// Appends bytes to a file (created when missing), opening and closing it for this write.
+QString AppendToFile(const QString& nativePath, const QByteArray& bytes);
+// Creates the file anew (emptied) with the given content.
+QString CreateFileWith(const QString& nativePath, const QByteArray& bytes);
+
+}  // namespace tiltlink

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tiltlink {
@@ -25,5 +26,19 @@ double RoundHalfEven(double v);
 std::optional<std::uint8_t> ToByte(double v);
 std::optional<std::int16_t> ToInt16(double v);
 std::optional<std::int32_t> ToInt32(double v);
+
+// Zero-fill to four characters: texts of 1 to 4 characters get leading zeros; any other
+// length leaves PaddedText as it was.
+class PadTo4 {
+public:
+    const std::string& operator()(const std::string& text) {
+        if (!text.empty() && text.size() <= 4) paddedText_ = std::string(4 - text.size(), '0') + text;
+        return paddedText_;
+    }
+    const std::string& PaddedText() const { return paddedText_; }
+
+private:
+    std::string paddedText_;
+};
 
 }  // namespace tiltlink

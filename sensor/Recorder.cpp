@@ -59,7 +59,9 @@ std::optional<RecordOutcome> Recorder::OnCalibRead(const QByteArray& read) {
     if (!state_.AccelRecordPending) return std::nullopt;
     auto r = Append(state_.AccelRecordPath, AccelRecordLine(state_.AccelRecordNumber, read.toStdString()));
     state_.AccelRecordPending = false;
-    ++state_.AccelRecordNumber;
+    // A line that could not be written keeps its number for the next try, so numbers stay
+    // consecutive in the file.
+    if (r.ok()) ++state_.AccelRecordNumber;
     return r;
 }
 

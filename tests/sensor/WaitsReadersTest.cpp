@@ -1,0 +1,241 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <ctime>
+
+#include "Clock.h"
+#include "Frames.h"
+#include "Readers.h"
+#include "Recorder.h"
+#include "SerialLink.h"
+
+using namespace tiltlink;
+
+static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+
+static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+class WaitsReadersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void waitAcrossMidnightEndsAfterMidnight() {
+        FakeClock clock(86'399'900);  // 23:59:59.900
+        Waits waits(clock);
+        QElapsedTimer t;
+        t.start();
+        waits.WaitMs(200);
+        // Ends at 00:00:00.200: 100 ms to midnight, then 200 ms more; never a day later.
+        QVERIFY2(t.elapsed() >= 290 && t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(waits.ClockMs() >= 200 && waits.ClockMs() < 1000);
+    }
+
+    void waitSleepsInsteadOfSpinning() {
+        WallClock clock;
+        Waits waits(clock);
+        int ticks = 0;
+        QTimer other;  // timers of the window keep running inside a wait
+        QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+        other.start(20);
+        const double cpu0 = CpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        waits.WaitMs(600);
+        const double cpu = CpuSeconds() - cpu0;
+        QVERIFY(t.elapsed() >= 600 && t.elapsed() < 1500);
+        QVERIFY2(cpu < 0.1, qPrintable(QString::number(cpu)));
+        QVERIFY(ticks >= 15);
+    }
+
+    void replyWaitOutcomes() {
+        WallClock clock;
+        Waits waits(clock);
+        MemorySerialLink link;
+        link.Open(1);
+        QObject::connect(&link, &SerialLink::BytesArrived, &waits, &Waits::Wake);
+        auto count = [&] { return link.BytesWaiting(); };
+
+        link.Inject("abcd");  // already complete before the wait starts
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(waits.ReplyWait(count, 4, 200), ReplyResult::Complete);
+        QVERIFY(t.elapsed() < 50);
+        link.ReadAll();
+
+        t.restart();
+        QCOMPARE(waits.ReplyWait(count, 4, 200), ReplyResult::TimedOut);
+        QVERIFY(t.elapsed() >= 200 && t.elapsed() < 600);
+
+        link.Inject("abcdef");  // more than expected never completes
+        QCOMPARE(waits.ReplyWait(count, 4, 100), ReplyResult::TimedOut);
+        link.ReadAll();
+
+        QTimer::singleShot(60, [&] { link.Inject("wxyz"); });
+        t.restart();
+        QCOMPARE(waits.ReplyWait(count, 4, 1000), ReplyResult::Complete);
+        QVERIFY2(t.elapsed() < 150, "bytes arriving must wake the wait");
+    }
+
+    void hexReaderStabilityTest() {
+        MemorySerialLink link;
+        link.Open(1);
+        HexReader reader(link);
+        const QByteArray frame = Q(BuildHexFrame(2, 4660, -5, -25));
+
+        // A count still growing at consecutive ticks is never read in the middle.
+        link.Inject(frame.left(5));
+        QVERIFY(!reader.Tick());
+        link.Inject(frame.mid(5, 4));
+        QVERIFY(!reader.Tick());
+        link.Inject(frame.mid(9));
+        QVERIFY(!reader.Tick());
+        const auto v = reader.Tick();
+        QVERIFY(v);
+        QCOMPARE(v->x, QString("46.60"));
+        QCOMPARE(v->y, QString("-0.05"));
+        QCOMPARE(v->temperature, QString("-25"));
+        QCOMPARE(v->address, QString("2"));
+        QVERIFY(v->sumOk);
+        QVERIFY(v->dump.endsWith(' '));
+        QVERIFY(reader.Tick() == std::nullopt);
+        QVERIFY(reader.Idle());
+
+        for (int n : {11, 13, 24}) {  // wrong sizes are dropped
+            link.Inject(frame.repeated(3).left(n));
+            QVERIFY(!reader.Tick());
+            QVERIFY(!reader.Tick());
+            QCOMPARE(link.BytesWaiting(), 0);
+        }
+
+        QByteArray bad = frame;
+        bad[11] = static_cast<char>(bad[11] + 1);
+        link.Inject(bad);
+        reader.Tick();
+        const auto b = reader.Tick();
+        QVERIFY(b);
+        QVERIFY(!b->sumOk);
+        QCOMPARE(b->x, QString("46.60"));
+    }
+
+    void hexDumpAndTilt() {
+        QCOMPARE(HexDump(QByteArray::fromHex("0a00aa")), QString("A 0 AA "));
+        struct Case { double x, y; const char* label31; } cases[] = {
+            {3, 4, "5.003"}, {30, 40, "54.524"}, {0, 5, "5.000"}, {80, 80, "90.000"}};
+        for (const auto& c : cases) {
+            const auto t = CombinedTilt(c.x, c.y);
+            QVERIFY(t.defined);
+            QCOMPARE(FormatFixed(t.theta, 3), QString(c.label31));
+        }
+        QVERIFY(FormatGeneral(CombinedTilt(0, 5).theta).startsWith(" 4.999998"));
+        QVERIFY(!CombinedTilt(0, 0).defined);
+    }
+
+    void asciiReader() {
+        MemorySerialLink link;
+        link.Open(1);
+        TextReaderState state;
+        link.Inject("12345678+12.34 -05.67 T+25\r\n");
+        QVERIFY(!AsciiTick(link, state));
+        auto v = AsciiTick(link, state);
+        QVERIFY(v);
+        QCOMPARE(v->x, 12.34);
+        QCOMPARE(v->y, -5.67);
+        link.Inject("short");
+        AsciiTick(link, state);
+        v = AsciiTick(link, state);
+        QVERIFY(v && v->x == 0 && v->y == 0);
+        // 11 reads accumulate, the 12th starts afresh.
+        state.Reset();
+        for (int i = 1; i <= 12; ++i) {
+            link.Inject(QByteArray::number(i % 10));
+            // The previous count is kept across an empty buffer: a read of the same size as the
+            // last one is taken at the first tick that sees it.
+            auto r = TextTick(link, state);
+            QCOMPARE(bool(r), i > 1);
+            if (!r) r = TextTick(link, state);
+            QVERIFY(r);
+            if (i == 11) QCOMPARE(r->display, QString("12345678901"));
+            if (i == 12) QCOMPARE(r->display, QString("2"));
+        }
+        QCOMPARE(BytesToText(QByteArray("a\xff", 2)), QString("a") + QChar(0xFFFD));
+    }
+
+    void recorderWritesAndSurvivesFailures() {
+        QTemporaryDir dir;
+        UserPaths paths(dir.path());
+        Recorder rec(paths);
+        const QString file = QString("C:\\倾角记录数据\\a.txt");
+        const QString real = dir.path() + "/C/倾角记录数据/a.txt";
+        QDir(dir.path()).mkdir("C");
+
+        QVERIFY(!rec.StartContinuous("C:\\倾角记录数据\\").ok());  // folder only, no file name
+        QVERIFY(!rec.State().ContinuousRecordOn);
+
+        auto r = rec.StartContinuous(file);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.file, real);
+        HexView v;
+        v.x = "1.23";
+        v.y = "-0.50";
+        v.temperature = "25";
+        rec.OnHexFrame(v);
+        rec.State().AntennaRecordPath = "C:\\倾角记录数据\\p.txt";
+        rec.State().AntennaRecordPending = true;
+        rec.OnHexFrame(v);
+        rec.OnHexFrame(v);
+        QFile f(real);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\r\n1.23          -0.50         25\r\n1.23          -0.50         25\r\n"
+                                         "1.23          -0.50         25\r\n"));
+        f.close();
+        QFile p(dir.path() + "/C/倾角记录数据/p.txt");
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QCOMPARE(p.readAll(), QByteArray("X             1.23          Y             -0.50\r\n"));  // one line only
+
+        // The file becomes unwritable: recording stops, reports once, keeps what was written.
+        QFile::remove(real);
+        QDir().mkpath(real);  // a folder where the file was
+        const auto outs = rec.OnHexFrame(v);
+        QCOMPARE(outs.size(), 1);
+        QVERIFY(!outs[0].ok());
+        QVERIFY(!rec.State().ContinuousRecordOn);
+        QVERIFY(rec.OnHexFrame(v).isEmpty());
+
+        // Restarting on an existing file empties it and leaves one empty line.
+        const QString other = dir.path() + "/b.txt";
+        QVERIFY(CreateFileWith(other, "old data\r\n").isEmpty());
+        QVERIFY(rec.StartContinuous(other).ok());
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), QByteArray("\r\n"));
+
+        // Acceleration record: exactly one line per arming; a failed line keeps its number.
+        rec.State().AccelRecordPath = dir.path() + "/missing/acc.txt";
+        rec.State().AccelRecordPending = true;
+        QVERIFY(!rec.OnCalibRead("abc")->ok());
+        QCOMPARE(rec.State().AccelRecordNumber, 1);
+        rec.State().AccelRecordPath = dir.path() + "/acc.txt";
+        rec.State().AccelRecordPending = true;
+        QVERIFY(rec.OnCalibRead("abc")->ok());
+        QVERIFY(!rec.OnCalibRead("def"));
+        QFile a(dir.path() + "/acc.txt");
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray(" 1            abc\r\n"));
+        QCOMPARE(rec.State().AccelRecordNumber, 2);
+    }
+
+    void userPathsMapDrivesAndKeepNativePaths() {
+        UserPaths paths("/data");
+        QCOMPARE(paths.Resolve("C:\\倾角记录数据\\x.txt"), QString("/data/C/倾角记录数据/x.txt"));
+        QCOMPARE(paths.Resolve("d:\\a\\"), QString("/data/D/a/"));
+        QCOMPARE(paths.Resolve("/home/u/x.txt"), QString("/home/u/x.txt"));
+        QCOMPARE(paths.Resolve("rel\\x.txt"), QString("/data/rel/x.txt"));
+        QCOMPARE(paths.Resolve(""), QString());
+        QCOMPARE(UserPaths::FolderPart("C:\\天线调整数据\\俯仰数据.txt"), QString("C:\\天线调整数据\\"));
+        QCOMPARE(UserPaths::FolderPart("name.txt"), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(WaitsReadersTest)
+#include "WaitsReadersTest.moc"

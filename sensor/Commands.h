@@ -1,0 +1,38 @@
+// Sending command frames to the sensor port. Every frame goes out in one write. When the port
+// is closed nothing is sent and the caller's notice tells the user why; the program goes on.
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "Frames.h"
+#include "SerialLink.h"
+
+namespace tiltlink {
+
+class Commands {
+public:
+    explicit Commands(SerialLink& link) : link_(link) {}
+    // Called with a short text whenever a frame could not be sent.
+    void SetNotice(std::function<void(const QString&)> notice) { notice_ = std::move(notice); }
+
+    bool SendCommand(std::uint8_t address, std::uint8_t code);
+    bool SendCommandPair(std::uint8_t address, std::uint8_t enableCode, std::uint8_t opCode);
+    bool SendBytes(const Bytes& bytes);
+    SerialLink& Link() { return link_; }
+
+private:
+    SerialLink& link_;
+    std::function<void(const QString&)> notice_;
+};
+
+// The buttons of the user command tab that send one frame or one pair and do nothing else.
+struct UserCommand {
+    const char* button;   // layout name, e.g. "Command14"
+    const char* caption;  // e.g. "速度1"
+    std::uint8_t enableCode;  // 0 for a single frame
+    std::uint8_t opCode;
+};
+extern const UserCommand UserCommandTable[];
+extern const int UserCommandCount;
+
+}  // namespace tiltlink

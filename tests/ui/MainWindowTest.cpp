@@ -1,0 +1,287 @@
+// The real main window on the offscreen platform, driven by clicks and typing, with an
+// in-memory port that records every write and delivers scripted sensor output.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "BubbleLevel.h"
+#include "Form1Layout.h"
+#include "Frames.h"
+#include "LiveDisplay.h"
+#include "MainWindow.h"
+#include "OpCodes.h"
+
+using namespace tiltlink;
+using tiltlink::ui::MainWindow;
+
+static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+
+struct Rig {
+    explicit Rig(bool factory = true) : paths(dir.path()) {
+        window = std::make_unique<MainWindow>(factory, link, ports, clock, paths);
+        window->show();
+        window->StartUp();
+        QTest::qWait(10);  // the address timer's first tick
+    }
+    ui::Form1Layout& L() { return window->Layout(); }
+    void Open() {
+        if (!link.IsOpen()) L().Command1->click();
+        QVERIFY(link.IsOpen());
+        link.TakeWrites();
+    }
+    QTemporaryDir dir;
+    MemorySerialLink link;
+    PortMap ports;
+    WallClock clock;
+    UserPaths paths;
+    std::unique_ptr<MainWindow> window;
+};
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpMakesWorkingFoldersAndShowsTitle() {
+        Rig r;
+        QVERIFY(QDir(r.dir.path() + "/C/倾角记录数据").exists());
+        QVERIFY(QDir(r.dir.path() + "/C/温度补偿数据").exists());
+        QVERIFY(QDir(r.dir.path() + "/C/温度变化记录").exists());
+        QVERIFY(QDir(r.dir.path() + "/C/天线调整数据").exists());
+        QCOMPARE(r.window->windowTitle(), QString("KB417倾角输出软件(工厂版)"));
+        QCOMPARE(r.L().SSTab2->tabText(1), QString("工厂命令"));
+        QCOMPARE(r.L().SSTab1->tabText(2), QString("工厂标定输出"));
+        QVERIFY(!r.link.IsOpen());
+        QVERIFY(r.window->Timer(2).IsEnabled());
+        QVERIFY(!r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
+    }
+
+    void userEditionBlanksFactoryCaptions() {
+        Rig r(false);
+        QCOMPARE(r.window->windowTitle(), QString("VX-20倾角输出软件"));
+        QCOMPARE(r.L().SSTab2->tabText(1), QString(" "));
+        QCOMPARE(r.L().SSTab1->tabText(2), QString(" "));
+        QVERIFY(r.L().Command13->isHidden());
+        r.L().SSTab2->setCurrentIndex(1);  // the tab keeps its place and can be selected
+        QCOMPARE(r.L().SSTab2->currentIndex(), 1);
+    }
+
+    void startUpReportsMissingAndBusyPorts() {
+        for (auto [result, text] : {std::pair{OpenResult::NotFound, "串口不存在"}, std::pair{OpenResult::Busy, "串口被占用"}}) {
+            QTemporaryDir dir;
+            MemorySerialLink link;
+            link.SetOpenResult(1, result);
+            PortMap ports;
+            WallClock clock;
+            UserPaths paths(dir.path());
+            MainWindow w(true, link, ports, clock, paths);
+            w.StartUp();
+            QCOMPARE(w.Layout().Label3->text(), QString(text));
+            QVERIFY(QDir(dir.path() + "/C/倾角记录数据").exists());
+        }
+    }
+
+    void openCloseStates() {
+        Rig r;
+        auto& L = r.L();
+        const QColor closed = L.Shape1->Color();
+        L.Command1->click();
+        QCOMPARE(L.Command1->text(), QString("关闭串口"));
+        QCOMPARE(L.Shape1->Color(), QColor(Qt::red));
+        QCOMPARE(L.Label3->text(), QString());
+        QVERIFY(r.link.IsOpen());
+        L.Command1->click();
+        QCOMPARE(L.Command1->text(), QString("打开串口"));
+        QCOMPARE(L.Shape1->Color(), closed);
+        QVERIFY(!r.link.IsOpen());
+
+        r.link.SetOpenResult(99, OpenResult::NotFound);
+        L.Text1->setText("99");
+        L.Command1->click();
+        QCOMPARE(L.Label3->text(), QString("串口不存在"));
+        QCOMPARE(L.Command1->text(), QString("关闭串口"));
+        QCOMPARE(L.Shape1->Color(), closed);
+        L.Command1->click();
+        QCOMPARE(L.Command1->text(), QString("打开串口"));
+        QCOMPARE(L.Label3->text(), QString("串口不存在"));
+
+        L.Text1->setText("0");
+        L.Command1->click();
+        QCOMPARE(L.Label3->text(), QString("串口不存在"));
+
+        // Editing the number while open leaves the port open on the old number.
+        L.Text1->setText("1");
+        L.Command1->click();
+        L.Command1->click();
+        L.Command1->click();
+        QVERIFY(r.link.IsOpen());
+        L.Text1->setText("4");
+        QCOMPARE(L.Command1->text(), QString("打开串口"));
+        QVERIFY(r.link.IsOpen());
+        QCOMPARE(r.link.OpenedPort(), 1);
+        L.Command1->click();  // closes the old port, then opens the new number
+        QVERIFY(r.link.IsOpen());
+        QCOMPARE(r.link.OpenedPort(), 4);
+    }
+
+    void comboSetsRateOnlyForKnownTexts() {
+        Rig r;
+        r.Open();
+        r.L().Combo1->setEditText("19200");
+        QCOMPARE(r.link.Settings(), QString("19200,N,8,1"));
+        r.L().Combo1->setEditText("1920");
+        QCOMPARE(r.link.Settings(), QString("19200,N,8,1"));
+    }
+
+    void settingButtonsSendTheirFrames() {
+        Rig r;
+        r.Open();
+        for (int i = 0; i < UserCommandCount; ++i) {
+            const UserCommand& c = UserCommandTable[i];
+            auto* b = r.window->findChild<QPushButton*>(c.button);
+            QVERIFY2(b, c.button);
+            QCOMPARE(b->text(), QString(c.caption));
+            b->click();  // hidden buttons still send when clicked by code; the user cannot reach them
+            const auto writes = r.link.TakeWrites();
+            QCOMPARE(writes.size(), 1);
+            QCOMPARE(writes[0], c.enableCode ? Q(CommandPair(2, c.enableCode, c.opCode)) : Q(CommandFrame(2, c.opCode)));
+        }
+        r.window->findChild<QPushButton*>("Command16")->click();
+        QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa050203015e"));
+        r.window->findChild<QPushButton*>("Command43")->click();
+        QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa0502d2022d"));
+    }
+
+    void addressFollowsText5() {
+        Rig r;
+        r.Open();
+        struct Case { const char* text; int address; } cases[] = {{"5", 5}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"300", 0}, {"7", 7}};
+        for (const auto& c : cases) {
+            r.L().Text5->setText(c.text);
+            QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), c.address, 200);
+        }
+        r.L().Text5->setText("5");
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 5, 200);
+        r.window->findChild<QPushButton*>("Command34")->click();
+        QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa050505a001fe"));
+    }
+
+    void outputModesSwitchReadersAndTabs() {
+        Rig r;
+        r.Open();
+        r.L().Command12->click();
+        QCOMPARE(r.link.TakeWrites().value(0).right(7), QByteArray::fromHex("aaaa0502f0024b"));
+        QCOMPARE(r.L().SSTab1->currentIndex(), 1);
+        QCOMPARE(r.L().Text2->toPlainText(), QString(" "));
+        QVERIFY(!r.window->Timer(2).IsEnabled() && r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
+        r.link.Inject("12345678+12.34 -05.67 T+25\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label16->text(), QString("X角度12.34"), 500);
+        QCOMPARE(r.L().Label17->text(), QString("Y角度-5.67"));
+
+        r.L().Command23->click();
+        QCOMPARE(r.link.TakeWrites().value(0).right(7), QByteArray::fromHex("aaaa0502f1024c"));
+        QCOMPARE(r.L().SSTab1->currentIndex(), 0);
+        QVERIFY(r.window->Timer(2).IsEnabled() && !r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
+    }
+
+    void baudButtonDrainsAtOldRateThenReopens() {
+        Rig r;
+        r.Open();
+        r.L().Command11->click();  // 波特率38400
+        QCOMPARE(r.link.Writes().size(), 1);
+        QCOMPARE(r.link.Writes()[0].right(7), QByteArray::fromHex("aaaa05023f019a"));
+        QCOMPARE(r.link.WriteSettings()[0], QString("9600,N,8,1"));
+        QVERIFY(r.link.IsOpen());
+        QCOMPARE(r.link.Settings(), QString("38400,N,8,1"));
+        QCOMPARE(r.L().Combo1->currentText(), QString("38400"));
+        QCOMPARE(r.L().Command1->text(), QString("关闭串口"));
+    }
+
+    void addressWriteUsesOldAddressFirst() {
+        Rig r;
+        r.Open();
+        r.window->Timer(1).SetEnabled(false);  // as the calibration work flows do
+        r.L().Text5->setText("3");
+        QTest::qWait(10);
+        r.L().Command24->click();
+        const QByteArray w = r.link.TakeWrites().value(0);
+        QCOMPARE(w.size(), 15);
+        QCOMPARE(w.left(7), Q(CommandFrame(2, EnableAddress)));
+        QCOMPARE(w.right(8), QByteArray::fromHex("aaaa0603ff03025f"));
+        QCOMPARE(int(r.window->State().SensorAddress), 3);
+        r.L().Text5->setText("256");
+        r.L().Command24->click();
+        QVERIFY(r.link.TakeWrites().isEmpty());
+        QCOMPARE(int(r.window->State().SensorAddress), 3);
+    }
+
+    void closedPortSendsNothingAndSaysWhy() {
+        Rig r;
+        r.window->findChild<QPushButton*>("Command14")->click();
+        r.L().Command11->click();
+        QVERIFY(r.link.Writes().isEmpty());
+        QVERIFY(!r.link.IsOpen());
+        QVERIFY(r.window->StatusText().contains("串口未打开"));
+    }
+
+    void hexFrameUpdatesDisplayAndBubble() {
+        Rig r;
+        r.Open();
+        r.link.Inject(Q(BuildHexFrame(2, 300, 400, 25)));
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("3.00"), 500);
+        QCOMPARE(r.L().Label11->text(), QString("4.00"));
+        QCOMPARE(r.L().Label13->text(), QString("25"));
+        QCOMPARE(r.L().Label7->text(), QString("2"));
+        QCOMPARE(r.L().Label14->text(), QString("数据校验正确"));
+        QCOMPARE(r.L().Label16->text(), QString("X角度3.00"));
+        QCOMPARE(r.L().Label31->text(), QString("5.003"));
+
+        Bytes bad = BuildHexFrame(2, 9000, 0, 25);
+        bad[11] ^= 1;
+        r.link.Inject(Q(bad));
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("90.00"), 500);
+        QCOMPARE(r.L().Label14->text(), QString("数据校验错误"));
+        auto* b = r.L().Bubble;
+        // At 90 degrees on X the bubble's centre sits on the top of the rim.
+        QCOMPARE(b->Shape3Top() + 90.0f, b->Shape2Top());
+        QCOMPARE(b->Shape3Left() + 90.0f, b->Shape2Left() + b->Shape2Width() / 2);
+
+        // The tilt check: the next frame's combined tilt, free format; nothing for 0/0.
+        r.window->State().TiltCheckPending = true;
+        r.link.Inject(Q(BuildHexFrame(2, 0, 500, 25)));
+        QTRY_VERIFY_WITH_TIMEOUT(r.L().Label36->text().startsWith(" 4.999998"), 500);
+        QCOMPARE(r.L().Label31->text(), QString("5.000"));
+        r.window->State().TiltCheckPending = true;
+        r.link.Inject(Q(BuildHexFrame(2, 0, 0, 25)));
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("0.00"), 500);
+        QCOMPARE(r.L().Label36->text(), QString());
+        QCOMPARE(r.L().Label31->text(), QString("5.000"));  // keeps its last text
+    }
+
+    void recordingButtonsWriteAndReportFailures() {
+        Rig r;
+        r.Open();
+        r.L().Text14->setText("C:\\倾角记录数据\\run.txt");
+        r.L().Command52->click();
+        QVERIFY(r.window->StatusText().contains(r.dir.path() + "/C/倾角记录数据/run.txt"));
+        r.link.Inject(Q(BuildHexFrame(2, 123, -50, 25)));
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("1.23"), 500);
+        r.L().Command53->click();
+        r.link.Inject(Q(BuildHexFrame(2, 500, -50, 25)));
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("5.00"), 500);
+        QFile f(r.dir.path() + "/C/倾角记录数据/run.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\r\n1.23          -0.50         25\r\n"));
+
+        r.L().Text14->setText("C:\\倾角记录数据\\");  // the default names only the folder
+        r.L().Command52->click();
+        QVERIFY(!r.window->RecorderRef().State().ContinuousRecordOn);
+        QVERIFY(r.window->StatusText().contains("文件名"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

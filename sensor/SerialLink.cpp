@@ -1,5 +1,7 @@
 #include "SerialLink.h"
 
+#include <QTimer>
+
 namespace tiltlink {
 
 bool PortMap::MapFromArgument(const QString& argument) {
@@ -43,6 +45,10 @@ bool MemorySerialLink::Write(const QByteArray& bytes) {
     if (!open_) return false;
     writes_.append(bytes);
     writeSettings_.append(settings_);
+    if (responder) {
+        const QByteArray reply = responder(bytes);
+        if (!reply.isEmpty()) QTimer::singleShot(1, this, [this, reply] { Inject(reply); });
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace tiltlink {
 
@@ -81,6 +82,8 @@ public:
     int OpenedPort() const { return openedPort_; }
     // Settings at the moment of each write, so a test sees at which rate a frame left.
     const QList<QString>& WriteSettings() const { return writeSettings_; }
+    // A scripted device: called for every write; what it returns arrives a moment later.
+    std::function<QByteArray(const QByteArray&)> responder;
 
 private:
     bool open_ = false;

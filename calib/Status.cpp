@@ -1,0 +1,95 @@
+#include "Status.h"
+
+#include "OpCodes.h"
+
+namespace tiltlink {
+
+QString ReadinessText(const StatusReply& reply, const std::vector<int>& byteIndexes) {
+    QString out;
+    for (int i : byteIndexes) out += QString::number(reply.bytes.at(static_cast<std::size_t>(i)), 16).toUpper();
+    return out;
+}
+
+std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t address) {
+    port.commands.SendCommand(address, OpStatusQuery);
+    const auto r = port.waits.ReplyWait([&] { return port.link.BytesWaiting(); }, 4, StatusTimeoutMs);
+    if (r == ReplyResult::TimedOut) return std::nullopt;
+    const QByteArray b = port.link.ReadAll();
+    if (b.size() != 4) return std::nullopt;  // more arrived after the count was seen
+    StatusReply s;
+    for (int i = 0; i < 4; ++i) s.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
+    return s;
+}
+
+PrepareSettings OrthogonalPrepareSettings() {
+    PrepareSettings s;
+    s.offerOrthogonal = s.offerZero = true;
+    s.orthogonalPrompt = QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.zeroPrompt = QStringLiteral("号地址倾角已做过零点标定,是否取消?");
+    s.readinessBytes = {0, 2, 3};
+    s.readinessText = QStringLiteral("AA00");
+    s.readyMessage = QStringLiteral("号倾角可以正交标定!");
+    s.notReadyMessage = QStringLiteral("开始正交标定失败,请重试!");
+    return s;
+}
+
+PrepareSettings TemperaturePrepareSettings() {
+    PrepareSettings s;
+    s.offerTemperature = s.offerOrthogonal = s.offerZero = true;
+    s.temperaturePrompt = QStringLiteral("号地址倾角已做过温度标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.orthogonalPrompt = QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.zeroPrompt = QStringLiteral("号地址倾角已做过零点标定,是否取消?");
+    s.readinessBytes = {0, 1, 2, 3};
+    s.readinessText = QStringLiteral("AA000");
+    s.readyMessage = QStringLiteral("号地址倾角可做温度标定!");
+    s.notReadyMessage = QStringLiteral("开始温度标定失败,请重试!");
+    return s;
+}
+
+void CancelTemperature(Commands& c, std::uint8_t a) { c.SendCommandPair(a, EnableTemperature, OpCancelTemperature); }
+void CancelOrthogonal(Commands& c, std::uint8_t a) { c.SendCommandPair(a, EnableOrthogonal, OpCancelOrthogonal); }
+void CancelZero(Commands& c, std::uint8_t a) { c.SendCommandPair(a, EnablePrecision, OpCancelZero); }
+
+Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s) {
+    const QString a = QString::number(address);
+    port.addressTimer.SetEnabled(false);
+    port.commands.SendCommand(address, OpSingleOutput);
+    port.waits.WaitMs(200);
+    if (s.restoreFactoryZero) {
+        port.commands.SendCommand(s.factoryZeroAddress.value_or(address), OpFactoryZero);
+        port.waits.WaitMs(200);
+    }
+    port.link.ReadAll();
+    const auto first = QueryStatus(port, address);
+    if (!first) {
+        port.op.Message(s.firstTimeoutMessage);
+        return Prepared::Abandoned;
+    }
+    if (!first->Precision()) {
+        port.op.Message(a + QStringLiteral("号地址倾角请先做精度标定!"));
+        return Prepared::Abandoned;
+    }
+    struct Offer { bool offered, present; const QString& prompt; void (*cancel)(Commands&, std::uint8_t); };
+    const Offer offers[] = {{s.offerTemperature, first->Temperature(), s.temperaturePrompt, CancelTemperature},
+                            {s.offerOrthogonal, first->Orthogonal(), s.orthogonalPrompt, CancelOrthogonal},
+                            {s.offerZero, first->Zero(), s.zeroPrompt, CancelZero}};
+    for (const Offer& o : offers) {
+        if (!o.offered || !o.present) continue;
+        if (!port.op.Question(a + o.prompt)) return Prepared::Abandoned;
+        o.cancel(port.commands, address);
+    }
+    port.link.ReadAll();
+    const auto second = QueryStatus(port, address);
+    if (!second) {
+        port.op.Message(a + s.secondTimeoutMessage);
+        return Prepared::Abandoned;
+    }
+    if (ReadinessText(*second, s.readinessBytes) == s.readinessText) {
+        port.op.Message(a + s.readyMessage);
+        return Prepared::Ready;
+    }
+    if (!s.notReadyMessage.isEmpty()) port.op.Message(s.notReadyMessage);
+    return Prepared::Abandoned;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,70 @@
+// The sensor's calibration marks: the status query, the preparation that every calibration
+// runs before it computes new coefficients, and the cancel pairs.
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Clock.h"
+#include "Commands.h"
+#include "Operator.h"
+#include "TickTimer.h"
+
+namespace tiltlink {
+
+struct StatusReply {
+    std::array<std::uint8_t, 4> bytes{};
+    bool Precision() const { return bytes[0] == 0xAA; }
+    bool Temperature() const { return bytes[1] == 0xBB; }
+    bool Orthogonal() const { return bytes[2] == 0xCC; }
+    bool Zero() const { return bytes[3] == 0xDD; }
+};
+
+// The reply bytes named, each as upper-case hex without leading zeros, joined.
+QString ReadinessText(const StatusReply& reply, const std::vector<int>& byteIndexes);
+
+// What a calibration work flow needs of the window to talk to sensors.
+struct CalibrationPort {
+    SerialLink& link;
+    Waits& waits;
+    Commands& commands;
+    Operator& op;
+    TickTimer& addressTimer;  // Timer1
+};
+
+inline constexpr int StatusTimeoutMs = 200;
+
+// Sends the status query and waits up to 200 ms for exactly 4 bytes.
+std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t address);
+
+struct PrepareSettings {
+    bool restoreFactoryZero = true;
+    // The address the factory zero goes to, when it is not the one being prepared.
+    std::optional<std::uint8_t> factoryZeroAddress;
+    bool offerTemperature = false, offerOrthogonal = false, offerZero = false;
+    // Prompt texts, each shown after the decimal address.
+    QString temperaturePrompt, orthogonalPrompt, zeroPrompt;
+    std::vector<int> readinessBytes;
+    QString readinessText;
+    QString readyMessage;     // after the address
+    QString notReadyMessage;  // whole text; empty for none
+    QString firstTimeoutMessage = QStringLiteral("读状态错误!");
+    QString secondTimeoutMessage = QStringLiteral("号地址倾角读状态错误!");  // after the address
+};
+
+PrepareSettings OrthogonalPrepareSettings();
+PrepareSettings TemperaturePrepareSettings();
+
+enum class Prepared { Ready, Abandoned };
+
+// Single output, factory zero, status, offer to cancel present marks, status again, readiness.
+// Leaves the sensor in single output and the address timer stopped, whatever the outcome.
+Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s);
+
+void CancelTemperature(Commands& c, std::uint8_t address);
+void CancelOrthogonal(Commands& c, std::uint8_t address);
+void CancelZero(Commands& c, std::uint8_t address);
+
+}  // namespace tiltlink

@@ -1,0 +1,119 @@
+// The status query and the preparation of a calibration against a scripted sensor.
+#include <QtTest>
+
+#include "Frames.h"
+#include "OpCodes.h"
+#include "Status.h"
+
+using namespace tiltlink;
+
+static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+
+// Answers status queries from a list of replies (one per query) and records the codes it got.
+struct ScriptedSensor {
+    QList<QByteArray> replies;
+    QByteArray streaming;  // sent with every reply, as a sensor still streaming would
+    QList<QByteArray> received;
+    QByteArray operator()(const QByteArray& w) {
+        received.append(w);
+        if (w == Q(CommandFrame(2, OpStatusQuery)) && !replies.isEmpty()) return streaming + replies.takeFirst();
+        return {};
+    }
+};
+
+struct Rig {
+    Rig() : waits(clock), commands(link), timer(2, [] { return false; }) {
+        link.Open(1);
+        QObject::connect(&link, &SerialLink::BytesArrived, &waits, &Waits::Wake);
+        timer.SetEnabled(true);
+        link.responder = [this](const QByteArray& w) { return sensor(w); };
+    }
+    CalibrationPort Port() { return {link, waits, commands, op, timer}; }
+    MemorySerialLink link;
+    WallClock clock;
+    Waits waits;
+    Commands commands;
+    ScriptedOperator op;
+    TickTimer timer;
+    ScriptedSensor sensor;
+};
+
+class StatusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readinessTextJoinsBytesWithoutLeadingZeros() {
+        StatusReply r{{0xAA, 0x00, 0x00, 0xDD}};
+        QCOMPARE(ReadinessText(r, {0, 2, 3}), QString("AA0DD"));
+        QCOMPARE(ReadinessText(StatusReply{{0x0A, 0xBB, 0xA0, 0x00}}, {0, 2, 3}), QString("AA00"));
+        QCOMPARE(ReadinessText(StatusReply{{0xAA, 0, 0, 0}}, {0, 1, 2, 3}), QString("AA000"));
+    }
+
+    void prepareOutcomes_data() {
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QList<QByteArray>>("cancels");
+        const QByteArray clean = QByteArray::fromHex("aa000000");
+        QTest::newRow("clean sensor") << QList<QByteArray>{clean, clean} << QList<bool>{}
+            << QStringList{"message:2号倾角可以正交标定!"} << true << QList<QByteArray>{};
+        QTest::newRow("zero mark cancelled") << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), clean} << QList<bool>{true}
+            << QStringList{"question:2号地址倾角已做过零点标定,是否取消?", "message:2号倾角可以正交标定!"} << true
+            << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+        QTest::newRow("both marks, temperature not offered") << QList<QByteArray>{QByteArray::fromHex("aabbccdd"), QByteArray::fromHex("aabb0000")}
+            << QList<bool>{true, true}
+            << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!",
+                           "question:2号地址倾角已做过零点标定,是否取消?", "message:2号倾角可以正交标定!"} << true
+            << QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)), Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+        QTest::newRow("cancel in a prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")} << QList<bool>{false}
+            << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!"} << false << QList<QByteArray>{};
+        QTest::newRow("no precision") << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{}
+            << QStringList{"message:2号地址倾角请先做精度标定!"} << false << QList<QByteArray>{};
+        QTest::newRow("first query silent") << QList<QByteArray>{} << QList<bool>{}
+            << QStringList{"message:读状态错误!"} << false << QList<QByteArray>{};
+        QTest::newRow("second query silent") << QList<QByteArray>{clean} << QList<bool>{}
+            << QStringList{"message:2号地址倾角读状态错误!"} << false << QList<QByteArray>{};
+        QTest::newRow("mark not cleared") << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), QByteArray::fromHex("aa0000dd")} << QList<bool>{true}
+            << QStringList{"question:2号地址倾角已做过零点标定,是否取消?", "message:开始正交标定失败,请重试!"} << false
+            << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+    }
+
+    void prepareOutcomes() {
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, ready);
+        QFETCH(QList<QByteArray>, cancels);
+        Rig r;
+        r.sensor.replies = replies;
+        for (bool a : answers) r.op.answers.push_back(a);
+        auto port = r.Port();
+        const auto result = PrepareCalibration(port, 2, OrthogonalPrepareSettings());
+        QCOMPARE(result == Prepared::Ready, ready);
+        QCOMPARE(r.op.asked, asked);
+        QVERIFY(!r.timer.IsEnabled());
+        QVERIFY(r.sensor.received.size() >= 3);
+        QCOMPARE(r.sensor.received[0], Q(CommandFrame(2, OpSingleOutput)));
+        QCOMPARE(r.sensor.received[1], Q(CommandFrame(2, OpFactoryZero)));
+        QCOMPARE(r.sensor.received[2], Q(CommandFrame(2, OpStatusQuery)));
+        QList<QByteArray> sentPairs;
+        for (const auto& w : r.sensor.received)
+            if (w.size() == 14) sentPairs.append(w);
+        QCOMPARE(sentPairs, cancels);
+    }
+
+    void streamingSensorTimesOut() {
+        Rig r;
+        r.sensor.streaming = Q(BuildHexFrame(2, 0, 0, 25));
+        r.sensor.replies = {QByteArray::fromHex("aa000000")};
+        auto port = r.Port();
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(PrepareCalibration(port, 2, OrthogonalPrepareSettings()), Prepared::Abandoned);
+        QCOMPARE(r.op.Messages(), QStringList{"读状态错误!"});
+        QVERIFY(t.elapsed() >= 600 && t.elapsed() < 2000);  // two 200 ms pauses and the time-out
+    }
+};
+
+QTEST_GUILESS_MAIN(StatusTest)
+#include "StatusTest.moc"

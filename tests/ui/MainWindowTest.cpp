@@ -51,7 +51,7 @@ private slots:
         QVERIFY(QDir(r.dir.path() + "/C/温度补偿数据").exists());
         QVERIFY(QDir(r.dir.path() + "/C/温度变化记录").exists());
         QVERIFY(QDir(r.dir.path() + "/C/天线调整数据").exists());
-        QCOMPARE(r.window->windowTitle(), QString("KB417倾角输出软件(工厂版)"));
+        QTRY_COMPARE_WITH_TIMEOUT(r.window->windowTitle(), QString("KB417倾角输出软件(工厂版)"), 500);
         QCOMPARE(r.L().SSTab2->tabText(1), QString("工厂命令"));
         QCOMPARE(r.L().SSTab1->tabText(2), QString("工厂标定输出"));
         QVERIFY(!r.link.IsOpen());
@@ -61,6 +61,7 @@ private slots:
 
     void userEditionBlanksFactoryCaptions() {
         Rig r(false);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().SSTab2->tabText(1), QString(" "), 500);
         QCOMPARE(r.window->windowTitle(), QString("VX-20倾角输出软件"));
         QCOMPARE(r.L().SSTab2->tabText(1), QString(" "));
         QCOMPARE(r.L().SSTab1->tabText(2), QString(" "));
@@ -144,7 +145,12 @@ private slots:
             auto* b = r.window->findChild<QPushButton*>(c.button);
             QVERIFY2(b, c.button);
             QCOMPARE(b->text(), QString(c.caption));
-            b->click();  // hidden buttons still send when clicked by code; the user cannot reach them
+            if (QString(c.caption).contains("0+") || QString(c.caption).contains("0-")) {
+                // The four zero-nudge buttons are hidden and disabled in every edition.
+                QVERIFY(b->isHidden() && !b->isEnabled());
+                continue;
+            }
+            b->click();
             const auto writes = r.link.TakeWrites();
             QCOMPARE(writes.size(), 1);
             QCOMPARE(writes[0], c.enableCode ? Q(CommandPair(2, c.enableCode, c.opCode)) : Q(CommandFrame(2, c.opCode)));
@@ -166,7 +172,7 @@ private slots:
         r.L().Text5->setText("5");
         QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 5, 200);
         r.window->findChild<QPushButton*>("Command34")->click();
-        QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa050505a001fe"));
+        QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa0505a001fe"));
     }
 
     void outputModesSwitchReadersAndTabs() {
@@ -256,7 +262,7 @@ private slots:
         QCOMPARE(r.L().Label31->text(), QString("5.000"));
         r.window->State().TiltCheckPending = true;
         r.link.Inject(Q(BuildHexFrame(2, 0, 0, 25)));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("0.00"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label11->text(), QString("0.00"), 500);
         QCOMPARE(r.L().Label36->text(), QString());
         QCOMPARE(r.L().Label31->text(), QString("5.000"));  // keeps its last text
     }

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     QCommandLineOption shot("screenshot", "Save a picture of the main window to FILE (see --quit-after).", "FILE");
     QCommandLineOption quitAfter("quit-after", "End the program after MS milliseconds.", "MS");
     QCommandLineOption tabs("tabs", "Show tabs A,B,C of the three tab strips, e.g. 0,1,2.", "A,B,C");
-    cli.addOptions({demo, port, data, openPort, shot, quitAfter, tabs});
+    QCommandLineOption demoSeed("demo-seed", "Error set of the demo sensor: 0 is an ideal sensor (default in the user edition), other numbers give a unit with its own realistic errors (default 1 in the factory edition).", "N");
+    cli.addOptions({demo, demoSeed, port, data, openPort, shot, quitAfter, tabs});
     cli.process(app);
 
     PortMap ports;
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Demo> rig;
     if (cli.isSet(demo)) {
         QString error;
-        rig = Demo::Start(ports, &error);
+        const std::uint32_t seed = cli.isSet(demoSeed) ? cli.value(demoSeed).toUInt() : (TILTLINK_FACTORY_EDITION ? 1u : 0u);
+        rig = Demo::Start(ports, seed, &error);
         if (!rig) {
             std::fprintf(stderr, "demo: %s\n", qPrintable(error));
             return 1;

@@ -1,0 +1,35 @@
+// The demo: a simulated sensor bus in this process, wired to port 1 (sensor at address 2),
+// a simulated chamber line on port 3, and the control window that tilts the virtual sensor.
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "SerialLink.h"
+
+class QWidget;
+
+namespace tiltlink::sim {
+class SimBus;
+class PtyEndpoint;
+class ControlWindow;
+}  // namespace tiltlink::sim
+
+namespace tiltlink {
+
+class Demo {
+public:
+    // seed 0 gives an ideal sensor; another seed a unit with its own realistic errors.
+    static std::unique_ptr<Demo> Start(PortMap& ports, std::uint32_t seed, QString* error);
+    ~Demo();
+    // Shows the control window beside the main window.
+    void ShowControls(QWidget& mainWindow);
+    sim::SimBus& Bus() { return *bus_; }
+
+private:
+    Demo();
+    std::unique_ptr<sim::SimBus> bus_;
+    std::unique_ptr<sim::PtyEndpoint> chamber_;
+    std::unique_ptr<sim::ControlWindow> controls_;
+};
+
+}  // namespace tiltlink

@@ -10,6 +10,9 @@
 #include <span>
 #include <string>
 
+#include "Correction.h"
+#include "Physics.h"
+
 namespace tiltlink::sim {
 
 // Orientation of the sensor case relative to gravity, as angles an ideal sensor would report:
@@ -41,15 +44,22 @@ public:
     Tilt GetTilt() const;
     void SetAmbientTemperature(double celsius);
     double AmbientTemperature() const;
+    // Any pose: the unit upward vector in the case frame (see the pose helpers of Physics.h:
+    // rotary table, planes, side faces, slopes, antenna). SetTilt is the base-down case of it.
+    void SetPose(const Vec3& up);
+    Vec3 Pose() const;
 
     // One raw reading of the sensing element (noise included) over an averaging time.
     RawSample Sample(double averagingSeconds);
+    // The noise-free raw reading of the present pose and temperature.
+    RawSample ExpectedSample() const;
 
     // The firmware's angle computation from a raw reading through the stored coefficients,
     // before output zero offsets and axis reversal, which the protocol side applies.
     Tilt Correct(const RawSample& raw) const;
 
-    // The calibration (acceleration) output line for one raw reading, line end included.
+    // The calibration (acceleration) output line for one raw reading, line end included:
+    // "$ACC,<ax>,<ay>,<az>,<t>*<xor>" CR LF, see docs/firmware-corrections.md.
     std::string AccelLine(const RawSample& raw) const;
 
     // Downloads by write operation code (0xFE precision, 0xFC orthogonal, 0xFD temperature,
@@ -61,8 +71,17 @@ public:
     void CancelZero();
     void CancelAntenna();
     Marks GetMarks() const;
-    // The two values answered to the read-values request (unsigned, scaled by 10000).
+    // The two values answered to the read-values request (unsigned, scaled by 10000): the
+    // reference temperature of the precision calibration (degC) and its layout number.
     std::array<std::uint32_t, 2> ReadValues() const;
+
+    // For tests and the accuracy bench: the unit's true errors and the stored coefficients.
+    std::uint32_t Seed() const;
+    const ErrorSet& Errors() const;
+    const StoredCoefficients& Stored() const;
+    // Die temperature and the noise-free thermometer reading at the present ambient.
+    double DieTemperature() const;
+    double ThermometerReading() const;
 
 private:
     struct Impl;

@@ -1,0 +1,146 @@
+// Benchmark of the live display: the real main window and serial port against the simulated
+// sensor streaming HEX frames at each speed and baud rate. Reports frames shown / frames sent,
+// latency from a frame's last byte on the line to the updated label, CPU of the window thread
+// per 1000 frames, and CPU share of the window thread idle and during a 10 s wait.
+// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case]
+#include <time.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "Form1Layout.h"
+#include "LiveDisplay.h"
+#include "MainWindow.h"
+#include "QtSerialLink.h"
+#include "SimBus.h"
+
+using namespace tiltlink;
+using Steady = std::chrono::steady_clock;
+
+static double ThreadCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+static void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+static double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+
+    sim::SimBus bus;
+    bus.AddSensor(2, 0);
+    std::string error;
+    if (!bus.Start({}, &error)) {
+        std::fprintf(stderr, "bus: %s\n", error.c_str());
+        return 1;
+    }
+    std::mutex m;
+    std::deque<Steady::time_point> sentAt;
+    bus.SetFrameHook([&](std::uint8_t, sim::TimePoint at, const std::vector<std::uint8_t>& f) {
+        if (f.size() != 12) return;
+        std::lock_guard lock(m);
+        sentAt.push_back(at);
+    });
+
+    QTemporaryDir dir;
+    PortMap ports;
+    ports.Map(1, QString::fromStdString(bus.DevicePath()));
+    WallClock clock;
+    UserPaths paths(dir.path());
+    QtSerialLink link(ports);
+    ui::MainWindow w(false, link, ports, clock, paths);
+    w.show();
+    w.StartUp();
+    auto& L = w.Layout();
+    L.Command1->click();
+    Pump(500);
+
+    std::vector<double> latencies;
+    QObject::connect(&w.Display(), &ui::LiveDisplay::FrameShown, [&] {
+        const auto now = Steady::now();
+        std::lock_guard lock(m);
+        // The frame shown is the latest whose last byte left before now; older ones were lost.
+        std::optional<Steady::time_point> shown;
+        while (!sentAt.empty() && sentAt.front() <= now) shown = sentAt.front(), sentAt.pop_front();
+        if (shown) latencies.push_back(std::chrono::duration<double, std::milli>(now - *shown).count());
+    });
+
+    std::printf("| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    const char* speedButtons[] = {"Command14", "Command15", "Command16", "Command17", "Command18"};
+    for (int baud : {9600, 38400}) {
+        if (baud == 38400) {
+            L.Command11->click();
+            Pump(500);
+        }
+        for (int speed = 1; speed <= 5; ++speed) {
+            w.findChild<QPushButton*>(speedButtons[speed - 1])->click();
+            Pump(600);
+            {
+                std::lock_guard lock(m);
+                sentAt.clear();
+                latencies.clear();
+            }
+            const auto sent0 = bus.FramesSent(2);
+            const auto shown0 = w.Display().FramesShown();
+            const double cpu0 = ThreadCpu();
+            QElapsedTimer t;
+            t.start();
+            Pump(seconds * 1000);
+            const double cpu = ThreadCpu() - cpu0;
+            const double wall = t.elapsed() / 1000.0;
+            Pump(50);  // let the last frame in flight be shown
+            const auto sent = bus.FramesSent(2) - sent0;
+            const auto shown = w.Display().FramesShown() - shown0;
+            std::vector<double> lat;
+            {
+                std::lock_guard lock(m);
+                lat = latencies;
+            }
+            std::printf("| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |\n", baud, speed,
+                        sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], static_cast<unsigned long long>(sent),
+                        static_cast<long long>(shown), sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
+                        Percentile(lat, 0.5), Percentile(lat, 0.99), shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0,
+                        100.0 * cpu / wall);
+        }
+    }
+
+    // Idle: port open, the sensor in single output, nothing arriving.
+    w.findChild<QPushButton*>("Command34")->click();
+    Pump(1000);
+    double cpu0 = ThreadCpu();
+    QElapsedTimer t;
+    t.start();
+    Pump(seconds * 1000);
+    const double idle = 100.0 * (ThreadCpu() - cpu0) / (t.elapsed() / 1000.0);
+    cpu0 = ThreadCpu();
+    t.restart();
+    w.WaitsRef().WaitMs(10000);
+    const double waiting = 100.0 * (ThreadCpu() - cpu0) / (t.elapsed() / 1000.0);
+    std::printf("\nWindow-thread CPU, port open, nothing arriving: idle %.2f%%, during a 10 s WaitMs %.2f%%\n", idle, waiting);
+    link.Close();
+    bus.Stop();
+    return 0;
+}

@@ -1,0 +1,141 @@
+// The real main window with the real serial port on a pseudo-terminal, against the simulated
+// sensor bus: what a user sees when they open the port, change settings, switch the baud rate,
+// write an address, and when the device disappears.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Form1Layout.h"
+#include "MainWindow.h"
+#include "QtSerialLink.h"
+#include "SimBus.h"
+
+using namespace tiltlink;
+
+struct Rig {
+    Rig() : paths(dir.path()) {
+        bus.AddSensor(2, 0);
+        bus.AddSensor(5, 0);  // a second sensor on the same line stays silent unless addressed
+        std::string error;
+        started = bus.Start({}, &error);
+        ports.Map(1, QString::fromStdString(bus.DevicePath()));
+        link = std::make_unique<QtSerialLink>(ports);
+        window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
+        window->show();
+        window->StartUp();
+    }
+    ~Rig() {
+        window.reset();
+        link.reset();
+        bus.Stop();
+    }
+    ui::Form1Layout& L() { return window->Layout(); }
+    QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
+    QTemporaryDir dir;
+    sim::SimBus bus;
+    bool started = false;
+    PortMap ports;
+    WallClock clock;
+    UserPaths paths;
+    std::unique_ptr<QtSerialLink> link;
+    std::unique_ptr<ui::MainWindow> window;
+};
+
+class LiveSimTest : public QObject {
+    Q_OBJECT
+private slots:
+    void liveValuesFollowTheSensor() {
+        Rig r;
+        QVERIFY(r.started);
+        QCOMPARE(r.L().Label3->text(), QString());  // the start-up probe found the port
+        r.bus.SetTilt(2, {12.34, -5.67});
+        r.L().Command1->click();
+        QCOMPARE(r.L().Command1->text(), QString("关闭串口"));
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("12.34"), 3000);
+        QCOMPARE(r.L().Label11->text(), QString("-5.67"));
+        QCOMPARE(r.L().Label7->text(), QString("2"));
+        QCOMPARE(r.L().Label14->text(), QString("数据校验正确"));
+        QCOMPARE(r.L().Label16->text(), QString("X角度12.34"));
+
+        // Settings reach the addressed sensor only.
+        r.Button("Command18")->click();  // 速度5
+        r.Button("Command19")->click();  // 设置X反向
+        QTRY_VERIFY_WITH_TIMEOUT(r.bus.State(2)->speed == 5, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("-12.34"), 3000);
+        QCOMPARE(r.bus.State(5)->speed, sim::DefaultSpeed);
+        QVERIFY(!r.bus.State(5)->reverseX);
+        r.Button("Command41")->click();  // X角度置零
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("0.00"), 3000);
+        r.Button("Command43")->click();  // 恢复工厂零点
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("-12.34"), 3000);
+
+        // ASCII output moves the bubble from the text fields.
+        r.L().Command12->click();
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label16->text(), QString("X角度-12.34"), 3000);
+        QVERIFY(r.L().Text2->toPlainText().size() > 20);
+        r.L().Command23->click();
+        r.bus.SetTilt(2, {1.0, 2.0});
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label11->text(), QString("2.00"), 3000);
+    }
+
+    void baudChangeAndMismatch() {
+        Rig r;
+        r.bus.SetTilt(2, {3.0, 4.0});
+        r.L().Command1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("3.00"), 3000);
+        r.L().Command11->click();  // 波特率38400
+        QCOMPARE(r.L().Combo1->currentText(), QString("38400"));
+        QVERIFY(r.link->IsOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(r.bus.State(2)->baud, 38400, 2000);
+        QCOMPARE(r.bus.LineBaud(), 38400);
+        r.bus.SetTilt(2, {6.0, 4.0});
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("6.00"), 3000);
+
+        // The port set back to 9600 while the sensor talks at 38400: nothing usable arrives.
+        r.L().Combo1->setEditText("9600");
+        QTest::qWait(100);
+        r.bus.SetTilt(2, {9.0, 4.0});
+        QTest::qWait(1500);
+        QCOMPARE(r.L().Label10->text(), QString("6.00"));
+        r.L().Combo1->setEditText("38400");
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("9.00"), 3000);
+    }
+
+    void addressWriteAndSingleOutput() {
+        Rig r;
+        r.L().Command1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label7->text(), QString("2"), 3000);
+        r.L().Text5->setText("3");
+        r.L().Command24->click();
+        QTRY_VERIFY_WITH_TIMEOUT(r.bus.State(3).has_value(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label7->text(), QString("3"), 3000);
+        r.Button("Command34")->click();  // 单次输出
+        QTRY_VERIFY_WITH_TIMEOUT(!r.bus.State(3)->continuous, 2000);
+        r.bus.SetTilt(3, {7.5, 0});
+        QTest::qWait(600);
+        QVERIFY(r.L().Label10->text() != QString("7.50"));  // no reading without a request
+        r.Button("Command35")->click();  // 连续输出
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("7.50"), 3000);
+    }
+
+    void unplugClosesThePortAndTheWindowGoesOn() {
+        Rig r;
+        r.L().Command1->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!r.L().Label10->text().isEmpty() && r.L().Label14->text() == "数据校验正确", 3000);
+        r.bus.Unplug();
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label3->text(), QString("串口已断开"), 3000);
+        QCOMPARE(r.L().Command1->text(), QString("打开串口"));
+        QVERIFY(!r.link->IsOpen());
+        r.Button("Command14")->click();  // sending now is refused with a notice, not a crash
+        QVERIFY(r.window->StatusText().contains("串口未打开"));
+        r.L().Command1->click();  // the device is gone
+        QCOMPARE(r.L().Label3->text(), QString("串口不存在"));
+    }
+};
+
+QTEST_MAIN(LiveSimTest)
+#include "LiveSimTest.moc"

@@ -1,0 +1,329 @@
+#include "SimBus.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tiltlink::sim {
+
+namespace {
+// The thread wakes at least this often, also to notice a new line speed.
+constexpr auto MaxSleep = std::chrono::milliseconds(5);
+// Bytes due within this time of each other leave in one write.
+constexpr auto ChunkSlack = std::chrono::microseconds(200);
+
+// When byte j (from 0) of m bytes spread evenly over the frame's wire time has left.
+TimePoint DueOf(TimePoint start, std::chrono::nanoseconds duration, std::size_t j, std::size_t m) {
+    return start + duration * static_cast<std::int64_t>(j + 1) / static_cast<std::int64_t>(m);
+}
+
+std::chrono::nanoseconds ByteTime(int baud) {
+    // One start bit, eight data bits, one stop bit.
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(10.0e9 / (baud > 0 ? baud : 9600)));
+}
+}  // namespace
+
+SimBus::SimBus() = default;
+
+SimBus::~SimBus() { Stop(); }
+
+bool SimBus::AddSensor(std::uint8_t address, std::uint32_t seed) {
+    std::lock_guard lock(mutex_);
+    if (Find(address)) return false;
+    sensors_.push_back(std::make_unique<SimSensor>(address, seed, SimClock::now()));
+    garbleCarry_.push_back(0.0);
+    return true;
+}
+
+bool SimBus::Start(const std::string& linkPath, std::string* error) {
+    if (Running()) {
+        if (error) *error = "already running";
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!pty_.Open(linkPath, error)) return false;
+        linkPath_ = linkPath;
+        plugged_ = true;
+        lineBaudAtSleep_ = pty_.LineBaud();
+    }
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void SimBus::Stop() {
+    if (thread_.joinable()) {
+        stop_ = true;
+        if (wakeFd_ >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+        }
+        thread_.join();
+    }
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeFd_ = -1;
+    std::lock_guard lock(mutex_);
+    pty_.Close();
+    plugged_ = false;
+}
+
+std::string SimBus::DevicePath() const {
+    std::lock_guard lock(mutex_);
+    return pty_.SlavePath();
+}
+
+std::string SimBus::LinkPath() const {
+    std::lock_guard lock(mutex_);
+    return linkPath_;
+}
+
+int SimBus::LineBaud() const {
+    std::lock_guard lock(mutex_);
+    return pty_.LineBaud();
+}
+
+void SimBus::Unplug() {
+    std::lock_guard lock(mutex_);
+    pty_.Close();
+    plugged_ = false;
+    inbound_.clear();
+}
+
+bool SimBus::Replug(std::string* error) {
+    std::lock_guard lock(mutex_);
+    if (plugged_) return true;
+    if (!pty_.Open(linkPath_, error)) return false;
+    plugged_ = true;
+    lineBaudAtSleep_ = pty_.LineBaud();
+    return true;
+}
+
+bool SimBus::Plugged() const {
+    std::lock_guard lock(mutex_);
+    return plugged_;
+}
+
+SimSensor* SimBus::Find(std::uint8_t address) const {
+    for (const auto& s : sensors_)
+        if (s->Address() == address) return s.get();
+    return nullptr;
+}
+
+bool SimBus::WithSensor(std::uint8_t address, const std::function<void(SimSensor&)>& fn) {
+    std::lock_guard lock(mutex_);
+    SimSensor* s = Find(address);
+    if (!s) return false;
+    fn(*s);
+    return true;
+}
+
+bool SimBus::SetTilt(std::uint8_t address, Tilt tilt) {
+    return WithSensor(address, [&](SimSensor& s) { s.Model().SetTilt(tilt); });
+}
+
+bool SimBus::SetAmbientTemperature(std::uint8_t address, double celsius) {
+    return WithSensor(address, [&](SimSensor& s) { s.Model().SetAmbientTemperature(celsius); });
+}
+
+bool SimBus::PowerCycle(std::uint8_t address) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < sensors_.size(); ++i) {
+        if (sensors_[i]->Address() != address) continue;
+        // What it had not sent yet dies with the power, except a frame already on the wire.
+        std::erase_if(wire_, [&](const WireFrame& f) { return f.sensor == i; });
+        sensors_[i]->PowerCycle(SimClock::now());
+        return true;
+    }
+    return false;
+}
+
+std::optional<SensorState> SimBus::State(std::uint8_t address) const {
+    std::lock_guard lock(mutex_);
+    if (const SimSensor* s = Find(address)) return s->State();
+    return std::nullopt;
+}
+
+std::vector<SensorState> SimBus::States() const {
+    std::lock_guard lock(mutex_);
+    std::vector<SensorState> out;
+    for (const auto& s : sensors_) out.push_back(s->State());
+    return out;
+}
+
+std::uint64_t SimBus::FramesSent(std::uint8_t address) const {
+    std::lock_guard lock(mutex_);
+    const SimSensor* s = Find(address);
+    return s ? s->State().counters.framesSent : 0;
+}
+
+void SimBus::SetFrameHook(FrameHook hook) {
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
+}
+
+LineCounters SimBus::Line() const {
+    std::lock_guard lock(mutex_);
+    return line_;
+}
+
+bool SimBus::Transmitting(std::size_t sensor) const {
+    if (inFlight_ && inFlight_->frame.sensor == sensor) return true;
+    return std::any_of(wire_.begin(), wire_.end(),
+                       [&](const WireFrame& f) { return f.sensor == sensor; });
+}
+
+std::vector<std::uint8_t> SimBus::Garble(std::size_t count) {
+    std::vector<std::uint8_t> out(count);
+    for (auto& b : out) b = static_cast<std::uint8_t>(noise_() & 0xFF);
+    return out;
+}
+
+void SimBus::TakeInput(TimePoint now) {
+    if (!plugged_) return;
+    const auto bytes = pty_.ReadAvailable();
+    if (bytes.empty()) return;
+    line_.bytesFromProgram += bytes.size();
+    // The bytes were written at the speed the line had before this wake-up: a program that
+    // sends a baud pair and re-opens at the new rate at once must be heard at the old rate.
+    const int baud = lineBaudAtSleep_;
+    TimePoint t = std::max(now, inboundFreeAt_);
+    for (auto b : bytes) {
+        t += ByteTime(baud);
+        inbound_.push_back({b, t, baud});
+    }
+    inboundFreeAt_ = t;
+}
+
+void SimBus::DeliverInput(TimePoint now) {
+    while (!inbound_.empty() && inbound_.front().due <= now) {
+        const Inbound in = inbound_.front();
+        inbound_.pop_front();
+        for (std::size_t i = 0; i < sensors_.size(); ++i) {
+            SimSensor& s = *sensors_[i];
+            if (s.Baud() == in.baud) {
+                s.Receive(std::span(&in.value, 1), in.due);
+                continue;
+            }
+            // A receiver at another rate sees about (its rate / line rate) bytes per byte sent,
+            // none of them the bytes that were meant.
+            garbleCarry_[i] += in.baud > 0 ? static_cast<double>(s.Baud()) / in.baud : 1.0;
+            const auto n = static_cast<std::size_t>(garbleCarry_[i]);
+            garbleCarry_[i] -= static_cast<double>(n);
+            if (n > 0) s.Receive(Garble(n), in.due);
+        }
+    }
+}
+
+void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
+    const int lineBaud = plugged_ ? pty_.LineBaud() : 0;
+    for (;;) {
+        if (!inFlight_) {
+            if (wire_.empty()) return;
+            InFlight f;
+            f.frame = std::move(wire_.front());
+            wire_.pop_front();
+            f.start = std::max(now, wireFreeAt_);
+            f.duration = ByteTime(f.frame.baud) * static_cast<int>(f.frame.bytes.size());
+            if (f.frame.baud == lineBaud) {
+                f.line = f.frame.bytes;
+            } else {
+                // A UART at another rate frames about (its rate / sender's rate) bytes per byte.
+                const double ratio =
+                    lineBaud > 0 ? static_cast<double>(lineBaud) / f.frame.baud : 1.0;
+                f.line = Garble(static_cast<std::size_t>(
+                    std::lround(static_cast<double>(f.frame.bytes.size()) * ratio)));
+            }
+            inFlight_ = std::move(f);
+        }
+        InFlight& f = *inFlight_;
+        const std::size_t m = f.line.size();
+        auto due = [&](std::size_t j) { return DueOf(f.start, f.duration, j, m); };
+        std::size_t upTo = f.written;
+        while (upTo < m && due(upTo) <= now + ChunkSlack) ++upTo;
+        if (upTo > f.written) {
+            const auto chunk = std::span(f.line).subspan(f.written, upTo - f.written);
+            std::size_t taken = 0;
+            if (plugged_ &&
+                pty_.PendingForProgram() + static_cast<int>(chunk.size()) <= ProgramBufferBytes)
+                taken = pty_.Write(chunk);
+            line_.bytesToProgram += taken;
+            line_.bytesDropped += chunk.size() - taken;
+            f.written = upTo;
+        }
+        if (f.written < m || now + ChunkSlack < f.start + f.duration) return;
+        SimSensor& s = *sensors_[f.frame.sensor];
+        s.NoteFrameSent();
+        sent->push_back({s.Address(), SimClock::now(), std::move(f.frame.bytes)});
+        wireFreeAt_ = f.start + f.duration;
+        inFlight_.reset();
+    }
+}
+
+TimePoint SimBus::NextWake(TimePoint now) const {
+    TimePoint wake = now + MaxSleep;
+    for (const auto& s : sensors_) wake = std::min(wake, s->NextEventAt());
+    if (!inbound_.empty()) wake = std::min(wake, inbound_.front().due);
+    if (inFlight_) {
+        const std::size_t m = inFlight_->line.size();
+        const auto end = inFlight_->start + inFlight_->duration;
+        wake = std::min(wake, m == 0 || inFlight_->written >= m
+                                  ? end
+                                  : DueOf(inFlight_->start, inFlight_->duration,
+                                          inFlight_->written, m));
+    } else if (!wire_.empty()) {
+        wake = now;
+    }
+    return wake;
+}
+
+void SimBus::Run() {
+    while (!stop_) {
+        int masterFd = -1;
+        TimePoint wake;
+        {
+            std::lock_guard lock(mutex_);
+            const TimePoint now = SimClock::now();
+            wake = NextWake(now);
+            if (plugged_) {
+                masterFd = pty_.MasterFd();
+                lineBaudAtSleep_ = pty_.LineBaud();
+            }
+        }
+        const auto sleep = std::max(std::chrono::nanoseconds(0), wake - SimClock::now());
+        timespec ts{static_cast<time_t>(sleep.count() / 1000000000),
+                    static_cast<long>(sleep.count() % 1000000000)};
+        // The master descriptor is only a wake-up hint; reads go through pty_ under the lock,
+        // so a concurrent Unplug() cannot make this thread read a closed descriptor.
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {masterFd, POLLIN, 0}};
+        ::ppoll(fds, 2, &ts, nullptr);
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t v;
+            [[maybe_unused]] auto n = ::read(wakeFd_, &v, sizeof v);
+        }
+
+        std::vector<Pending> sent;
+        FrameHook hook;
+        {
+            std::lock_guard lock(mutex_);
+            const TimePoint now = SimClock::now();
+            TakeInput(now);
+            DeliverInput(now);
+            for (std::size_t i = 0; i < sensors_.size(); ++i) {
+                sensors_[i]->Tick(now, Transmitting(i));
+                for (auto& out : sensors_[i]->TakeOutput())
+                    wire_.push_back({i, std::move(out.bytes), out.baud});
+            }
+            Transmit(now, &sent);
+            hook = hook_;
+        }
+        if (hook)
+            for (const auto& p : sent) hook(p.address, p.at, p.bytes);
+    }
+}
+
+}  // namespace tiltlink::sim

@@ -1,0 +1,137 @@
+// A bus of simulated sensors on one pseudo-terminal, as if they hung on one serial line.
+// The bus runs on its own thread: it reads what the program writes, hands each sensor the
+// bytes as its receiver would decode them at its own baud rate, and puts the sensors' output
+// on the line no faster than the wire allows (10 bit times per byte), in small paced chunks.
+// A sensor whose baud differs from the line speed the program set is heard as garbage and
+// hears garbage. The control API is thread-safe; tests and the control window use it.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PtyEndpoint.h"
+#include "SimSensor.h"
+
+namespace tiltlink::sim {
+
+struct LineCounters {
+    std::uint64_t bytesFromProgram = 0;
+    std::uint64_t bytesToProgram = 0;
+    std::uint64_t bytesDropped = 0;  // output lost because the program did not read (overrun)
+};
+
+class SimBus {
+public:
+    // Called on the bus thread, outside the bus lock, when the last byte of a sensor's frame
+    // has been written to the line.
+    using FrameHook = std::function<void(std::uint8_t address, TimePoint lastByteWritten,
+                                         const std::vector<std::uint8_t>& frame)>;
+
+    // Unread output beyond this many bytes is lost, as in a receive buffer that overflows.
+    static constexpr int ProgramBufferBytes = 2048;
+
+    SimBus();
+    ~SimBus();
+    SimBus(const SimBus&) = delete;
+    SimBus& operator=(const SimBus&) = delete;
+
+    // Adds a sensor (before or after Start); false when the address is already on the bus.
+    // seed 0 gives an ideal sensor without errors or noise.
+    bool AddSensor(std::uint8_t address, std::uint32_t seed = 0);
+
+    // Creates the pty (and the symlink, when given) and starts the bus thread.
+    bool Start(const std::string& linkPath = {}, std::string* error = nullptr);
+    // Stops the thread (within a few milliseconds) and removes the pty and the symlink.
+    void Stop();
+    bool Running() const { return thread_.joinable(); }
+
+    // The device the program opens, and the symlink to it (empty when none was asked for).
+    std::string DevicePath() const;
+    std::string LinkPath() const;
+    // The line speed the program has set, in baud.
+    int LineBaud() const;
+
+    // Pulls the plug: the pty goes away, the program's open port reports an error. The
+    // sensors keep running. Replug() makes a new pty (new device path, same symlink).
+    void Unplug();
+    bool Replug(std::string* error = nullptr);
+    bool Plugged() const;
+
+    // Sensor control by current address (first sensor with it); false when there is none.
+    bool SetTilt(std::uint8_t address, Tilt tilt);
+    bool SetAmbientTemperature(std::uint8_t address, double celsius);
+    bool PowerCycle(std::uint8_t address);
+    std::optional<SensorState> State(std::uint8_t address) const;
+    // Every sensor, in the order they were added (addresses may have changed since).
+    std::vector<SensorState> States() const;
+    std::uint64_t FramesSent(std::uint8_t address) const;
+    // Runs fn(SimSensor&) under the bus lock; false when there is no sensor at the address.
+    bool WithSensor(std::uint8_t address, const std::function<void(SimSensor&)>& fn);
+
+    void SetFrameHook(FrameHook hook);
+    LineCounters Line() const;
+
+private:
+    struct Inbound {
+        std::uint8_t value;
+        TimePoint due;
+        int baud;  // the line speed the program sent it at
+    };
+    struct WireFrame {
+        std::size_t sensor;
+        std::vector<std::uint8_t> bytes;
+        int baud;
+    };
+    struct InFlight {
+        WireFrame frame;
+        std::vector<std::uint8_t> line;  // what the program receives (garbled on a mismatch)
+        TimePoint start{};
+        std::chrono::nanoseconds duration{};
+        std::size_t written = 0;
+    };
+    struct Pending {
+        std::uint8_t address;
+        TimePoint at;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    void Run();
+    SimSensor* Find(std::uint8_t address) const;
+    bool Transmitting(std::size_t sensor) const;
+    void TakeInput(TimePoint now);
+    void DeliverInput(TimePoint now);
+    void Transmit(TimePoint now, std::vector<Pending>* sent);
+    TimePoint NextWake(TimePoint now) const;
+    std::vector<std::uint8_t> Garble(std::size_t count);
+
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<SimSensor>> sensors_;
+    std::vector<double> garbleCarry_;  // per sensor: fractional garbage bytes carried over
+    PtyEndpoint pty_;
+    std::string linkPath_;
+    bool plugged_ = false;
+
+    std::deque<Inbound> inbound_;
+    TimePoint inboundFreeAt_{};
+    int lineBaudAtSleep_ = DefaultBaud;
+    std::deque<WireFrame> wire_;
+    std::optional<InFlight> inFlight_;
+    TimePoint wireFreeAt_{};
+    LineCounters line_;
+    FrameHook hook_;
+    std::minstd_rand noise_{12345};
+
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    int wakeFd_ = -1;
+};
+
+}  // namespace tiltlink::sim

@@ -37,7 +37,8 @@ QString BubbleLevel::Label19Text(int index) {
 void BubbleLevel::SetBubbleFromAngles(double xd, double yd) {
     const float w = kShape2Size;
     const float left = kShape2Left + w / 2 - kShape3Size / 2 + w * static_cast<float>(yd) / 180;
-    const float top = kShape2Top + kShape2Size / 2 - kShape3Size / 2 - w * static_cast<float>(xd) / 180;
+    const float top =
+        kShape2Top + kShape2Size / 2 - kShape3Size / 2 - w * static_cast<float>(xd) / 180;
     if (!std::isfinite(left) || !std::isfinite(top)) return;  // keep the last drawable position
     if (left == shape3Left_ && top == shape3Top_) return;
     const QRect before = RepaintRect(BubbleRectPx());
@@ -97,8 +98,10 @@ void BubbleLevel::PaintStatic(QPainter& p) const {
     for (int k = 1; k <= 3; ++k) {
         const double d = PxF(kTickSpacing * k);
         for (int sign : {-1, 1}) {
-            p.drawLine(QPointF(c.x() + sign * d, c.y() - half), QPointF(c.x() + sign * d, c.y() + half));
-            p.drawLine(QPointF(c.x() - half, c.y() + sign * d), QPointF(c.x() + half, c.y() + sign * d));
+            p.drawLine(QPointF(c.x() + sign * d, c.y() - half),
+                       QPointF(c.x() + sign * d, c.y() + half));
+            p.drawLine(QPointF(c.x() - half, c.y() + sign * d),
+                       QPointF(c.x() + half, c.y() + sign * d));
         }
     }
 
@@ -124,17 +127,21 @@ void BubbleLevel::PaintStatic(QPainter& p) const {
     };
     const double h = fm.height();
     // top end
-    label(Label18Text(0), QPointF(c.x() + gap, c.y() - r + inset), Qt::AlignRight | Qt::AlignBottom);
+    label(Label18Text(0), QPointF(c.x() + gap, c.y() - r + inset),
+          Qt::AlignRight | Qt::AlignBottom);
     label(Label19Text(0), QPointF(c.x() - gap, c.y() - r + inset), Qt::AlignLeft | Qt::AlignBottom);
     // right end
     label(Label18Text(1), QPointF(c.x() + r - inset, c.y() - gap), Qt::AlignLeft | Qt::AlignTop);
     label(Label19Text(1), QPointF(c.x() + r - inset, c.y() + gap), Qt::AlignLeft | Qt::AlignBottom);
     // bottom end
-    label(Label18Text(2), QPointF(c.x() + gap, c.y() + r - inset - h), Qt::AlignRight | Qt::AlignBottom);
-    label(Label19Text(2), QPointF(c.x() - gap, c.y() + r - inset - h), Qt::AlignLeft | Qt::AlignBottom);
+    label(Label18Text(2), QPointF(c.x() + gap, c.y() + r - inset - h),
+          Qt::AlignRight | Qt::AlignBottom);
+    label(Label19Text(2), QPointF(c.x() - gap, c.y() + r - inset - h),
+          Qt::AlignLeft | Qt::AlignBottom);
     // left end
     label(Label18Text(3), QPointF(c.x() - r + inset, c.y() - gap), Qt::AlignRight | Qt::AlignTop);
-    label(Label19Text(3), QPointF(c.x() - r + inset, c.y() + gap), Qt::AlignRight | Qt::AlignBottom);
+    label(Label19Text(3), QPointF(c.x() - r + inset, c.y() + gap),
+          Qt::AlignRight | Qt::AlignBottom);
 }
 
 void BubbleLevel::PaintBubble(QPainter& p) const {
@@ -156,7 +163,8 @@ void BubbleLevel::paintEvent(QPaintEvent* event) {
         PaintStatic(cp);
     }
     QPainter p(this);
-    for (const QRect& r : event->region()) p.drawPixmap(r, cache_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    for (const QRect& r : event->region())
+        p.drawPixmap(r, cache_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     if (event->region().intersects(RepaintRect(BubbleRectPx()))) PaintBubble(p);
 }
 

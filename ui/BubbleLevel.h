@@ -11,7 +11,7 @@ namespace tiltlink::ui {
 
 class BubbleLevel : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The part of the window the level occupies, in window twips: the ring reaches from -10 to
     // 3450 across and from 250 to 3710 down; the area also holds the bubble on the top rim.
     static constexpr int kAreaLeft = 0;
@@ -49,12 +49,12 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     static constexpr float kShape2Left = 40.0f;
     static constexpr float kShape2Top = 300.0f;
     static constexpr float kShape2Size = 3360.0f;

@@ -199,10 +199,12 @@ Form1Layout::Form1Layout(QWidget* window) : window_(window) {
     BuildUserCommands(SSTab2->widget(0));
 
     QWidget* factory = SSTab2->widget(1);
-    Command58 = Button(factory, QStringLiteral("Command58"), QStringLiteral("用户命令"), TwipRect(60, 90, 930, 450));
-    SSTab3 = Tabs(factory, QStringLiteral("SSTab3"), TwipRect(1020, 45, 8760, 3255),
-                  {QStringLiteral("精度标定"), QStringLiteral("温度标定"), QStringLiteral("正交标定"),
-                   QStringLiteral("4-20mA标定"), QStringLiteral("工厂信息"), QStringLiteral("天线调整")});
+    Command58 = Button(factory, QStringLiteral("Command58"), QStringLiteral("用户命令"),
+                       TwipRect(60, 90, 930, 450));
+    SSTab3 = Tabs(
+        factory, QStringLiteral("SSTab3"), TwipRect(1020, 45, 8760, 3255),
+        {QStringLiteral("精度标定"), QStringLiteral("温度标定"), QStringLiteral("正交标定"),
+         QStringLiteral("4-20mA标定"), QStringLiteral("工厂信息"), QStringLiteral("天线调整")});
     BuildPrecisionFrame(SSTab3->widget(0));
     BuildTemperatureFrame(SSTab3->widget(1));
     BuildOrthogonalFrame(SSTab3->widget(2));
@@ -213,42 +215,58 @@ Form1Layout::Form1Layout(QWidget* window) : window_(window) {
     BuildHiddenFrame();
 }
 
-QColor Form1Layout::Label6ActiveColor() const { return Label6->palette().color(QPalette::Active, QPalette::Highlight); }
+QColor Form1Layout::Label6ActiveColor() const {
+    return Label6->palette().color(QPalette::Active, QPalette::Highlight);
+}
 
-void Form1Layout::SetLabel6Red(bool red) { Label6->SetColor(red ? QColor(Qt::red) : Label6ActiveColor()); }
+void Form1Layout::SetLabel6Red(bool red) {
+    Label6->SetColor(red ? QColor(Qt::red) : Label6ActiveColor());
+}
 
 bool Form1Layout::Label6IsRed() const { return Label6->Color() == QColor(Qt::red); }
 
 void Form1Layout::BuildLiveDisplay() {
     Bubble = Named(new BubbleLevel(window_), QStringLiteral("Bubble"), true);
-    Bubble->setGeometry(TwipRect(BubbleLevel::kAreaLeft, BubbleLevel::kAreaTop, BubbleLevel::kAreaWidth,
-                                 BubbleLevel::kAreaHeight));
-    Label16 = Label(window_, QStringLiteral("Label16"), QStringLiteral("X角度"), TwipRect(120, 3735, 1620, 240));
-    Label17 = Label(window_, QStringLiteral("Label17"), QStringLiteral("Y角度"), TwipRect(1800, 3735, 1620, 240));
+    Bubble->setGeometry(TwipRect(BubbleLevel::kAreaLeft, BubbleLevel::kAreaTop,
+                                 BubbleLevel::kAreaWidth, BubbleLevel::kAreaHeight));
+    Label16 = Label(window_, QStringLiteral("Label16"), QStringLiteral("X角度"),
+                    TwipRect(120, 3735, 1620, 240));
+    Label17 = Label(window_, QStringLiteral("Label17"), QStringLiteral("Y角度"),
+                    TwipRect(1800, 3735, 1620, 240));
 
-    SSTab1 = Tabs(window_, QStringLiteral("SSTab1"), TwipRect(3555, 120, 4380, 3765),
-                  {QStringLiteral("HEX输出"), QStringLiteral("ASCII输出"), QStringLiteral("工厂标定输出")});
+    SSTab1 = Tabs(
+        window_, QStringLiteral("SSTab1"), TwipRect(3555, 120, 4380, 3765),
+        {QStringLiteral("HEX输出"), QStringLiteral("ASCII输出"), QStringLiteral("工厂标定输出")});
 
     QWidget* hex = SSTab1->widget(0);
     Label9 = Label(hex, QStringLiteral("Label9"), QString(), TwipRect(120, 135, 3780, 285));
     Label6 = Named(new ColorSquare(hex), QStringLiteral("Label6"), true);
     Label6->setGeometry(TwipRect(3975, 195, 180, 180));
-    Label4 = Label(hex, QStringLiteral("Label4"), QStringLiteral("X角度"), TwipRect(120, 600, 600, 300));
+    Label4 =
+        Label(hex, QStringLiteral("Label4"), QStringLiteral("X角度"), TwipRect(120, 600, 600, 300));
     Label10 = ValueLabel(hex, QStringLiteral("Label10"), QString(), TwipRect(750, 600, 1200, 300));
-    Label5 = Label(hex, QStringLiteral("Label5"), QStringLiteral("Y角度"), TwipRect(2220, 600, 600, 300));
+    Label5 = Label(hex, QStringLiteral("Label5"), QStringLiteral("Y角度"),
+                   TwipRect(2220, 600, 600, 300));
     Label11 = ValueLabel(hex, QStringLiteral("Label11"), QString(), TwipRect(2850, 600, 1200, 300));
-    Label12 = Label(hex, QStringLiteral("Label12"), QStringLiteral("温度"), TwipRect(120, 1020, 600, 300));
+    Label12 = Label(hex, QStringLiteral("Label12"), QStringLiteral("温度"),
+                    TwipRect(120, 1020, 600, 300));
     Label13 = ValueLabel(hex, QStringLiteral("Label13"), QString(), TwipRect(750, 1020, 1200, 300));
-    Label8 = Label(hex, QStringLiteral("Label8"), QStringLiteral("地址号"), TwipRect(2220, 1020, 600, 300));
+    Label8 = Label(hex, QStringLiteral("Label8"), QStringLiteral("地址号"),
+                   TwipRect(2220, 1020, 600, 300));
     Label7 = ValueLabel(hex, QStringLiteral("Label7"), QString(), TwipRect(2850, 1020, 1200, 300));
     Label14 = Label(hex, QStringLiteral("Label14"), QString(), TwipRect(120, 1440, 2700, 300));
-    Label32 = Label(hex, QStringLiteral("Label32"), QStringLiteral("数据保存到:"), TwipRect(120, 1920, 1200, 270));
-    Text14 = Edit(hex, QStringLiteral("Text14"), QStringLiteral("C:\\倾角记录数据\\"), TwipRect(120, 2220, 4080, 360));
-    Command52 = Button(hex, QStringLiteral("Command52"), QStringLiteral("开始保存数据"), TwipRect(120, 2730, 1500, 450));
-    Command53 = Button(hex, QStringLiteral("Command53"), QStringLiteral("停止保存数据"), TwipRect(1800, 2730, 1500, 450));
+    Label32 = Label(hex, QStringLiteral("Label32"), QStringLiteral("数据保存到:"),
+                    TwipRect(120, 1920, 1200, 270));
+    Text14 = Edit(hex, QStringLiteral("Text14"), QStringLiteral("C:\\倾角记录数据\\"),
+                  TwipRect(120, 2220, 4080, 360));
+    Command52 = Button(hex, QStringLiteral("Command52"), QStringLiteral("开始保存数据"),
+                       TwipRect(120, 2730, 1500, 450));
+    Command53 = Button(hex, QStringLiteral("Command53"), QStringLiteral("停止保存数据"),
+                       TwipRect(1800, 2730, 1500, 450));
 
     const QRect page = PageFill(SSTab1, 60);
-    Text2 = Named(new LimitedPlainTextEdit(kText2MaxLength, SSTab1->widget(1)), QStringLiteral("Text2"), true);
+    Text2 = Named(new LimitedPlainTextEdit(kText2MaxLength, SSTab1->widget(1)),
+                  QStringLiteral("Text2"), true);
     Text13 = Named(new QPlainTextEdit(SSTab1->widget(2)), QStringLiteral("Text13"), true);
     for (QPlainTextEdit* t : {static_cast<QPlainTextEdit*>(Text2), Text13}) {
         t->setGeometry(page);
@@ -260,23 +278,28 @@ void Form1Layout::BuildLiveDisplay() {
 }
 
 void Form1Layout::BuildPortFrame() {
-    Frame1 = Frame(window_, QStringLiteral("Frame1"), QStringLiteral("串口设置"), TwipRect(8010, 75, 1890, 3810));
-    Label2 = Label(Frame1, QStringLiteral("Label2"), QStringLiteral("选择串口 "), TwipRect(120, 540, 840, 330));
-    Text1 = Edit(Frame1, QStringLiteral("Text1"), QStringLiteral("1"), TwipRect(960, 540, 450, 330));
+    Frame1 = Frame(window_, QStringLiteral("Frame1"), QStringLiteral("串口设置"),
+                   TwipRect(8010, 75, 1890, 3810));
+    Label2 = Label(Frame1, QStringLiteral("Label2"), QStringLiteral("选择串口 "),
+                   TwipRect(120, 540, 840, 330));
+    Text1 =
+        Edit(Frame1, QStringLiteral("Text1"), QStringLiteral("1"), TwipRect(960, 540, 450, 330));
     Shape1 = Named(new CircleShape(Frame1), QStringLiteral("Shape1"), true);
     Shape1->setGeometry(TwipRect(1500, 600, 210, 210));
-    Command1 = Button(Frame1, QStringLiteral("Command1"), QStringLiteral("打开串口"), TwipRect(120, 1200, 1650, 450));
+    Command1 = Button(Frame1, QStringLiteral("Command1"), QStringLiteral("打开串口"),
+                      TwipRect(120, 1200, 1650, 450));
     Label3 = Label(Frame1, QStringLiteral("Label3"), QString(), TwipRect(120, 1860, 1650, 300));
     QPalette red = Label3->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label3->setPalette(red);
-    Label1 = Label(Frame1, QStringLiteral("Label1"), QStringLiteral("波特率"), TwipRect(120, 2520, 600, 345));
+    Label1 = Label(Frame1, QStringLiteral("Label1"), QStringLiteral("波特率"),
+                   TwipRect(120, 2520, 600, 345));
     Combo1 = Named(new QComboBox(Frame1), QStringLiteral("Combo1"), true);
     Combo1->setGeometry(TwipRect(720, 2520, 1050, 345));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);  // a typed rate is used, not added to the list
-    Combo1->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
-                      QStringLiteral("19200"), QStringLiteral("38400")});
+    Combo1->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
+                      QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
     Combo1->setCurrentIndex(3);
 }
 
@@ -287,7 +310,8 @@ void Form1Layout::BuildUserCommands(QWidget* page) {
     const TabStrip* tab = SSTab2;
     constexpr int h = 495;
     auto button = [&](const char* name, const char* caption, int left, int top, int width = 945) {
-        return Button(page, QLatin1String(name), QString::fromUtf8(caption), InTab(tab, left, top, width, h));
+        return Button(page, QLatin1String(name), QString::fromUtf8(caption),
+                      InTab(tab, left, top, width, h));
     };
 
     constexpr int delayLeft = 120, delayWidth = 1170;
@@ -350,47 +374,67 @@ void Form1Layout::BuildUserCommands(QWidget* page) {
     Command22 = button("Command22", "取消Y反向", 8880, 2520);
     Command2 = button("Command2", "结束", 8880, 3180);
 
-    for (QPushButton* b : {Command23, Command12, Command46, Command47, Command48, Command11, Command19, Command20,
-                           Command21, Command22})
+    for (QPushButton* b : {Command23, Command12, Command46, Command47, Command48, Command11,
+                           Command19, Command20, Command21, Command22})
         Colour(b, LightOrange());
     Colour(Command2, StopRed());
 }
 
 void Form1Layout::BuildPrecisionFrame(QWidget* page) {
-    Frame2 = Frame(page, QStringLiteral("Frame2"), QStringLiteral("室温进行补偿,标定后精度<0.1°合格"), PageFill(SSTab3, 45));
+    Frame2 = Frame(page, QStringLiteral("Frame2"),
+                   QStringLiteral("室温进行补偿,标定后精度<0.1°合格"), PageFill(SSTab3, 45));
     QWidget* f = Frame2;
-    Label23 = Label(f, QStringLiteral("Label23"), QStringLiteral("起始角度"), TwipRect(180, Row(0), 780, kRowHeight));
-    Text6 = Edit(f, QStringLiteral("Text6"), QStringLiteral("-90"), TwipRect(990, Row(0), 720, kRowHeight));
-    Label24 = Label(f, QStringLiteral("Label24"), QStringLiteral("结束角度"), TwipRect(180, Row(1), 780, kRowHeight));
-    Text7 = Edit(f, QStringLiteral("Text7"), QStringLiteral("90"), TwipRect(990, Row(1), 720, kRowHeight));
-    Label25 = Label(f, QStringLiteral("Label25"), QStringLiteral("间隔"), TwipRect(180, Row(2), 780, kRowHeight));
-    Text8 = Edit(f, QStringLiteral("Text8"), QStringLiteral("5"), TwipRect(990, Row(2), 720, kRowHeight));
+    Label23 = Label(f, QStringLiteral("Label23"), QStringLiteral("起始角度"),
+                    TwipRect(180, Row(0), 780, kRowHeight));
+    Text6 = Edit(f, QStringLiteral("Text6"), QStringLiteral("-90"),
+                 TwipRect(990, Row(0), 720, kRowHeight));
+    Label24 = Label(f, QStringLiteral("Label24"), QStringLiteral("结束角度"),
+                    TwipRect(180, Row(1), 780, kRowHeight));
+    Text7 = Edit(f, QStringLiteral("Text7"), QStringLiteral("90"),
+                 TwipRect(990, Row(1), 720, kRowHeight));
+    Label25 = Label(f, QStringLiteral("Label25"), QStringLiteral("间隔"),
+                    TwipRect(180, Row(2), 780, kRowHeight));
+    Text8 = Edit(f, QStringLiteral("Text8"), QStringLiteral("5"),
+                 TwipRect(990, Row(2), 720, kRowHeight));
 
     // The buttons in the order of the work: file, output, one record per position, compute, close.
     constexpr int left = 2100, width = 1500;
-    Command51 = Button(f, QStringLiteral("Command51"), QStringLiteral("创建文件"), TwipRect(left, Row(0), width, kRowHeight));
-    Command57 = Button(f, QStringLiteral("Command57"), QStringLiteral("加速度输出"), TwipRect(left, Row(1), width, kRowHeight));
-    Command49 = Button(f, QStringLiteral("Command49"), QStringLiteral("记录加速度"), TwipRect(left, Row(2), width, kRowHeight));
-    Command45 = Button(f, QStringLiteral("Command45"), QStringLiteral("角度补偿"), TwipRect(left, Row(3), width, kRowHeight));
-    Command81[0] = Button(f, QStringLiteral("Command81(0)"), QStringLiteral("关图 "), TwipRect(left, Row(4), width, kRowHeight));
+    Command51 = Button(f, QStringLiteral("Command51"), QStringLiteral("创建文件"),
+                       TwipRect(left, Row(0), width, kRowHeight));
+    Command57 = Button(f, QStringLiteral("Command57"), QStringLiteral("加速度输出"),
+                       TwipRect(left, Row(1), width, kRowHeight));
+    Command49 = Button(f, QStringLiteral("Command49"), QStringLiteral("记录加速度"),
+                       TwipRect(left, Row(2), width, kRowHeight));
+    Command45 = Button(f, QStringLiteral("Command45"), QStringLiteral("角度补偿"),
+                       TwipRect(left, Row(3), width, kRowHeight));
+    Command81[0] = Button(f, QStringLiteral("Command81(0)"), QStringLiteral("关图 "),
+                          TwipRect(left, Row(4), width, kRowHeight));
 
     constexpr int results = 3900, resultWidth = 4500;
-    Label35 = ValueLabel(f, QStringLiteral("Label35"), QString(), TwipRect(results, Row(0), resultWidth, kRowHeight));
-    Label21 = ValueLabel(f, QStringLiteral("Label21"), QString(), TwipRect(results, Row(1), resultWidth, kRowHeight));
-    Label22 = ValueLabel(f, QStringLiteral("Label22"), QString(), TwipRect(results, Row(2), resultWidth, kRowHeight));
+    Label35 = ValueLabel(f, QStringLiteral("Label35"), QString(),
+                         TwipRect(results, Row(0), resultWidth, kRowHeight));
+    Label21 = ValueLabel(f, QStringLiteral("Label21"), QString(),
+                         TwipRect(results, Row(1), resultWidth, kRowHeight));
+    Label22 = ValueLabel(f, QStringLiteral("Label22"), QString(),
+                         TwipRect(results, Row(2), resultWidth, kRowHeight));
 }
 
 // Four columns: chamber port and readings, programme, run over an address range, compensation.
 void Form1Layout::BuildTemperatureFrame(QWidget* page) {
-    Frame8 = Frame(page, QStringLiteral("Frame8"), QStringLiteral("温度变化-40到80度,倾角变化小于< 0.1 合格"), PageFill(SSTab3, 45));
+    Frame8 =
+        Frame(page, QStringLiteral("Frame8"),
+              QStringLiteral("温度变化-40到80度,倾角变化小于< 0.1 合格"), PageFill(SSTab3, 45));
     QWidget* f = Frame8;
 
     constexpr int c1 = 120, value1 = 900, valueWidth = 1500;
-    Label57 = Label(f, QStringLiteral("Label57"), QStringLiteral("选择串口"), TwipRect(c1, Row(0), 780, kRowHeight));
-    Text24 = Edit(f, QStringLiteral("Text24"), QStringLiteral("3"), TwipRect(value1, Row(0), 450, kRowHeight));
+    Label57 = Label(f, QStringLiteral("Label57"), QStringLiteral("选择串口"),
+                    TwipRect(c1, Row(0), 780, kRowHeight));
+    Text24 = Edit(f, QStringLiteral("Text24"), QStringLiteral("3"),
+                  TwipRect(value1, Row(0), 450, kRowHeight));
     Shape5 = Named(new CircleShape(f), QStringLiteral("Shape5"), true);
     Shape5->setGeometry(TwipRect(value1 + 540, Row(0) + 75, 210, 210));
-    Command74 = Button(f, QStringLiteral("Command74"), QStringLiteral("打开串口"), TwipRect(value1 + 870, Row(0), 1140, kRowHeight));
+    Command74 = Button(f, QStringLiteral("Command74"), QStringLiteral("打开串口"),
+                       TwipRect(value1 + 870, Row(0), 1140, kRowHeight));
     static const char* const readings[] = {"温箱温度", "运行阶段", "剩余时间", "总时间"};
     QLabel** values[] = {&Label52, &Label53, &Label54, &Label55};
     for (int i = 0; i < 4; ++i) {
@@ -401,116 +445,181 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
     }
 
     constexpr int c2 = 3180, field2 = 3960, fieldWidth = 600;
-    Label60 = Label(f, QStringLiteral("Label60"), QStringLiteral("开始温度"), TwipRect(c2, Row(0), 780, kRowHeight));
-    Text26 = Edit(f, QStringLiteral("Text26"), QStringLiteral("-40"), TwipRect(field2, Row(0), fieldWidth, kRowHeight));
-    Label61 = Label(f, QStringLiteral("Label61"), QStringLiteral("结束温度"), TwipRect(c2, Row(1), 780, kRowHeight));
-    Text27 = Edit(f, QStringLiteral("Text27"), QStringLiteral("80"), TwipRect(field2, Row(1), fieldWidth, kRowHeight));
-    Label64 = Label(f, QStringLiteral("Label64"), QStringLiteral("温度间隔"), TwipRect(c2, Row(2), 780, kRowHeight));
-    Text31 = Edit(f, QStringLiteral("Text31"), QStringLiteral("20"), TwipRect(field2, Row(2), fieldWidth, kRowHeight));
+    Label60 = Label(f, QStringLiteral("Label60"), QStringLiteral("开始温度"),
+                    TwipRect(c2, Row(0), 780, kRowHeight));
+    Text26 = Edit(f, QStringLiteral("Text26"), QStringLiteral("-40"),
+                  TwipRect(field2, Row(0), fieldWidth, kRowHeight));
+    Label61 = Label(f, QStringLiteral("Label61"), QStringLiteral("结束温度"),
+                    TwipRect(c2, Row(1), 780, kRowHeight));
+    Text27 = Edit(f, QStringLiteral("Text27"), QStringLiteral("80"),
+                  TwipRect(field2, Row(1), fieldWidth, kRowHeight));
+    Label64 = Label(f, QStringLiteral("Label64"), QStringLiteral("温度间隔"),
+                    TwipRect(c2, Row(2), 780, kRowHeight));
+    Text31 = Edit(f, QStringLiteral("Text31"), QStringLiteral("20"),
+                  TwipRect(field2, Row(2), fieldWidth, kRowHeight));
     const QString ramp = QStringLiteral("升温时间");
     const QString rampGap = QStringLiteral("         ");
-    Label65 = Label(f, QStringLiteral("Label65"), ramp + rampGap + QStringLiteral("恒温时间  "), TwipRect(c2, Row(3), 2010, kRowHeight));
+    Label65 = Label(f, QStringLiteral("Label65"), ramp + rampGap + QStringLiteral("恒温时间  "),
+                    TwipRect(c2, Row(3), 2010, kRowHeight));
     Text32 = Edit(f, QStringLiteral("Text32"), QStringLiteral("10"), QRect());
     PlaceInGap(Label65, Text32, ramp, rampGap);
-    Text33 = Edit(f, QStringLiteral("Text33"), QStringLiteral("40"), TwipRect(c2 + 2040, Row(3), 480, kRowHeight));
-    Command78 = Button(f, QStringLiteral("Command78"), QStringLiteral("设置温箱"), TwipRect(c2, Row(4), 1380, kRowHeight));
+    Text33 = Edit(f, QStringLiteral("Text33"), QStringLiteral("40"),
+                  TwipRect(c2 + 2040, Row(3), 480, kRowHeight));
+    Command78 = Button(f, QStringLiteral("Command78"), QStringLiteral("设置温箱"),
+                       TwipRect(c2, Row(4), 1380, kRowHeight));
 
     constexpr int c3 = 5880, buttonWidth = 1380;
     const QString address = QStringLiteral("地址号");
     const QString addressGap = QStringLiteral("             ");
-    Label63 = Label(f, QStringLiteral("Label63"), address + addressGap + QStringLiteral("到"), TwipRect(c3, Row(0), 1350, kRowHeight));
+    Label63 = Label(f, QStringLiteral("Label63"), address + addressGap + QStringLiteral("到"),
+                    TwipRect(c3, Row(0), 1350, kRowHeight));
     Text29 = Edit(f, QStringLiteral("Text29"), QStringLiteral("2"), QRect());
     PlaceInGap(Label63, Text29, address, addressGap);
-    Text30 = Edit(f, QStringLiteral("Text30"), QStringLiteral("11"), TwipRect(c3 + 1380, Row(0), 540, kRowHeight));
-    Command75 = Button(f, QStringLiteral("Command75"), QStringLiteral("开始温度标定"), TwipRect(c3, Row(1), buttonWidth, kRowHeight));
-    Command80 = Button(f, QStringLiteral("Command80"), QStringLiteral("检查温度标定"), TwipRect(c3, Row(2), buttonWidth, kRowHeight));
-    Option2 = Named(new QRadioButton(QStringLiteral("零点温度补偿"), f), QStringLiteral("Option2"), false);
+    Text30 = Edit(f, QStringLiteral("Text30"), QStringLiteral("11"),
+                  TwipRect(c3 + 1380, Row(0), 540, kRowHeight));
+    Command75 = Button(f, QStringLiteral("Command75"), QStringLiteral("开始温度标定"),
+                       TwipRect(c3, Row(1), buttonWidth, kRowHeight));
+    Command80 = Button(f, QStringLiteral("Command80"), QStringLiteral("检查温度标定"),
+                       TwipRect(c3, Row(2), buttonWidth, kRowHeight));
+    Option2 = Named(new QRadioButton(QStringLiteral("零点温度补偿"), f), QStringLiteral("Option2"),
+                    false);
     Option2->setGeometry(TwipRect(c3, Row(3), 1500, kRowHeight));
-    Option3 = Named(new QRadioButton(QStringLiteral("完整温度补偿"), f), QStringLiteral("Option3"), false);
+    Option3 = Named(new QRadioButton(QStringLiteral("完整温度补偿"), f), QStringLiteral("Option3"),
+                    false);
     Option3->setGeometry(TwipRect(c3, Row(4), 1500, kRowHeight));
-    Command76 = Button(f, QStringLiteral("Command76"), QStringLiteral("温度补偿"), TwipRect(c3, Row(5), 1035, kRowHeight));
+    Command76 = Button(f, QStringLiteral("Command76"), QStringLiteral("温度补偿"),
+                       TwipRect(c3, Row(5), 1035, kRowHeight));
     Command76->setEnabled(false);  // a mode must be chosen first
-    Command77 = Button(f, QStringLiteral("Command77"), QStringLiteral("取消温度补偿"), TwipRect(c3 + 1110, Row(5), 1290, kRowHeight));
+    Command77 = Button(f, QStringLiteral("Command77"), QStringLiteral("取消温度补偿"),
+                       TwipRect(c3 + 1110, Row(5), 1290, kRowHeight));
 }
 
 void Form1Layout::BuildOrthogonalFrame(QWidget* page) {
-    Frame3 = Frame(page, QStringLiteral("Frame3"), QStringLiteral("在任意平面上,正交检查< 0.2合格"), PageFill(SSTab3, 45));
+    Frame3 = Frame(page, QStringLiteral("Frame3"), QStringLiteral("在任意平面上,正交检查< 0.2合格"),
+                   PageFill(SSTab3, 45));
     QWidget* f = Frame3;
     constexpr int c1 = 180, w1 = 1800;
-    Command56 = Button(f, QStringLiteral("Command56"), QStringLiteral("创建文件"), TwipRect(c1, Row(0), w1, kRowHeight));
-    Command54 = Button(f, QStringLiteral("Command54"), QStringLiteral(" 记录零面数据1"), TwipRect(c1, Row(1), w1, kRowHeight));
-    Command55 = Button(f, QStringLiteral("Command55"), QStringLiteral("正交补偿"), TwipRect(c1, Row(2), w1, kRowHeight));
-    Command81[1] = Button(f, QStringLiteral("Command81(1)"), QStringLiteral("关图 "), TwipRect(c1, Row(3), w1, kRowHeight));
+    Command56 = Button(f, QStringLiteral("Command56"), QStringLiteral("创建文件"),
+                       TwipRect(c1, Row(0), w1, kRowHeight));
+    Command54 = Button(f, QStringLiteral("Command54"), QStringLiteral(" 记录零面数据1"),
+                       TwipRect(c1, Row(1), w1, kRowHeight));
+    Command55 = Button(f, QStringLiteral("Command55"), QStringLiteral("正交补偿"),
+                       TwipRect(c1, Row(2), w1, kRowHeight));
+    Command81[1] = Button(f, QStringLiteral("Command81(1)"), QStringLiteral("关图 "),
+                          TwipRect(c1, Row(3), w1, kRowHeight));
 
     constexpr int c2 = 2160, w2 = 1500;
-    Command79 = Button(f, QStringLiteral("Command79"), QStringLiteral("检查正交"), TwipRect(c2, Row(0), w2, kRowHeight));
-    Command65 = Button(f, QStringLiteral("Command65"), QStringLiteral("取消正交补偿"), TwipRect(c2, Row(1), w2, kRowHeight));
-    Command73 = Button(f, QStringLiteral("Command73"), QStringLiteral("取消零点标定"), TwipRect(c2, Row(2), w2, kRowHeight));
+    Command79 = Button(f, QStringLiteral("Command79"), QStringLiteral("检查正交"),
+                       TwipRect(c2, Row(0), w2, kRowHeight));
+    Command65 = Button(f, QStringLiteral("Command65"), QStringLiteral("取消正交补偿"),
+                       TwipRect(c2, Row(1), w2, kRowHeight));
+    Command73 = Button(f, QStringLiteral("Command73"), QStringLiteral("取消零点标定"),
+                       TwipRect(c2, Row(2), w2, kRowHeight));
 
     constexpr int c3 = 3900, half = 2220;
-    Label15 = Label(f, QStringLiteral("Label15"), QStringLiteral("正交角度"), TwipRect(c3, Row(0), 780, kRowHeight));
-    Label31 = ValueLabel(f, QStringLiteral("Label31"), QString(), TwipRect(c3 + 810, Row(0), 1200, kRowHeight));
-    Label36 = ValueLabel(f, QStringLiteral("Label36"), QString(), TwipRect(c3, Row(1), 2 * half + 60, kRowHeight));
-    Label37 = ValueLabel(f, QStringLiteral("Label37"), QString(), TwipRect(c3, Row(2), half, kRowHeight));
-    Label38 = ValueLabel(f, QStringLiteral("Label38"), QString(), TwipRect(c3 + half + 60, Row(2), half, kRowHeight));
-    Label39 = ValueLabel(f, QStringLiteral("Label39"), QString(), TwipRect(c3, Row(3), half, kRowHeight));
-    Label40 = ValueLabel(f, QStringLiteral("Label40"), QString(), TwipRect(c3 + half + 60, Row(3), half, kRowHeight));
+    Label15 = Label(f, QStringLiteral("Label15"), QStringLiteral("正交角度"),
+                    TwipRect(c3, Row(0), 780, kRowHeight));
+    Label31 = ValueLabel(f, QStringLiteral("Label31"), QString(),
+                         TwipRect(c3 + 810, Row(0), 1200, kRowHeight));
+    Label36 = ValueLabel(f, QStringLiteral("Label36"), QString(),
+                         TwipRect(c3, Row(1), 2 * half + 60, kRowHeight));
+    Label37 =
+        ValueLabel(f, QStringLiteral("Label37"), QString(), TwipRect(c3, Row(2), half, kRowHeight));
+    Label38 = ValueLabel(f, QStringLiteral("Label38"), QString(),
+                         TwipRect(c3 + half + 60, Row(2), half, kRowHeight));
+    Label39 =
+        ValueLabel(f, QStringLiteral("Label39"), QString(), TwipRect(c3, Row(3), half, kRowHeight));
+    Label40 = ValueLabel(f, QStringLiteral("Label40"), QString(),
+                         TwipRect(c3 + half + 60, Row(3), half, kRowHeight));
 }
 
 void Form1Layout::BuildCurrentLoopFrame(QWidget* page) {
-    Frame6 = Frame(page, QStringLiteral("Frame6"), QStringLiteral("4-20mA标定"), PageFill(SSTab3, 45));
+    Frame6 =
+        Frame(page, QStringLiteral("Frame6"), QStringLiteral("4-20mA标定"), PageFill(SSTab3, 45));
     QWidget* f = Frame6;
     constexpr int data = 180, dataWidth = 840, b1 = 1140, b2 = 2760, b3 = 4380, bw = 1500;
-    Text16 = Edit(f, QStringLiteral("Text16"), QStringLiteral("00000"), TwipRect(data, Row(0), dataWidth, kRowHeight));
-    Command59 = Button(f, QStringLiteral("Command59"), QStringLiteral("输入X轴数据"), TwipRect(b1, Row(0), bw, kRowHeight));
-    Command60 = Button(f, QStringLiteral("Command60"), QStringLiteral("X轴4mA记录"), TwipRect(b2, Row(0), bw, kRowHeight));
-    Command61 = Button(f, QStringLiteral("Command61"), QStringLiteral("X轴20mA记录"), TwipRect(b3, Row(0), bw, kRowHeight));
-    Text18 = Edit(f, QStringLiteral("Text18"), QStringLiteral("00000"), TwipRect(data, Row(1), dataWidth, kRowHeight));
-    Command66 = Button(f, QStringLiteral("Command66"), QStringLiteral("输入Y轴数据"), TwipRect(b1, Row(1), bw, kRowHeight));
-    Command62 = Button(f, QStringLiteral("Command62"), QStringLiteral("Y轴4mA记录"), TwipRect(b2, Row(1), bw, kRowHeight));
-    Command63 = Button(f, QStringLiteral("Command63"), QStringLiteral("Y轴20mA记录"), TwipRect(b3, Row(1), bw, kRowHeight));
+    Text16 = Edit(f, QStringLiteral("Text16"), QStringLiteral("00000"),
+                  TwipRect(data, Row(0), dataWidth, kRowHeight));
+    Command59 = Button(f, QStringLiteral("Command59"), QStringLiteral("输入X轴数据"),
+                       TwipRect(b1, Row(0), bw, kRowHeight));
+    Command60 = Button(f, QStringLiteral("Command60"), QStringLiteral("X轴4mA记录"),
+                       TwipRect(b2, Row(0), bw, kRowHeight));
+    Command61 = Button(f, QStringLiteral("Command61"), QStringLiteral("X轴20mA记录"),
+                       TwipRect(b3, Row(0), bw, kRowHeight));
+    Text18 = Edit(f, QStringLiteral("Text18"), QStringLiteral("00000"),
+                  TwipRect(data, Row(1), dataWidth, kRowHeight));
+    Command66 = Button(f, QStringLiteral("Command66"), QStringLiteral("输入Y轴数据"),
+                       TwipRect(b1, Row(1), bw, kRowHeight));
+    Command62 = Button(f, QStringLiteral("Command62"), QStringLiteral("Y轴4mA记录"),
+                       TwipRect(b2, Row(1), bw, kRowHeight));
+    Command63 = Button(f, QStringLiteral("Command63"), QStringLiteral("Y轴20mA记录"),
+                       TwipRect(b3, Row(1), bw, kRowHeight));
 
-    Label43 = Label(f, QStringLiteral("Label43"), QStringLiteral("X轴量程"), TwipRect(data, Row(2), 690, kRowHeight));
-    Text17 = Edit(f, QStringLiteral("Text17"), QStringLiteral("15"), TwipRect(data + 720, Row(2), 480, kRowHeight));
-    Label44 = Label(f, QStringLiteral("Label44"), QStringLiteral("Y轴量程"), TwipRect(1500, Row(2), 690, kRowHeight));
-    Text19 = Edit(f, QStringLiteral("Text19"), QStringLiteral("15"), TwipRect(1500 + 720, Row(2), 480, kRowHeight));
-    Command64 = Button(f, QStringLiteral("Command64"), QStringLiteral("写角度量程"), TwipRect(b2, Row(2), bw, kRowHeight));
-    Label42 = ValueLabel(f, QStringLiteral("Label42"), QString(), TwipRect(data, Row(3), b3 + bw - data, kRowHeight));
+    Label43 = Label(f, QStringLiteral("Label43"), QStringLiteral("X轴量程"),
+                    TwipRect(data, Row(2), 690, kRowHeight));
+    Text17 = Edit(f, QStringLiteral("Text17"), QStringLiteral("15"),
+                  TwipRect(data + 720, Row(2), 480, kRowHeight));
+    Label44 = Label(f, QStringLiteral("Label44"), QStringLiteral("Y轴量程"),
+                    TwipRect(1500, Row(2), 690, kRowHeight));
+    Text19 = Edit(f, QStringLiteral("Text19"), QStringLiteral("15"),
+                  TwipRect(1500 + 720, Row(2), 480, kRowHeight));
+    Command64 = Button(f, QStringLiteral("Command64"), QStringLiteral("写角度量程"),
+                       TwipRect(b2, Row(2), bw, kRowHeight));
+    Label42 = ValueLabel(f, QStringLiteral("Label42"), QString(),
+                         TwipRect(data, Row(3), b3 + bw - data, kRowHeight));
 }
 
 void Form1Layout::BuildFactoryInfoFrame(QWidget* page) {
-    Frame4 = Frame(page, QStringLiteral("Frame4"), QStringLiteral("工厂信息"), PageFill(SSTab3, 45));
+    Frame4 =
+        Frame(page, QStringLiteral("Frame4"), QStringLiteral("工厂信息"), PageFill(SSTab3, 45));
     QWidget* f = Frame4;
     constexpr int bw = 1500;
-    Command10 = Button(f, QStringLiteral("Command10"), QStringLiteral("编工厂信息"), TwipRect(180, Row(0), bw, kRowHeight));
-    Command9 = Button(f, QStringLiteral("Command9"), QStringLiteral("写工厂信息"), TwipRect(1800, Row(0), bw, kRowHeight));
-    Command7 = Button(f, QStringLiteral("Command7"), QStringLiteral("读工厂信息"), TwipRect(3420, Row(0), bw, kRowHeight));
-    Label30 = ValueLabel(f, QStringLiteral("Label30"), QStringLiteral(" "), TwipRect(180, Row(1), 8160, kRowHeight));
+    Command10 = Button(f, QStringLiteral("Command10"), QStringLiteral("编工厂信息"),
+                       TwipRect(180, Row(0), bw, kRowHeight));
+    Command9 = Button(f, QStringLiteral("Command9"), QStringLiteral("写工厂信息"),
+                      TwipRect(1800, Row(0), bw, kRowHeight));
+    Command7 = Button(f, QStringLiteral("Command7"), QStringLiteral("读工厂信息"),
+                      TwipRect(3420, Row(0), bw, kRowHeight));
+    Label30 = ValueLabel(f, QStringLiteral("Label30"), QStringLiteral(" "),
+                         TwipRect(180, Row(1), 8160, kRowHeight));
 }
 
 void Form1Layout::BuildAntennaFrame(QWidget* page) {
-    Frame7 = Frame(page, QStringLiteral("Frame7"), QStringLiteral("转动补偿"), PageFill(SSTab3, 45));
+    Frame7 =
+        Frame(page, QStringLiteral("Frame7"), QStringLiteral("转动补偿"), PageFill(SSTab3, 45));
     QWidget* f = Frame7;
-    Label45 = Label(f, QStringLiteral("Label45"), QStringLiteral("保存数据到"), TwipRect(180, Row(0), 960, kRowHeight));
-    Text21 = Edit(f, QStringLiteral("Text21"), QStringLiteral("C:\\天线调整数据\\俯仰数据.txt"), TwipRect(1200, Row(0), 5400, kRowHeight));
-    Label47 = Label(f, QStringLiteral("Label47"), QStringLiteral("安装偏差角"), TwipRect(180, Row(1), 960, kRowHeight));
-    Text20 = Edit(f, QStringLiteral("Text20"), QStringLiteral("45"), TwipRect(1200, Row(1), 900, kRowHeight));
+    Label45 = Label(f, QStringLiteral("Label45"), QStringLiteral("保存数据到"),
+                    TwipRect(180, Row(0), 960, kRowHeight));
+    Text21 = Edit(f, QStringLiteral("Text21"), QStringLiteral("C:\\天线调整数据\\俯仰数据.txt"),
+                  TwipRect(1200, Row(0), 5400, kRowHeight));
+    Label47 = Label(f, QStringLiteral("Label47"), QStringLiteral("安装偏差角"),
+                    TwipRect(180, Row(1), 960, kRowHeight));
+    Text20 = Edit(f, QStringLiteral("Text20"), QStringLiteral("45"),
+                  TwipRect(1200, Row(1), 900, kRowHeight));
 
     constexpr int bw = 1500;
-    Command69 = Button(f, QStringLiteral("Command69"), QStringLiteral("创建文件"), TwipRect(180, Row(2), bw, kRowHeight));
-    Command67 = Button(f, QStringLiteral("Command67"), QStringLiteral("天线俯仰记录"), TwipRect(1800, Row(2), bw, kRowHeight));
-    Command68 = Button(f, QStringLiteral("Command68"), QStringLiteral("初次调整"), TwipRect(3420, Row(2), bw, kRowHeight));
-    Command72 = Button(f, QStringLiteral("Command72"), QStringLiteral("再次调整"), TwipRect(5040, Row(2), bw, kRowHeight));
-    Command70 = Button(f, QStringLiteral("Command70"), QStringLiteral("取消调整"), TwipRect(6660, Row(2), bw, kRowHeight));
-    Label46 = ValueLabel(f, QStringLiteral("Label46"), QStringLiteral(" "), TwipRect(180, Row(3), 8160, kRowHeight));
+    Command69 = Button(f, QStringLiteral("Command69"), QStringLiteral("创建文件"),
+                       TwipRect(180, Row(2), bw, kRowHeight));
+    Command67 = Button(f, QStringLiteral("Command67"), QStringLiteral("天线俯仰记录"),
+                       TwipRect(1800, Row(2), bw, kRowHeight));
+    Command68 = Button(f, QStringLiteral("Command68"), QStringLiteral("初次调整"),
+                       TwipRect(3420, Row(2), bw, kRowHeight));
+    Command72 = Button(f, QStringLiteral("Command72"), QStringLiteral("再次调整"),
+                       TwipRect(5040, Row(2), bw, kRowHeight));
+    Command70 = Button(f, QStringLiteral("Command70"), QStringLiteral("取消调整"),
+                       TwipRect(6660, Row(2), bw, kRowHeight));
+    Label46 = ValueLabel(f, QStringLiteral("Label46"), QStringLiteral(" "),
+                         TwipRect(180, Row(3), 8160, kRowHeight));
 }
 
 void Form1Layout::BuildHiddenFrame() {
     HiddenFrame = Named(new QWidget(window_), QStringLiteral("HiddenFrame"), true);
     HiddenFrame->setGeometry(TwipRect(0, 0, 4500, 1200));
     HiddenFrame->hide();
-    Text4 = Edit(HiddenFrame, QStringLiteral("Text4"), QStringLiteral("C:\\温度补偿数据\\"), TwipRect(0, 0, 3000, 360));
-    Text23 = Edit(HiddenFrame, QStringLiteral("Text23"), QStringLiteral("C:\\温度变化记录"), TwipRect(0, 390, 3000, 360));
+    Text4 = Edit(HiddenFrame, QStringLiteral("Text4"), QStringLiteral("C:\\温度补偿数据\\"),
+                 TwipRect(0, 0, 3000, 360));
+    Text23 = Edit(HiddenFrame, QStringLiteral("Text23"), QStringLiteral("C:\\温度变化记录"),
+                  TwipRect(0, 390, 3000, 360));
     Label33 = Label(HiddenFrame, QStringLiteral("Label33"), QString(), TwipRect(0, 780, 3000, 360));
 }
 

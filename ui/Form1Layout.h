@@ -22,27 +22,27 @@ class BubbleLevel;
 // Shape1 and Shape5: a small filled circle (a port lamp) whose colour the port logic sets.
 class CircleShape : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CircleShape(QWidget* parent = nullptr);
     void SetColor(const QColor& color);
     QColor Color() const { return color_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor color_ = Qt::black;
 };
 
 // Label6: a small square label whose background colour changes with every frame taken.
 class ColorSquare : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ColorSquare(QWidget* parent = nullptr);
     void SetColor(const QColor& color);
     QColor Color() const { return color_; }
 
-private:
+  private:
     QColor color_;
 };
 
@@ -52,11 +52,11 @@ private:
 // shown as they are and replacing the whole text at every read stays cheap.
 class LimitedPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit LimitedPlainTextEdit(int maxLength, QWidget* parent = nullptr);
     int MaxLength() const { return maxLength_; }
 
-private:
+  private:
     void Trim(int position, int added);
 
     int maxLength_ = 0;
@@ -68,13 +68,13 @@ private:
 // already before the window is shown, when the controls are placed.
 class TabStrip : public QTabWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabStrip(QWidget* parent = nullptr);
     QRect PageRect() const;
 };
 
 class Form1Layout {
-public:
+  public:
     // Creates every control as a child of `window` and gives the window its fixed client size
     // (665 x 520 pixels: the 10065 x 8310 twips of the window less title bar and borders) and
     // the window's font.
@@ -293,7 +293,7 @@ public:
     QLineEdit* Text23 = nullptr;
     QLabel* Label33 = nullptr;
 
-private:
+  private:
     void BuildLiveDisplay();
     void BuildPortFrame();
     void BuildUserCommands(QWidget* page);

@@ -1,7 +1,8 @@
 // Shows the bare main window layout and saves one picture per tab combination:
-//   tiltlink_uilayout_viewer [--demo] --screenshot FILE --tabs A,B,C
-// A,B,C select the current tab of SSTab1, SSTab2 and SSTab3. --demo fills the live values and
-// the longest texts the panels put into the labels, to see that they fit.
+//   tiltlink_uilayout_viewer [--demo] --tabs A,B,C --screenshot FILE [--quit-after MS]
+// the same options as the application programs: A,B,C select the current tab of SSTab1, SSTab2
+// and SSTab3, the picture is taken after MS milliseconds (300 by default). --demo fills the live
+// values and the longest texts the panels put into the labels, to see that they fit.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLabel>
@@ -52,8 +53,10 @@ int main(int argc, char** argv) {
     cli.addHelpOption();
     QCommandLineOption demo("demo", "Fill the live values and the longest texts.");
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and end.", "FILE");
+    QCommandLineOption quitAfter("quit-after", "Take the picture and end after MS milliseconds.",
+                                 "MS");
     QCommandLineOption tabs("tabs", "Show tabs A,B,C of the three tab strips.", "A,B,C");
-    cli.addOptions({demo, shot, tabs});
+    cli.addOptions({demo, shot, quitAfter, tabs});
     cli.process(app);
 
     QWidget window;
@@ -66,9 +69,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < t.size() && i < 3; ++i) strips[i]->setCurrentIndex(t[i].toInt());
     }
     window.show();
-    if (cli.isSet(shot)) {
+    if (cli.isSet(shot) || cli.isSet(quitAfter)) {
         const QString file = cli.value(shot);
-        QTimer::singleShot(300, [&window, file] {
+        const int ms = cli.isSet(quitAfter) ? cli.value(quitAfter).toInt() : 300;
+        QTimer::singleShot(ms, [&window, file] {
             if (!window.grab().save(file))
                 std::fprintf(stderr, "could not save %s\n", qPrintable(file));
             QApplication::quit();

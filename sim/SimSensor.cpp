@@ -44,10 +44,12 @@ bool IsEnablingCode(std::uint8_t code) {
 }
 
 std::int16_t Hundredths(double deg) {
+    if (!std::isfinite(deg)) return 0;  // coefficients that give no angle at all
     return static_cast<std::int16_t>(std::clamp<long>(std::lround(deg * 100.0), -32768, 32767));
 }
 
 std::int8_t WholeDegrees(double c) {
+    if (!std::isfinite(c)) return 0;
     return static_cast<std::int8_t>(std::clamp<long>(std::lround(c), -128, 127));
 }
 

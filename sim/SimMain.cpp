@@ -7,21 +7,24 @@
 #include <vector>
 
 #include "SimBus.h"
+#include "SimChamber.h"
 
 namespace {
 
 const char* Usage =
-    "Usage: tiltlink-sim [--link PATH] [--sensors A,B,...] [--seed N]\n"
+    "Usage: tiltlink-sim [--link PATH] [--sensors A,B,...] [--seed N] [--chamber-link PATH]\n"
     "\n"
     "Starts simulated tilt sensors on one pseudo-terminal and prints its device path.\n"
     "Open that path (or the link) in Tiltlink, e.g. tiltlink --port 1=/tmp/tiltlink-sensor.\n"
     "Runs until interrupted (Ctrl+C) or terminated, then removes the pty and the link.\n"
     "\n"
-    "  --link PATH        also create a symlink PATH to the device (replaced if present)\n"
-    "  --sensors A,B,...  sensor addresses on the bus, 0-255 (default 2)\n"
-    "  --seed N           seed of the sensors' physical errors and noise; 0 gives ideal\n"
-    "                     sensors, otherwise sensor k gets seed N+k (default 0)\n"
-    "  --help             this text\n"
+    "  --link PATH          also create a symlink PATH to the device (replaced if present)\n"
+    "  --sensors A,B,...    sensor addresses on the bus, 0-255 (default 2)\n"
+    "  --seed N             seed of the sensors' physical errors and noise; 0 gives ideal\n"
+    "                       sensors, otherwise sensor k (from 0) gets seed N+k (default 0)\n"
+    "  --chamber-link PATH  also start a chamber controller (constant 25.0 degC) on a\n"
+    "                       second pty and link PATH to it\n"
+    "  --help               this text\n"
     "\n"
     "Every sensor starts in continuous HEX output at speed 3 (10 readings/s), 9600 baud.\n";
 
@@ -38,6 +41,7 @@ bool ParseNumber(const std::string& text, long lo, long hi, long* out) {
 
 int main(int argc, char** argv) {
     std::string link;
+    std::string chamberLink;
     std::vector<std::uint8_t> addresses;
     long seed = 0;
     for (int i = 1; i < argc; ++i) {
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--link" && value(&v)) {
             link = v;
+        } else if (arg == "--chamber-link" && value(&v)) {
+            chamberLink = v;
         } else if (arg == "--seed" && value(&v) && ParseNumber(v, 0, 0xFFFFFFFFL, &seed)) {
         } else if (arg == "--sensors" && value(&v)) {
             std::size_t pos = 0;
@@ -93,8 +99,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltlink-sim: %s\n", error.c_str());
         return 1;
     }
+    tiltlink::sim::SimChamber chamber;
+    if (!chamberLink.empty() && !chamber.Start(chamberLink, &error)) {
+        std::fprintf(stderr, "tiltlink-sim: chamber: %s\n", error.c_str());
+        return 1;
+    }
     std::printf("%s\n", bus.DevicePath().c_str());
     if (!link.empty()) std::printf("link %s -> %s\n", link.c_str(), bus.DevicePath().c_str());
+    if (chamber.Running())
+        std::printf("chamber %s -> %s\n", chamberLink.c_str(), chamber.DevicePath().c_str());
     std::printf("sensors:");
     for (auto a : addresses) std::printf(" %u", a);
     std::printf("\n");
@@ -103,6 +116,7 @@ int main(int argc, char** argv) {
     int sig = 0;
     sigwait(&stopSignals, &sig);
     bus.Stop();
+    chamber.Stop();
     std::fprintf(stderr, "tiltlink-sim: stopped (%s)\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
     return 0;
 }

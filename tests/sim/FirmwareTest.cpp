@@ -450,7 +450,7 @@ TEST_F(Firmware, FactoryInfoIsStoredAndReadBack) {
                               : std::string(frames[0].bytes.begin(), frames[0].bytes.end());
     };
     EXPECT_EQ(read(), "$$\r\n");
-    const std::string code = "KB417-ABCDEFGHIJ20260101001F";
+    const std::string code = "TL200-ABCDEFGHIJ20260101001F";
     Send(BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes(code.begin(), code.end())));
     EXPECT_EQ(read(), "$" + code + "$\r\n");
     EXPECT_EQ(State().productCode, code);

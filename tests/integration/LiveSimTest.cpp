@@ -7,14 +7,39 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
 
 #include "Form1Layout.h"
+#include "LiveDisplay.h"
 #include "MainWindow.h"
 #include "QtSerialLink.h"
+#include "OpCodes.h"
 #include "SimBus.h"
 
 using namespace tiltlink;
+
+// QTest's own waits poll in 10 ms steps, which starves the 3 ms reader at the fastest output
+// rates; these run the real event loop, as the program does.
+static void Spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+static bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        Spin(10);
+    }
+    return true;
+}
+#define WAIT_COMPARE(actual, expected, ms) \
+    QVERIFY2(WaitFor([&] { return (actual) == (expected); }, ms), \
+             qPrintable(QStringLiteral(#actual " is %1").arg(QVariant::fromValue(actual).toString())))
+#define WAIT_VERIFY(cond, ms) QVERIFY2(WaitFor([&] { return bool(cond); }, ms), #cond)
 
 struct Rig {
     Rig() : paths(dir.path()) {
@@ -27,6 +52,12 @@ struct Rig {
         window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
         window->show();
         window->StartUp();
+    }
+    // Opens the port; the second sensor is put into single output so that only the sensor
+    // under test streams (two streaming sensors on one line talk over each other).
+    void Open() {
+        L().Command1->click();
+        window->CommandsRef().SendCommand(5, OpSingleOutput);
     }
     ~Rig() {
         window.reset();
@@ -53,9 +84,9 @@ private slots:
         QVERIFY(r.started);
         QCOMPARE(r.L().Label3->text(), QString());  // the start-up probe found the port
         r.bus.SetTilt(2, {12.34, -5.67});
-        r.L().Command1->click();
+        r.Open();
         QCOMPARE(r.L().Command1->text(), QString("关闭串口"));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("12.34"), 3000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("12.34"), 3000);
         QCOMPARE(r.L().Label11->text(), QString("-5.67"));
         QCOMPARE(r.L().Label7->text(), QString("2"));
         QCOMPARE(r.L().Label14->text(), QString("数据校验正确"));
@@ -64,70 +95,74 @@ private slots:
         // Settings reach the addressed sensor only.
         r.Button("Command18")->click();  // 速度5
         r.Button("Command19")->click();  // 设置X反向
-        QTRY_VERIFY_WITH_TIMEOUT(r.bus.State(2)->speed == 5, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("-12.34"), 3000);
+        WAIT_VERIFY(r.bus.State(2)->speed == 5, 2000);
+        WAIT_VERIFY(r.bus.State(2)->reverseX, 2000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("-12.34"), 3000);
         QCOMPARE(r.bus.State(5)->speed, sim::DefaultSpeed);
         QVERIFY(!r.bus.State(5)->reverseX);
         r.Button("Command41")->click();  // X角度置零
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("0.00"), 3000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("0.00"), 3000);
         r.Button("Command43")->click();  // 恢复工厂零点
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("-12.34"), 3000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("-12.34"), 3000);
 
-        // ASCII output moves the bubble from the text fields.
+        // ASCII output moves the bubble from the text fields (at a rate the line can carry).
+        r.Button("Command16")->click();  // 速度3
         r.L().Command12->click();
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label16->text(), QString("X角度-12.34"), 3000);
-        QVERIFY(r.L().Text2->toPlainText().size() > 20);
+        r.bus.SetTilt(2, {4.56, 1.0});
+        WAIT_COMPARE(r.L().Label16->text(), QString("X角度-4.56"), 3000);
+        QCOMPARE(r.L().Label17->text(), QString("Y角度1.00"));
+        QVERIFY(r.L().Text2->toPlainText().contains("-04.56") || r.L().Text2->toPlainText().contains("-4.56"));
         r.L().Command23->click();
         r.bus.SetTilt(2, {1.0, 2.0});
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label11->text(), QString("2.00"), 3000);
+        WAIT_COMPARE(r.L().Label11->text(), QString("2.00"), 3000);
     }
 
     void baudChangeAndMismatch() {
         Rig r;
         r.bus.SetTilt(2, {3.0, 4.0});
-        r.L().Command1->click();
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("3.00"), 3000);
+        r.Open();
+        WAIT_COMPARE(r.L().Label10->text(), QString("3.00"), 3000);
         r.L().Command11->click();  // 波特率38400
         QCOMPARE(r.L().Combo1->currentText(), QString("38400"));
         QVERIFY(r.link->IsOpen());
-        QTRY_COMPARE_WITH_TIMEOUT(r.bus.State(2)->baud, 38400, 2000);
+        WAIT_COMPARE(r.bus.State(2)->baud, 38400, 2000);
         QCOMPARE(r.bus.LineBaud(), 38400);
         r.bus.SetTilt(2, {6.0, 4.0});
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("6.00"), 3000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("6.00"), 3000);
 
         // The port set back to 9600 while the sensor talks at 38400: nothing usable arrives.
         r.L().Combo1->setEditText("9600");
-        QTest::qWait(100);
+        Spin(100);
         r.bus.SetTilt(2, {9.0, 4.0});
-        QTest::qWait(1500);
+        Spin(1500);
         QCOMPARE(r.L().Label10->text(), QString("6.00"));
         r.L().Combo1->setEditText("38400");
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("9.00"), 3000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("9.00"), 3000);
     }
 
     void addressWriteAndSingleOutput() {
         Rig r;
-        r.L().Command1->click();
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label7->text(), QString("2"), 3000);
+        r.Open();
+        WAIT_COMPARE(r.L().Label7->text(), QString("2"), 3000);
         r.L().Text5->setText("3");
         r.L().Command24->click();
-        QTRY_VERIFY_WITH_TIMEOUT(r.bus.State(3).has_value(), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label7->text(), QString("3"), 3000);
+        WAIT_VERIFY(r.bus.State(3).has_value(), 2000);
+        WAIT_COMPARE(r.L().Label7->text(), QString("3"), 3000);
         r.Button("Command34")->click();  // 单次输出
-        QTRY_VERIFY_WITH_TIMEOUT(!r.bus.State(3)->continuous, 2000);
+        WAIT_VERIFY(!r.bus.State(3)->continuous, 2000);
         r.bus.SetTilt(3, {7.5, 0});
-        QTest::qWait(600);
+        Spin(600);
         QVERIFY(r.L().Label10->text() != QString("7.50"));  // no reading without a request
         r.Button("Command35")->click();  // 连续输出
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("7.50"), 3000);
+        WAIT_COMPARE(r.L().Label10->text(), QString("7.50"), 3000);
     }
 
     void unplugClosesThePortAndTheWindowGoesOn() {
         Rig r;
-        r.L().Command1->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!r.L().Label10->text().isEmpty() && r.L().Label14->text() == "数据校验正确", 3000);
+        r.Open();
+        WAIT_VERIFY(!r.L().Label10->text().isEmpty() && r.L().Label14->text() == "数据校验正确", 3000);
         r.bus.Unplug();
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label3->text(), QString("串口已断开"), 3000);
+        WAIT_COMPARE(r.L().Label3->text(), QString("串口已断开"), 3000);
         QCOMPARE(r.L().Command1->text(), QString("打开串口"));
         QVERIFY(!r.link->IsOpen());
         r.Button("Command14")->click();  // sending now is refused with a notice, not a crash

@@ -254,11 +254,17 @@ void ControlWindow::Refresh() {
     }
 
     const bool plugged = bus_.Plugged();
-    device_->setText(plugged ? QStringLiteral("设备: %1  线路 %2 波特")
-                                   .arg(QString::fromStdString(bus_.DevicePath()))
-                                   .arg(bus_.LineBaud())
-                             : QStringLiteral("设备: 已拔出"));
+    if (!bus_.Running()) {
+        device_->setText(QStringLiteral("设备: 未启动"));
+    } else if (plugged) {
+        device_->setText(QStringLiteral("设备: %1  线路 %2 波特")
+                             .arg(QString::fromStdString(bus_.DevicePath()))
+                             .arg(bus_.LineBaud()));
+    } else {
+        device_->setText(QStringLiteral("设备: 已拔出"));
+    }
     plug_->setText(plugged ? QStringLiteral("拔出串口线") : QStringLiteral("插回串口线"));
+    plug_->setEnabled(bus_.Running());
 
     const int index = sensors_->currentIndex();
     const bool valid = index >= 0 && index < static_cast<int>(states.size());

@@ -95,6 +95,10 @@ void SimBus::Unplug() {
 }
 
 bool SimBus::Replug(std::string* error) {
+    if (!Running()) {
+        if (error) *error = "the bus is not running";
+        return false;
+    }
     std::lock_guard lock(mutex_);
     if (plugged_) return true;
     if (!pty_.Open(linkPath_, error)) return false;

@@ -152,9 +152,9 @@ TEST_F(Bus, OnlyTheAddressedSensorAnswers) {
 
 TEST_F(Bus, OutputIsPacedAtTheWireRate) {
     std::atomic<int> hooked{0};
-    Clock::time_point lastHook{};
+    std::atomic<Clock::rep> lastHook{0};  // the hook runs on the bus thread
     bus.SetFrameHook([&](std::uint8_t, TimePoint at, const std::vector<std::uint8_t>&) {
-        lastHook = at;
+        lastHook = at.time_since_epoch().count();
         ++hooked;
     });
     Quiet();
@@ -170,7 +170,7 @@ TEST_F(Bus, OutputIsPacedAtTheWireRate) {
     EXPECT_GE(chunks.back().at - chunks.front().at, 8ms);
     EXPECT_EQ(bus.FramesSent(2) - sent0, 1u);
     EXPECT_EQ(hooked.load(), 1);
-    EXPECT_LE(lastHook, chunks.back().at);
+    EXPECT_LE(lastHook.load(), chunks.back().at.time_since_epoch().count());
 
     // Continuous at the fastest speed from three sensors: never more than 960 bytes a second.
     hooked = 0;

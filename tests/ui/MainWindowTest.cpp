@@ -26,7 +26,8 @@ struct Rig {
         window = std::make_unique<MainWindow>(factory, link, ports, clock, paths);
         window->show();
         window->StartUp();
-        QTest::qWait(10);  // the address timer's first tick
+        // The address timer copies Text5 at its first tick.
+        QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000);
     }
     ui::Form1Layout& L() { return window->Layout(); }
     void Open() {

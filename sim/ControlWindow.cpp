@@ -26,12 +26,10 @@ struct StateRow {
 };
 
 constexpr StateRow StateRows[] = {
-    {"stateAddress", "地址"},        {"stateBaud", "波特率"},
-    {"stateMode", "输出方式"},       {"stateSpeed", "输出速度"},
-    {"stateFilter", "滤波"},         {"stateDelay", "上电延时"},
-    {"stateZero", "零点偏移"},       {"stateReverse", "反向"},
-    {"stateMarks", "标定标记"},      {"stateProduct", "工厂信息"},
-    {"stateLoop", "4-20mA"},         {"stateFrames", "帧计数"},
+    {"stateAddress", "地址"},     {"stateBaud", "波特率"},  {"stateMode", "输出方式"},
+    {"stateSpeed", "输出速度"},   {"stateFilter", "滤波"},  {"stateDelay", "上电延时"},
+    {"stateZero", "零点偏移"},    {"stateReverse", "反向"}, {"stateMarks", "标定标记"},
+    {"stateProduct", "工厂信息"}, {"stateLoop", "4-20mA"},  {"stateFrames", "帧计数"},
 };
 
 QString Marks(const tiltlink::sim::Marks& m) {
@@ -53,9 +51,9 @@ QStringList StateTexts(const SensorState& s) {
     return {
         QString::number(s.address),
         QString::number(s.baud),
-        QStringLiteral("%1 %2").arg(QString::fromUtf8(OutputModeName(s.mode)),
-                                    s.continuous ? QStringLiteral("连续输出")
-                                                 : QStringLiteral("单次输出")),
+        QStringLiteral("%1 %2").arg(
+            QString::fromUtf8(OutputModeName(s.mode)),
+            s.continuous ? QStringLiteral("连续输出") : QStringLiteral("单次输出")),
         QStringLiteral("速度%1 (%2 次/秒)").arg(s.speed).arg(hz),
         s.filter == 0 ? QStringLiteral("无") : QStringLiteral("滤波%1").arg(s.filter),
         (s.powerOnDelaySeconds == 0 ? QStringLiteral("无")
@@ -237,7 +235,8 @@ void ControlWindow::Refresh() {
     {
         const QSignalBlocker block(sensors_);
         for (std::size_t i = 0; i < states.size(); ++i) {
-            const QString text = QStringLiteral("传感器 %1（地址 %2）").arg(i + 1).arg(states[i].address);
+            const QString text =
+                QStringLiteral("传感器 %1（地址 %2）").arg(i + 1).arg(states[i].address);
             if (static_cast<int>(i) < sensors_->count()) {
                 sensors_->setItemText(static_cast<int>(i), text);
                 sensors_->setItemData(static_cast<int>(i), states[i].address);

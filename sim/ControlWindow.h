@@ -17,7 +17,7 @@ class SimBus;
 
 class ControlWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ControlWindow(SimBus& bus, QWidget* parent = nullptr);
 
     // Re-reads the bus (sensor list and state); the window also does this on a timer.
@@ -25,7 +25,7 @@ public:
     // The address of the chosen sensor; -1 when the bus has none.
     int CurrentAddress() const;
 
-private:
+  private:
     struct Axis {
         QSlider* slider = nullptr;
         QDoubleSpinBox* spin = nullptr;

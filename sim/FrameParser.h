@@ -31,7 +31,7 @@ struct ParserCounters {
 };
 
 class FrameParser {
-public:
+  public:
     // An incomplete frame whose next byte does not come within this time is given up, so a
     // stray header byte cannot hold back the commands behind it for long.
     static constexpr auto GapTimeout = std::chrono::milliseconds(20);
@@ -46,7 +46,7 @@ public:
     const ParserCounters& Counters() const { return counters_; }
     std::size_t Buffered() const { return bytes_.size(); }
 
-private:
+  private:
     struct Byte {
         std::uint8_t value;
         TimePoint at;

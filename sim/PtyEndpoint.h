@@ -11,7 +11,7 @@
 namespace tiltlink::sim {
 
 class PtyEndpoint {
-public:
+  public:
     PtyEndpoint() = default;
     ~PtyEndpoint();
     PtyEndpoint(const PtyEndpoint&) = delete;
@@ -41,7 +41,7 @@ public:
     // Non-blocking write; returns the number of bytes the kernel took.
     std::size_t Write(std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;

@@ -275,10 +275,10 @@ TimePoint SimBus::NextWake(TimePoint now) const {
     if (inFlight_) {
         const std::size_t m = inFlight_->line.size();
         const auto end = inFlight_->start + inFlight_->duration;
-        wake = std::min(wake, m == 0 || inFlight_->written >= m
-                                  ? end
-                                  : DueOf(inFlight_->start, inFlight_->duration,
-                                          inFlight_->written, m));
+        wake = std::min(wake,
+                        m == 0 || inFlight_->written >= m
+                            ? end
+                            : DueOf(inFlight_->start, inFlight_->duration, inFlight_->written, m));
     } else if (!wire_.empty()) {
         wake = now;
     }

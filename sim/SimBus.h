@@ -29,7 +29,7 @@ struct LineCounters {
 };
 
 class SimBus {
-public:
+  public:
     // Called on the bus thread, outside the bus lock, when the last byte of a sensor's frame
     // has been written to the line.
     using FrameHook = std::function<void(std::uint8_t address, TimePoint lastByteWritten,
@@ -79,7 +79,7 @@ public:
     void SetFrameHook(FrameHook hook);
     LineCounters Line() const;
 
-private:
+  private:
     struct Inbound {
         std::uint8_t value;
         TimePoint due;

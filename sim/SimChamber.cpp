@@ -43,9 +43,10 @@ bool ParseWord(const std::string& s, std::uint16_t* out) {
     unsigned v = 0;
     for (char c : s) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                ? c - '0'
-                                                : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+        v = v * 16 +
+            static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                      ? c - '0'
+                                      : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
     }
     *out = static_cast<std::uint16_t>(v);
     return true;
@@ -166,7 +167,8 @@ std::string SimChamber::Answer(const std::string& requestBody) {
         if (!ParseDecimal(fields[1], &first)) return {};
         std::vector<std::uint16_t> values(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            if (!ParseWord(fields[static_cast<std::size_t>(2 + i)], &values[static_cast<std::size_t>(i)]))
+            if (!ParseWord(fields[static_cast<std::size_t>(2 + i)],
+                           &values[static_cast<std::size_t>(i)]))
                 return {};
         for (int i = 0; i < count; ++i) written_[first + i] = values[static_cast<std::size_t>(i)];
     } else {
@@ -213,7 +215,8 @@ void SimChamber::Run() {
             const std::string reply = Answer(body);
             if (reply.empty()) continue;
             std::lock_guard lock(mutex_);
-            pty_.Write(std::span(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+            pty_.Write(
+                std::span(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
         }
     }
 }

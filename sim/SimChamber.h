@@ -23,7 +23,7 @@ struct ChamberRequest {
 };
 
 class SimChamber {
-public:
+  public:
     SimChamber() = default;
     ~SimChamber();
     SimChamber(const SimChamber&) = delete;
@@ -47,7 +47,7 @@ public:
     // Sum rule of the protocol: the character codes added, modulo 256, two hex digits.
     static std::string Sum(const std::string& text);
 
-private:
+  private:
     void Run();
     std::uint16_t RegisterLocked(int number) const;
 

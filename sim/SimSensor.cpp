@@ -12,18 +12,17 @@ namespace tiltlink::sim {
 namespace {
 
 constexpr std::array<std::uint8_t, 13> EnablingCodes = {
-    EnableBaud,        EnableOutputMode,  EnableAddress,       EnableXReverseOn,
-    EnableYReverseOn,  EnableXReverseOff, EnableYReverseOff,   EnablePrecision,
-    EnableTemperature, EnableOrthogonal,  EnableFactoryInfo,   EnableCurrentLoop,
-    EnableAntennaAdjust};
+    EnableBaud,        EnableOutputMode,  EnableAddress,      EnableXReverseOn,  EnableYReverseOn,
+    EnableXReverseOff, EnableYReverseOff, EnablePrecision,    EnableTemperature, EnableOrthogonal,
+    EnableFactoryInfo, EnableCurrentLoop, EnableAntennaAdjust};
 
 constexpr std::array<std::uint8_t, 29> SingleFrameCodes = {
-    OpSpeed1,          OpSpeed2,         OpSpeed3,         OpSpeed4,           OpSpeed5,
-    OpFilter1,         OpFilter2,        OpFilter3,        OpFilter4,          OpFilter5,
-    OpFilter6,         OpFilter7,        OpFilter8,        OpFilterOff,        OpPowerOnDelay1s,
-    OpPowerOnDelay3s,  OpPowerOnDelay5s, OpPowerOnDelayOff, OpSingleOutput,    OpContinuousOutput,
-    OpX0Plus,          OpX0Minus,        OpY0Plus,         OpY0Minus,          OpZeroX,
-    OpZeroY,           OpFactoryZero,    OpStatusQuery,    OpReadValues};
+    OpSpeed1,         OpSpeed2,         OpSpeed3,          OpSpeed4,       OpSpeed5,
+    OpFilter1,        OpFilter2,        OpFilter3,         OpFilter4,      OpFilter5,
+    OpFilter6,        OpFilter7,        OpFilter8,         OpFilterOff,    OpPowerOnDelay1s,
+    OpPowerOnDelay3s, OpPowerOnDelay5s, OpPowerOnDelayOff, OpSingleOutput, OpContinuousOutput,
+    OpX0Plus,         OpX0Minus,        OpY0Plus,          OpY0Minus,      OpZeroX,
+    OpZeroY,          OpFactoryZero,    OpStatusQuery,     OpReadValues};
 
 constexpr bool EnablingCodesAreUsable() {
     for (std::size_t i = 0; i < EnablingCodes.size(); ++i) {

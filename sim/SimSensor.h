@@ -40,14 +40,14 @@ struct CurrentLoopState {
 };
 
 struct SensorCounters {
-    std::uint64_t framesReceived = 0;  // valid frames addressed to this sensor
-    std::uint64_t framesIgnored = 0;   // valid frames for other addresses
-    std::uint64_t badFrames = 0;       // headers whose frame failed its checks
-    std::uint64_t blocksAccepted = 0;  // download blocks stored
-    std::uint64_t blocksRefused = 0;   // download blocks refused (checks, guard, pairing, payload)
-    std::uint64_t framesQueued = 0;    // output frames produced
-    std::uint64_t framesSent = 0;      // output frames whose last byte left (counted by the bus)
-    std::uint64_t readingsSkipped = 0; // streaming readings skipped because the line was busy
+    std::uint64_t framesReceived = 0;   // valid frames addressed to this sensor
+    std::uint64_t framesIgnored = 0;    // valid frames for other addresses
+    std::uint64_t badFrames = 0;        // headers whose frame failed its checks
+    std::uint64_t blocksAccepted = 0;   // download blocks stored
+    std::uint64_t blocksRefused = 0;    // download blocks refused (checks, guard, pairing, payload)
+    std::uint64_t framesQueued = 0;     // output frames produced
+    std::uint64_t framesSent = 0;       // output frames whose last byte left (counted by the bus)
+    std::uint64_t readingsSkipped = 0;  // streaming readings skipped because the line was busy
 };
 
 // A snapshot of everything the sensor keeps, for tests and the control window.
@@ -56,16 +56,16 @@ struct SensorState {
     int baud = DefaultBaud;
     OutputMode mode = OutputMode::Hex;
     bool continuous = true;
-    int speed = DefaultSpeed;      // 1..5
-    int filter = 0;                // 0 = off, 1..8
-    int powerOnDelaySeconds = 0;   // 0, 1, 3 or 5
-    bool starting = false;         // inside the power-on delay
+    int speed = DefaultSpeed;         // 1..5
+    int filter = 0;                   // 0 = off, 1..8
+    int powerOnDelaySeconds = 0;      // 0, 1, 3 or 5
+    bool starting = false;            // inside the power-on delay
     double zeroX = 0.0, zeroY = 0.0;  // offsets subtracted from the corrected angles
     bool reverseX = false, reverseY = false;
     std::string productCode;
     CurrentLoopState currentLoop;
     Marks marks;
-    Tilt tilt;                     // the true tilt
+    Tilt tilt;  // the true tilt
     double ambientC = 25.0;
     SensorCounters counters;
 };
@@ -83,7 +83,7 @@ struct Reading {
 };
 
 class SimSensor {
-public:
+  public:
     SimSensor(std::uint8_t address, std::uint32_t seed, TimePoint now);
 
     // Bytes as this sensor's receiver decoded them, arriving at the given time.
@@ -116,7 +116,7 @@ public:
     static std::vector<std::uint8_t> ReadValuesReply(std::uint8_t address,
                                                      std::array<std::uint32_t, 2> values);
 
-private:
+  private:
     struct Sample {
         RawSample raw;
         Tilt corrected;

@@ -1,11 +1,10 @@
 // The sensor bus on a real pseudo-terminal, seen from the program's side with plain POSIX
 // termios: who answers, how fast bytes arrive, what a wrong line speed does, unplugging.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
@@ -25,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 // The program's end of the line.
 class Port {
-public:
+  public:
     explicit Port(const std::string& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd_ >= 0) SetBaud(9600);
@@ -45,7 +44,9 @@ public:
         cfsetospeed(&tio, SpeedOfBaud(baud));
         tcsetattr(fd_, TCSANOW, &tio);
     }
-    void Write(const Bytes& b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+    void Write(const Bytes& b) {
+        ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+    }
 
     struct Chunk {
         Clock::time_point at;
@@ -57,8 +58,10 @@ public:
         const auto end = Clock::now() + d;
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
             pollfd p{fd_, POLLIN, 0};
-            const int ms = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) + 1;
+            const int ms =
+                static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) +
+                1;
             if (::poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) continue;
             std::uint8_t buf[512];
             const ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -72,7 +75,7 @@ public:
         return all;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -91,7 +94,7 @@ std::vector<HexReading> HexFramesIn(const Bytes& b) {
 }
 
 class Bus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (std::uint8_t a : {2, 3, 4}) ASSERT_TRUE(bus.AddSensor(a));
         std::string error;
@@ -175,9 +178,9 @@ TEST_F(Bus, OutputIsPacedAtTheWireRate) {
     // Continuous at the fastest speed from three sensors: never more than 960 bytes a second.
     hooked = 0;
     const auto t0 = Clock::now();
-    port->Write(Concat({CommandFrame(2, OpSpeed5), CommandFrame(3, OpSpeed5), CommandFrame(4, OpSpeed5),
-                        CommandFrame(2, OpContinuousOutput), CommandFrame(3, OpContinuousOutput),
-                        CommandFrame(4, OpContinuousOutput)}));
+    port->Write(Concat({CommandFrame(2, OpSpeed5), CommandFrame(3, OpSpeed5),
+                        CommandFrame(4, OpSpeed5), CommandFrame(2, OpContinuousOutput),
+                        CommandFrame(3, OpContinuousOutput), CommandFrame(4, OpContinuousOutput)}));
     const Bytes stream = port->ReadBytes(500ms);
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     EXPECT_LE(static_cast<double>(stream.size()), 960.0 * seconds + 12.0);

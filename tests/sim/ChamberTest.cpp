@@ -1,10 +1,9 @@
 // The simulated chamber controller: the replies the chamber link reads at fixed positions.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -62,7 +61,9 @@ TEST(Chamber, AnswersOnItsPty) {
     ASSERT_TRUE(chamber.Start({}, &error)) << error;
     const int fd = ::open(chamber.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
-    const std::string request = "\x02" "01RRD,05,1,26,27,28,398E\r\n";
+    const std::string request =
+        "\x02"
+        "01RRD,05,1,26,27,28,398E\r\n";
     ASSERT_EQ(::write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
     std::string reply;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);

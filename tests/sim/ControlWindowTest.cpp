@@ -16,7 +16,7 @@ using namespace tiltlink::sim;
 
 class ControlWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void SetsTheChosenSensorAndShowsItsState() {
         SimBus bus;
         bus.AddSensor(2);
@@ -61,7 +61,8 @@ private slots:
         QVERIFY(mode->text().startsWith(QStringLiteral("ASCII")));
         QVERIFY(choice->currentText().contains(QStringLiteral("地址 7")));
 
-        if (qEnvironmentVariableIsSet("TILTLINK_SHOT")) w.grab().save(qEnvironmentVariable("TILTLINK_SHOT"));
+        if (qEnvironmentVariableIsSet("TILTLINK_SHOT"))
+            w.grab().save(qEnvironmentVariable("TILTLINK_SHOT"));
     }
 };
 

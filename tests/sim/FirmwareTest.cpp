@@ -39,8 +39,7 @@ TEST(FrameParser, ResynchronisesOnNoise) {
     const Bytes speed = CommandFrame(2, OpSpeed1);
     Bytes badSum = CommandFrame(2, OpSpeed2);
     badSum.back() ^= 0x01;
-    Bytes badGuard = BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo,
-                                        Bytes{'A', 'B'});
+    Bytes badGuard = BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes{'A', 'B'});
     badGuard[7 + 6] ^= 0xFF;  // second guard byte of the coefficient frame
     const ParseCase cases[] = {
         {"clean frame", speed, {OpSpeed1}},
@@ -49,9 +48,11 @@ TEST(FrameParser, ResynchronisesOnNoise) {
         {"three start bytes", Concat({{0xAA, 0xAA}, speed}), {OpSpeed1}},
         {"bad sum is skipped", Concat({badSum, speed}), {OpSpeed1}},
         {"length byte of no frame", Concat({{0xAA, 0xAA, 0x08, 0x02}, speed}), {OpSpeed1}},
-        {"long header with a wrong guard", Concat({{0xAA, 0xAA, 0x40, 0x02, 0xFE}, speed}),
+        {"long header with a wrong guard",
+         Concat({{0xAA, 0xAA, 0x40, 0x02, 0xFE}, speed}),
          {OpSpeed1}},
-        {"block with a wrong guard, then a frame", Concat({badGuard, speed}),
+        {"block with a wrong guard, then a frame",
+         Concat({badGuard, speed}),
          {EnableFactoryInfo, OpSpeed1}},
         {"frame glued to frame", Concat({speed, CommandFrame(3, OpSpeed4)}), {OpSpeed1, OpSpeed4}},
         {"address frame", AddressFrame(9), {OpWriteAddress}},
@@ -66,13 +67,14 @@ TEST(FrameParser, ResynchronisesOnNoise) {
 }
 
 TEST(FrameParser, FrameSplitAcrossReadsAndPayloadIsKept) {
-    const Bytes block = BuildDownloadBlock(7, EnableFactoryInfo, OpWriteFactoryInfo,
-                                           Bytes{'K', 'B', '-', '1'});
+    const Bytes block =
+        BuildDownloadBlock(7, EnableFactoryInfo, OpWriteFactoryInfo, Bytes{'K', 'B', '-', '1'});
     FrameParser p;
     std::vector<ParsedFrame> frames;
     for (std::size_t i = 0; i < block.size(); i += 5) {
         const auto part = std::span(block).subspan(i, std::min<std::size_t>(5, block.size() - i));
-        for (auto& f : p.Feed(part, TimePoint{} + std::chrono::milliseconds(i))) frames.push_back(f);
+        for (auto& f : p.Feed(part, TimePoint{} + std::chrono::milliseconds(i)))
+            frames.push_back(f);
     }
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].kind, ParsedFrame::Kind::Coefficient);
@@ -97,7 +99,7 @@ TEST(FrameParser, IncompleteFrameIsGivenUpAfterTheGap) {
 // ---------------------------------------------------------------- sensor firmware
 
 class Firmware : public ::testing::Test {
-protected:
+  protected:
     TimePoint now = TimePoint{} + 1h;
     SimSensor sensor{2, 0, now};
     std::vector<OutputFrame> output;
@@ -212,8 +214,9 @@ TEST_F(Firmware, ModeSwitchSendsOneReadingInTheNewModeAtOnce) {
         std::uint8_t op;
         OutputMode mode;
     };
-    for (const Case c : {Case{OpAsciiOutput, OutputMode::Ascii}, Case{OpAccelOutput, OutputMode::Accel},
-                         Case{OpHexOutput, OutputMode::Hex}}) {
+    for (const Case c :
+         {Case{OpAsciiOutput, OutputMode::Ascii}, Case{OpAccelOutput, OutputMode::Accel},
+          Case{OpHexOutput, OutputMode::Hex}}) {
         Send(CommandPair(2, EnableOutputMode, c.op));
         auto frames = Take();
         ASSERT_EQ(frames.size(), 1u) << OutputModeName(c.mode);
@@ -247,8 +250,10 @@ TEST_F(Firmware, AsciiLineKeepsItsFieldPositions) {
         const char* yField;
     };
     const Case cases[] = {
-        {12.34, -5.67, "+12.34", "-05.67"}, {0.0, 0.0, "+00.00", "+00.00"},
-        {-89.995, 90.0, "-90.00", "+90.00"}, {-0.004, 7.006, "-00.00", "+07.01"},
+        {12.34, -5.67, "+12.34", "-05.67"},
+        {0.0, 0.0, "+00.00", "+00.00"},
+        {-89.995, 90.0, "-90.00", "+90.00"},
+        {-0.004, 7.006, "-00.00", "+07.01"},
     };
     for (const auto& c : cases) {
         Reading r;
@@ -344,7 +349,8 @@ TEST_F(Firmware, PairNeedsItsOperationFrameInTheSameBurst) {
     Send(CommandFrame(2, OpBaud19200));
     EXPECT_EQ(State().baud, 9600);
     // A frame for another sensor in between breaks the pair as well.
-    Send(Concat({CommandFrame(2, EnableBaud), CommandFrame(3, OpSpeed1), CommandFrame(2, OpBaud19200)}));
+    Send(Concat(
+        {CommandFrame(2, EnableBaud), CommandFrame(3, OpSpeed1), CommandFrame(2, OpBaud19200)}));
     EXPECT_EQ(State().baud, 9600);
 }
 
@@ -379,7 +385,8 @@ TEST_F(Firmware, StatusReplyAndCancelPairs) {
     Send(BuildDownloadBlock(2, EnablePrecision, OpWritePrecision, FloatsPayload(PrecisionValues)));
     Send(BuildDownloadBlock(2, EnableTemperature, OpWriteTemperature,
                             FloatsPayload(TemperatureValues)));
-    Send(BuildDownloadBlock(2, EnableOrthogonal, OpWriteOrthogonal, FloatsPayload(OrthogonalValues)));
+    Send(BuildDownloadBlock(2, EnableOrthogonal, OpWriteOrthogonal,
+                            FloatsPayload(OrthogonalValues)));
     EXPECT_EQ(State().counters.blocksAccepted, 3u);
     auto marks = [&](const Marks& m) {
         return Bytes{static_cast<std::uint8_t>(m.precision ? 0xAA : 0),
@@ -451,7 +458,8 @@ TEST_F(Firmware, FactoryInfoIsStoredAndReadBack) {
     };
     EXPECT_EQ(read(), "$$\r\n");
     const std::string code = "TL200-ABCDEFGHIJ20260101001F";
-    Send(BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes(code.begin(), code.end())));
+    Send(BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo,
+                            Bytes(code.begin(), code.end())));
     EXPECT_EQ(read(), "$" + code + "$\r\n");
     EXPECT_EQ(State().productCode, code);
 }
@@ -459,8 +467,10 @@ TEST_F(Firmware, FactoryInfoIsStoredAndReadBack) {
 TEST_F(Firmware, BadBlocksAreRefusedAndChangeNothing) {
     Quiet();
     const std::string code = "GOOD-1";
-    Send(BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes(code.begin(), code.end())));
-    const Bytes good = BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes{'B', 'A', 'D'});
+    Send(BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo,
+                            Bytes(code.begin(), code.end())));
+    const Bytes good =
+        BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes{'B', 'A', 'D'});
     struct Case {
         const char* name;
         Bytes block;
@@ -479,7 +489,8 @@ TEST_F(Firmware, BadBlocksAreRefusedAndChangeNothing) {
         {"xor", modified(good.size() - 1, +1)},
         {"write guard", modified(frame + 5, +1)},
         {"payload changed after the sums", modified(frame + 10, +1)},
-        {"wrong enabling code", BuildDownloadBlock(2, EnableCurrentLoop, OpWriteFactoryInfo, Bytes{'B'})},
+        {"wrong enabling code",
+         BuildDownloadBlock(2, EnableCurrentLoop, OpWriteFactoryInfo, Bytes{'B'})},
         {"no enabling frame", Bytes(good.begin() + frame, good.end())},
         {"empty code", BuildDownloadBlock(2, EnableFactoryInfo, OpWriteFactoryInfo, Bytes{})},
     };
@@ -492,7 +503,8 @@ TEST_F(Firmware, BadBlocksAreRefusedAndChangeNothing) {
             << c.name;
     }
     // Coefficient downloads whose payload does not fit are refused by the correction firmware.
-    Send(BuildDownloadBlock(2, EnablePrecision, OpWritePrecision, FloatsPayload(PrecisionValues - 1)));
+    Send(BuildDownloadBlock(2, EnablePrecision, OpWritePrecision,
+                            FloatsPayload(PrecisionValues - 1)));
     EXPECT_FALSE(sensor.Model().GetMarks().precision);
     // And the sensor still obeys what follows.
     Send(CommandFrame(2, OpSpeed1));

@@ -1,13 +1,12 @@
 // tiltlink-sim as a user runs it: options, the device link, a clean stop on SIGTERM/SIGINT.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -46,7 +45,8 @@ int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
         std::this_thread::sleep_for(5ms);
     }
     kill(pid, SIGKILL);
@@ -60,12 +60,8 @@ TEST(SimTool, OptionsAndExitCodes) {
         int exitCode;
     };
     const Case cases[] = {
-        {{"--help"}, 0},
-        {{"--sensors", "2,x"}, 2},
-        {{"--sensors", "256"}, 2},
-        {{"--sensors", "3,3"}, 2},
-        {{"--seed"}, 2},
-        {{"--frobnicate"}, 2},
+        {{"--help"}, 0},           {{"--sensors", "2,x"}, 2}, {{"--sensors", "256"}, 2},
+        {{"--sensors", "3,3"}, 2}, {{"--seed"}, 2},           {{"--frobnicate"}, 2},
     };
     for (const auto& c : cases) {
         const pid_t pid = Spawn(c.args);
@@ -77,7 +73,8 @@ TEST(SimTool, OptionsAndExitCodes) {
 TEST(SimTool, ServesTheLinkUntilStopped) {
     for (int sig : {SIGTERM, SIGINT}) {
         const std::string link =
-            (fs::temp_directory_path() / ("tiltlink-sim-tool-" + std::to_string(getpid()))).string();
+            (fs::temp_directory_path() / ("tiltlink-sim-tool-" + std::to_string(getpid())))
+                .string();
         const pid_t pid = Spawn({"--link", link, "--sensors", "4,5"});
         ASSERT_GT(pid, 0);
         const auto end = std::chrono::steady_clock::now() + 2s;

@@ -10,10 +10,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "CalibrationPanels.h"
 #include "CommandPanel.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "PortPanel.h"
+#include "QtOperator.h"
 
 namespace tiltlink::ui {
 
@@ -46,6 +48,9 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     port_ = std::make_unique<PortPanel>(*ctx_);
     display_ = std::make_unique<LiveDisplay>(*ctx_);
     commands_panel_ = std::make_unique<CommandPanel>(*ctx_, *port_);
+    dialogs_ = std::make_unique<QtOperator>(this);
+    ctx_->op = dialogs_.get();
+    calibration_ = std::make_unique<CalibrationPanels>(*ctx_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
     // Bytes arriving wake the readers and any wait for a reply.

@@ -14,6 +14,8 @@ class Form1Layout;
 class PortPanel;
 class LiveDisplay;
 class CommandPanel;
+class CalibrationPanels;
+class QtOperator;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
     TickTimer& Timer(int n);
     bool FactoryEdition() const { return factoryEdition_; }
     QString StatusText() const;
+    CalibrationPanels& Calibration() { return *calibration_; }
+    // Work flows ask through this operator; by default real dialogs, in tests a script.
+    void SetOperator(Operator& op) { ctx_->op = &op; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<LiveDisplay> display_;
     std::unique_ptr<CommandPanel> commands_panel_;
+    std::unique_ptr<CalibrationPanels> calibration_;
+    std::unique_ptr<QtOperator> dialogs_;
     QMessageBox* alertBox_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Commands.h"
+#include "Operator.h"
 #include "Recorder.h"
 #include "SerialLink.h"
 #include "TickTimer.h"
@@ -39,6 +40,10 @@ struct WindowContext {
     std::function<void(const QString&)> status;
     // A message the user must see, shown without stopping the window (record failures).
     std::function<void(const QString&)> alert;
+    // Message boxes and file dialogs of the work flows.
+    Operator* op = nullptr;
+    // Asks every open figure window to close (the close-figure buttons).
+    std::function<void()> closeFigures;
 };
 
 }  // namespace tiltlink::ui

@@ -1,0 +1,160 @@
+// Full calibrations through the real main window, the real serial port on a pseudo-terminal
+// and the simulated sensor with its own realistic errors: the operator's clicks in order, the
+// dialogs answered from a script, the coefficients computed and downloaded, and the sensor's
+// accuracy checked afterwards on positions the calibration never saw.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+#include "CalibrationPanels.h"
+#include "FigureWindow.h"
+#include "Form1Layout.h"
+#include "MainWindow.h"
+#include "Physics.h"
+#include "QtSerialLink.h"
+#include "SimBus.h"
+
+using namespace tiltlink;
+using sim::SimSensor;
+
+static void Spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+static bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        Spin(5);
+    }
+    return true;
+}
+
+struct Rig {
+    explicit Rig(std::uint32_t seed) : paths(dir.path()) {
+        bus.AddSensor(2, seed);
+        std::string error;
+        started = bus.Start({}, &error);
+        ports.Map(1, QString::fromStdString(bus.DevicePath()));
+        link = std::make_unique<QtSerialLink>(ports);
+        window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
+        window->SetOperator(op);
+        window->show();
+        window->StartUp();
+        // The address timer copies Text5 at its first tick, 2 ms after start-up.
+        QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000);
+        L().Command1->click();
+    }
+    ~Rig() {
+        window.reset();
+        link.reset();
+        bus.Stop();
+    }
+    ui::Form1Layout& L() { return window->Layout(); }
+    void Pose(const sim::Vec3& up) {
+        bus.WithSensor(2, [&](SimSensor& s) { s.Model().SetPose(up); });
+    }
+    // The sensor's output at a pose without noise: what the firmware makes of the true input.
+    sim::Tilt Output(const sim::Vec3& up) {
+        sim::Tilt t;
+        bus.WithSensor(2, [&](SimSensor& s) {
+            s.Model().SetPose(up);
+            t = s.Model().Correct(s.Model().ExpectedSample());
+        });
+        return t;
+    }
+    // Presses the close-figure button as soon as a figure is up (the flow waits for it).
+    void CloseFigureWhenShown(int index, QString* title) {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, [this, poll, index, title] {
+            const auto figures = window->Calibration().Figures();
+            if (figures.isEmpty()) return;
+            *title = figures.first()->windowTitle();
+            poll->stop();
+            poll->deleteLater();
+            L().Command81[static_cast<std::size_t>(index)]->click();
+        });
+        poll->start(20);
+    }
+    QString File(const char* name) const { return dir.path() + "/" + name; }
+
+    QTemporaryDir dir;
+    sim::SimBus bus;
+    bool started = false;
+    PortMap ports;
+    WallClock clock;
+    UserPaths paths;
+    ScriptedOperator op;
+    std::unique_ptr<QtSerialLink> link;
+    std::unique_ptr<ui::MainWindow> window;
+};
+
+class CalibrationE2ETest : public QObject {
+    Q_OBJECT
+private slots:
+    void precisionCalibrationMakesTheSensorAccurate() {
+        QElapsedTimer wall;
+        wall.start();
+        Rig r(7);
+        QVERIFY(r.started);
+        QVERIFY(r.link->IsOpen());
+        auto& L = r.L();
+        const QString file = r.File("precision.txt");
+        r.op.files = {file, file};
+
+        L.Command51->click();  // 创建文件
+        QCOMPARE(r.op.asked.value(0), QString("save:KB417精度标定文件保存为|文本文件(*.txt)|*.txt"));
+        L.Command57->click();  // 加速度输出
+        QCOMPARE(L.SSTab1->currentIndex(), 2);
+        QVERIFY(r.window->Timer(4).IsEnabled() && !r.window->Timer(2).IsEnabled());
+
+        int presses = 0;
+        for (int axis = 0; axis < 2; ++axis) {
+            for (double a = -90; a <= 90.0001; a += 5) {
+                r.Pose(sim::RotaryTable(axis, a));
+                Spin(150);  // the next reading comes from the new position
+                L.Command49->click();  // 记录加速度
+                ++presses;
+                QVERIFY2(WaitFor([&] { return !r.window->RecorderRef().State().AccelRecordPending; }, 3000),
+                         qPrintable(QString("no calibration output at axis %1 angle %2").arg(axis).arg(a)));
+            }
+        }
+        QCOMPARE(L.Command49->text(), QString("记录加速度%1").arg(presses));
+
+        const auto before = r.Output(sim::RotaryTable(0, 42.5));
+        QString figureTitle;
+        r.CloseFigureWhenShown(0, &figureTitle);
+        L.Command45->click();  // 角度补偿: returns once "关图 " has been pressed
+        QVERIFY2(figureTitle == QString("精度标定结果"), qPrintable(r.op.asked.join(" / ")));
+        QVERIFY(L.Label35->text().startsWith("精度控件版本号:"));
+        QVERIFY(!L.Label21->text().isEmpty() && !L.Label22->text().isEmpty());
+        QCOMPARE(L.SSTab1->currentIndex(), 0);
+        QVERIFY(r.window->Timer(2).IsEnabled() && !r.window->Timer(4).IsEnabled());
+        QVERIFY(!r.window->State().FigureOpen);
+        QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
+        QCOMPARE(r.bus.State(2)->mode, sim::OutputMode::Hex);
+
+        // Held-out positions, between those recorded, on both axes.
+        double worst = 0;
+        for (int axis = 0; axis < 2; ++axis)
+            for (double a = -87.5; a < 90; a += 5) {
+                const auto t = r.Output(sim::RotaryTable(axis, a));
+                worst = std::max({worst, std::abs(t.xDeg - (axis == 0 ? a : 0.0)), std::abs(t.yDeg - (axis == 1 ? a : 0.0))});
+            }
+        qInfo("precision: error at 42.5 before %.4f deg; worst held-out error after %.4f deg; %lld ms",
+              std::abs(before.xDeg - 42.5), worst, static_cast<long long>(wall.elapsed()));
+        QVERIFY2(worst <= 0.02, qPrintable(QString::number(worst)));
+        QVERIFY(std::abs(before.xDeg - 42.5) > 0.05);  // the unit really needed calibrating
+        QVERIFY2(wall.elapsed() < 60000, "the precision calibration must stay under a minute");
+    }
+};
+
+QTEST_MAIN(CalibrationE2ETest)
+#include "CalibrationE2ETest.moc"

@@ -1,0 +1,26 @@
+// The operator answered with real Qt dialogs: message boxes with the application's title,
+// OK/Cancel questions titled "警告", and the file dialogs.
+#pragma once
+#include <QWidget>
+
+#include "Operator.h"
+
+namespace tiltlink::ui {
+
+class QtOperator final : public Operator {
+public:
+    explicit QtOperator(QWidget* parent) : parent_(parent) {}
+    void Message(const QString& text) override;
+    bool Question(const QString& text) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter, bool askOverwrite) override;
+    std::optional<QString> OpenFile(const QString& title, const QString& filter) override;
+
+    // "文本文件(*.txt)|*.txt" (description|pattern pairs) as a Qt filter "文本文件 (*.txt)".
+    static QString QtFilter(const QString& filter);
+
+private:
+    QWidget* parent_;
+    QString lastFolder_;
+};
+
+}  // namespace tiltlink::ui

@@ -1,15 +1,16 @@
 #include "FigureWindow.h"
 
 #include <QChart>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QColor>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -70,14 +71,33 @@ struct Range {
     bool Empty() const { return lo > hi; }
 };
 
-// The data range widened by a little so no point sits on the frame; a flat or empty range
-// gets a width of its own so the axis still has ticks.
-void SetAxisRange(QValueAxis* axis, Range r, double fallbackHalfWidth) {
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into about seven parts.
+double TickStep(double span) {
+    const double raw = span / 7.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw) return m * power;
+    return 10.0 * power;
+}
+
+// The data range widened by a little so no point sits on the frame, with labelled grid lines
+// at whole multiples of a round step; a flat or empty range gets a width of its own so the
+// axis still has ticks. The labels are written here rather than by the axis so that zero
+// reads "0.0" and never "-0.0" from rounding.
+void SetAxisRange(QCategoryAxis* axis, Range r, double fallbackHalfWidth, bool whole) {
     if (r.Empty()) r = {0.0, 1.0};
-    double margin = (r.hi - r.lo) * 0.05;
+    double margin = (r.hi - r.lo) * 0.06;
     if (margin == 0.0) margin = std::max(fallbackHalfWidth, std::abs(r.hi) * 0.1);
-    axis->setRange(r.lo - margin, r.hi + margin);
-    axis->applyNiceNumbers();
+    const double lo = r.lo - margin, hi = r.hi + margin;
+    double step = TickStep(hi - lo);
+    if (whole) step = std::max(1.0, std::round(step));
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(lo);
+    for (long long k = static_cast<long long>(std::ceil(lo / step));
+         k * step <= hi; ++k)
+        axis->append(QString::number(k == 0 ? 0.0 : k * step, 'f', decimals), k * step);
+    axis->setRange(lo, hi);
 }
 
 bool AllWhole(const std::vector<calc::Series>& series) {
@@ -98,16 +118,14 @@ QChart* MakeChart(const calc::Figure& figure, const QFont& base) {
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
 
-    auto* xAxis = new QValueAxis;
-    auto* yAxis = new QValueAxis;
+    auto* xAxis = new QCategoryAxis;
+    auto* yAxis = new QCategoryAxis;
     xAxis->setTitleText(FigureText(figure.xLabel));
     yAxis->setTitleText(FigureText(figure.yLabel));
-    for (QValueAxis* axis : {xAxis, yAxis}) {
+    for (QCategoryAxis* axis : {xAxis, yAxis}) {
         axis->setTitleFont(base);
         axis->setLabelsFont(base);
     }
-    xAxis->setLabelFormat(AllWhole(figure.series) ? "%.0f" : "%.4g");
-    yAxis->setLabelFormat("%.3g");
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
@@ -116,8 +134,11 @@ QChart* MakeChart(const calc::Figure& figure, const QFont& base) {
         auto* line = new QLineSeries;
         line->setName(FigureText(s.name));
         line->setPointsVisible(true);
+        chart->addSeries(line);  // the theme gives the colour here; the pen is set after it
         QPen pen = line->pen();
         pen.setWidthF(2.0);
+        if (s.name == "before") pen.setColor(QColor(0xd6, 0x45, 0x2f));
+        if (s.name == "after") pen.setColor(QColor(0x1f, 0x6f, 0xc0));
         line->setPen(pen);
         for (const auto& p : s.points) {
             // A point that is not a number would break the axis range and the drawing.
@@ -126,12 +147,11 @@ QChart* MakeChart(const calc::Figure& figure, const QFont& base) {
             xr.Add(p.x);
             yr.Add(p.y);
         }
-        chart->addSeries(line);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }
-    SetAxisRange(xAxis, xr, 1.0);
-    SetAxisRange(yAxis, yr, 0.001);
+    SetAxisRange(xAxis, xr, 1.0, AllWhole(figure.series));
+    SetAxisRange(yAxis, yr, 0.001, false);
     return chart;
 }
 
@@ -179,14 +199,27 @@ FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWi
         layout->addWidget(tabs, 1);
     }
 
+    // The merits in a grid, as many to a row as fit the window, so no merit is broken.
     QStringList parts;
-    for (const auto& m : result.merits)
+    int widest = 0;
+    for (const auto& m : result.merits) {
         parts << FigureText(m.name) + QStringLiteral("：") + MeritValue(m.value);
-    merits_ = new QLabel(parts.join(QStringLiteral("    ")));
-    merits_->setObjectName(QStringLiteral("merits"));
-    merits_->setWordWrap(true);
-    merits_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(merits_);
+        widest = std::max(widest, fontMetrics().horizontalAdvance(parts.back()));
+    }
+    constexpr int Gap = 24;
+    const int usable = width() - layout->contentsMargins().left() - layout->contentsMargins().right();
+    int columns = 4;
+    while (columns > 1 && columns * (widest + Gap) > usable) --columns;
+    auto* merits = new QGridLayout;
+    merits->setHorizontalSpacing(Gap);
+    merits->setContentsMargins(4, 2, 4, 2);
+    for (int i = 0; i < parts.size(); ++i) {
+        auto* label = new QLabel(parts[i]);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        merits->addWidget(label, i / columns, i % columns);
+    }
+    merits->setColumnStretch(columns, 1);
+    layout->addLayout(merits);
 }
 
 int FigureWindow::ChartCount() const { return static_cast<int>(charts_.size()); }
@@ -207,8 +240,6 @@ QString FigureWindow::AxisTitle(int chart, Qt::Orientation orientation) const {
 const QChart* FigureWindow::Chart(int chart) const {
     return chart >= 0 && chart < charts_.size() ? charts_[chart] : nullptr;
 }
-
-QString FigureWindow::MeritText() const { return merits_->text(); }
 
 void FigureWindow::closeEvent(QCloseEvent* event) {
     // close() and the close box both arrive here; a second close of a window already closing

@@ -10,7 +10,6 @@
 #include "Calc.h"
 
 class QChart;
-class QLabel;
 
 namespace tiltlink::ui {
 
@@ -29,8 +28,6 @@ public:
     QStringList SeriesNames(int chart) const;
     QString AxisTitle(int chart, Qt::Orientation orientation) const;
     const QChart* Chart(int chart) const;  // nullptr when out of range
-    // The text of the merit line under the charts.
-    QString MeritText() const;
 
 signals:
     // Emitted once, when the window is closed by its close box or by close().
@@ -41,7 +38,6 @@ protected:
 
 private:
     QList<QChart*> charts_;
-    QLabel* merits_ = nullptr;
     bool closed_ = false;
 };
 

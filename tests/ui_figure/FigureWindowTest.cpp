@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
@@ -94,6 +95,13 @@ QImage Picture(QWidget& w, const QString& name) {
     return image;
 }
 
+// The texts of all labels of the window, as a person reads them.
+QString ShownText(const QWidget& w) {
+    QStringList texts;
+    for (const QLabel* label : w.findChildren<QLabel*>()) texts << label->text();
+    return texts.join(QStringLiteral("    "));
+}
+
 // The number shown after `word` on the merit line; NaN when the word or the number is missing.
 double MeritShown(const QString& merits, const char* word) {
     const int at = merits.indexOf(QString::fromUtf8(word));
@@ -151,7 +159,7 @@ void FigureWindowTest::PrecisionResult() {
     QVERIFY(w.AxisTitle(1, Qt::Vertical).startsWith('Y'));
 
     // Every merit of the result is on the line, in Chinese, with its value.
-    const QString merits = w.MeritText();
+    const QString merits = ShownText(w);
     const char* words[] = {"补偿前最大误差", "补偿后最大误差", "补偿后均方根误差", "参考温度"};
     QCOMPARE(r.merits.size(), std::size(words));
     for (std::size_t k = 0; k < r.merits.size(); ++k)
@@ -183,7 +191,7 @@ void FigureWindowTest::OrthogonalResult() {
              qPrintable(w.AxisTitle(0, Qt::Vertical)));
 
     // The four figures of merit of the main window, each with the value of its row.
-    const QString merits = w.MeritText();
+    const QString merits = ShownText(w);
     const char* words[] = {"补偿前最大值", "补偿前最小值", "补偿后最大值", "补偿后最小值"};
     for (int k = 0; k < 4; ++k)
         QVERIFY2(Near(MeritShown(merits, words[k]), r.rows[10 + k]),
@@ -243,7 +251,7 @@ void FigureWindowTest::AxisRanges() {
     QCOMPARE(w.ChartCount(), 1);
     // Unknown labels are shown as the calculation wrote them.
     QCOMPARE(w.AxisTitle(0, Qt::Horizontal), QStringLiteral("position (deg)"));
-    QVERIFY(w.MeritText().contains("something new (deg)"));
+    QVERIFY(ShownText(w).contains("something new (deg)"));
 
     const QChart* chart = w.Chart(0);
     QVERIFY(chart);

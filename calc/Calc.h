@@ -37,7 +37,7 @@ struct Result {
     std::string status;        // output 3 of the temperature operation; "ok" on success
     std::vector<Merit> merits;
     std::vector<Figure> figures;
-    std::string summary;       // a few lines for a person
+    std::string summary;  // a few lines for a person
 };
 
 // Precision: acceleration record file of an X sweep then a Y sweep, each from start to end

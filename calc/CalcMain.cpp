@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         return Print("rotation", calc::Rotation(args[1]), figures);
     if (op == "temperature" && args.size() == 11) {
         std::array<std::string, 5> paths;
-        for (int i = 0; i < 5; ++i) paths[i] = std::strcmp(args[1 + i], "-") == 0 ? "" : args[1 + i];
+        for (int i = 0; i < 5; ++i)
+            paths[i] = std::strcmp(args[1 + i], "-") == 0 ? "" : args[1 + i];
         double v[5];
         const char* names[5] = {"START", "END", "FIRST", "SECOND", "MODE"};
         for (int i = 0; i < 5; ++i)

@@ -11,8 +11,12 @@ namespace tiltlink::calc {
 inline constexpr double Deg = std::numbers::pi / 180.0;
 
 // X = atan2(x, |(y, z)|) and Y = atan2(y, |(x, z)|), i.e. asin of the unit vector's parts.
-inline double AngleX(const Eigen::Vector3d& g) { return std::atan2(g.x(), std::hypot(g.y(), g.z())) / Deg; }
-inline double AngleY(const Eigen::Vector3d& g) { return std::atan2(g.y(), std::hypot(g.x(), g.z())) / Deg; }
+inline double AngleX(const Eigen::Vector3d& g) {
+    return std::atan2(g.x(), std::hypot(g.y(), g.z())) / Deg;
+}
+inline double AngleY(const Eigen::Vector3d& g) {
+    return std::atan2(g.y(), std::hypot(g.x(), g.z())) / Deg;
+}
 // The combined tilt: the angle between the vector and straight up, arcsin(sqrt(sin²X + sin²Y)).
 inline double CombinedTilt(const Eigen::Vector3d& g) {
     return std::atan2(std::hypot(g.x(), g.y()), g.z()) / Deg;

@@ -17,11 +17,11 @@ namespace {
 
 // Record numbers of the positions (the first record line of a fresh file carries 2).
 constexpr long long ZeroA = 2, ZeroB = 3, SideA = 4, SideB = 5, FirstSlope = 6;
-constexpr double LevelLimitDeg = 15.0;   // the zero plane is near level
-constexpr double SideLimitDeg = 60.0;    // on the side face one reading is near +-90
-constexpr double SlopeGapDeg = 1.0;      // slopes whose tilts differ more are different slopes
+constexpr double LevelLimitDeg = 15.0;  // the zero plane is near level
+constexpr double SideLimitDeg = 60.0;   // on the side face one reading is near +-90
+constexpr double SlopeGapDeg = 1.0;     // slopes whose tilts differ more are different slopes
 constexpr int MinHeadings = 3;
-constexpr int FixedUnknowns = 5;         // X0, Y0, m11, m12, m21 (m22 = -m11)
+constexpr int FixedUnknowns = 5;  // X0, Y0, m11, m12, m21 (m22 = -m11)
 
 struct Params {
     double x0 = 0, y0 = 0, m11 = 0, m12 = 0, m21 = 0;
@@ -46,11 +46,16 @@ Result Fail(const std::string& error) {
 
 std::string Name(long long number) {
     switch (number) {
-        case ZeroA: return "zero plane";
-        case ZeroB: return "zero plane turned 180 deg";
-        case SideA: return "left side face";
-        case SideB: return "left side face turned 180 deg";
-        default: return "slope";
+        case ZeroA:
+            return "zero plane";
+        case ZeroB:
+            return "zero plane turned 180 deg";
+        case SideA:
+            return "left side face";
+        case SideB:
+            return "left side face turned 180 deg";
+        default:
+            return "slope";
     }
 }
 
@@ -94,8 +99,9 @@ Result Orthogonal(const std::string& path) {
         sideAxis = 0;
     if (sideAxis < 0)
         return Fail(where(SideA) + " and record 5 reads X " + Text(sb.x, 2) + " Y " +
-                    Text(sb.y, 2) + "; on the side face one axis must read near 90 deg, the same"
-                                    " sign both times");
+                    Text(sb.y, 2) +
+                    "; on the side face one axis must read near 90 deg, the same"
+                    " sign both times");
 
     struct Slope {
         long long number;
@@ -147,8 +153,8 @@ Result Orthogonal(const std::string& path) {
     // the same to first order).
     const auto sideVector = [&](const AngleRecord& r) {
         const double s = std::sin((sideAxis == 1 ? r.x : r.y) * Deg);
-        const double big = std::sqrt(std::max(0.0, 1.0 - s * s)) *
-                           ((sideAxis == 1 ? r.y : r.x) > 0 ? 1.0 : -1.0);
+        const double big =
+            std::sqrt(std::max(0.0, 1.0 - s * s)) * ((sideAxis == 1 ? r.y : r.x) > 0 ? 1.0 : -1.0);
         return sideAxis == 1 ? Eigen::Vector3d(s, big, 0.0) : Eigen::Vector3d(big, s, 0.0);
     };
     const Eigen::Vector3d ga = sideVector(sa), gb = sideVector(sb);
@@ -165,7 +171,8 @@ Result Orthogonal(const std::string& path) {
             const Eigen::Vector3d wa = Correct(p, ga), wb = Correct(p, gb);
             r[2] = sideAxis == 1 ? AngleX(wa) + AngleX(wb) : AngleY(wa) + AngleY(wb);
             for (std::size_t k = 0; k < slopes.size(); ++k)
-                r[3 + k] = CombinedTilt(Correct(p, slopes[k].g)) - u[FixedUnknowns + slopes[k].group];
+                r[3 + k] =
+                    CombinedTilt(Correct(p, slopes[k].g)) - u[FixedUnknowns + slopes[k].group];
             return r;
         };
 
@@ -185,8 +192,9 @@ Result Orthogonal(const std::string& path) {
         Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(jac);
         qr.setThreshold(1e-9);
         if (qr.rank() < unknowns)
-            return Fail(path + ": the positions do not determine the correction; each slope"
-                               " needs headings spread around the full turn");
+            return Fail(path +
+                        ": the positions do not determine the correction; each slope"
+                        " needs headings spread around the full turn");
         const Eigen::VectorXd step = qr.solve(-r0);
         u += step;
         if (step.head(FixedUnknowns).cwiseAbs().maxCoeff() < 1e-12) break;
@@ -194,8 +202,9 @@ Result Orthogonal(const std::string& path) {
     const Params p = Unpack(u);
     if (!u.allFinite() || std::abs(p.x0) > LevelLimitDeg || std::abs(p.y0) > LevelLimitDeg ||
         std::abs(p.m11) > 0.1 || std::abs(p.m12) > 0.1 || std::abs(p.m21) > 0.1)
-        return Fail(path + ": the readings do not fit one sensor on one zero plane, side face"
-                           " and set of slopes");
+        return Fail(path +
+                    ": the readings do not fit one sensor on one zero plane, side face"
+                    " and set of slopes");
 
     // Deviation of the combined tilt from its slope's mean, before and after.
     std::vector<double> meanAfter(groups, 0.0);
@@ -243,8 +252,10 @@ Result Orthogonal(const std::string& path) {
                 {"smallest deviation after (deg)", afterMin},
                 {"spread before (deg)", beforeMax - beforeMin},
                 {"spread after (deg)", afterMax - afterMin}};
-    r.figures = {{"combined tilt on the slopes: deviation from the slope's mean", "record number",
-                  "deviation (deg)", {sb1, sa1}}};
+    r.figures = {{"combined tilt on the slopes: deviation from the slope's mean",
+                  "record number",
+                  "deviation (deg)",
+                  {sb1, sa1}}};
     r.summary = "orthogonal: zero X0 " + Text(p.x0, 4) + " Y0 " + Text(p.y0, 4) + " deg; " +
                 std::to_string(slopes.size()) + " slope positions on " + std::to_string(groups) +
                 " slope(s); combined tilt spread " + Text(beforeMax - beforeMin, 4) +

@@ -67,8 +67,8 @@ Result Precision(const std::string& path, double start, double end, double inter
     for (const auto& rec : file.records) {
         if (!records.empty() && rec.number <= previous)
             return Fail(path + " line " + std::to_string(rec.line) + ": record " +
-                        std::to_string(rec.number) + " follows record " +
-                        std::to_string(previous) + "; the running numbers must increase");
+                        std::to_string(rec.number) + " follows record " + std::to_string(previous) +
+                        "; the running numbers must increase");
         previous = rec.number;
         if (rec.sensorLines.empty()) {
             unusable.push_back(rec.number);
@@ -178,6 +178,5 @@ Result Precision(const std::string& path, double start, double end, double inter
                 Text(rms, 4) + "); reference temperature " + Text(meanT, 2) + " degC";
     return r;
 }
-
 
 }  // namespace tiltlink::calc

@@ -139,7 +139,8 @@ std::optional<double> ParseNumber(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return std::nullopt;
+    if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.'))
+        return std::nullopt;
     double v = 0.0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
@@ -159,7 +160,8 @@ std::vector<SensorLine> FindSensorLines(std::string_view text) {
         if (i + 2 < text.size() && text[i] == '*') {
             const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
             unsigned char check = 0;
-            for (std::size_t k = bodyStart; k < i; ++k) check ^= static_cast<unsigned char>(text[k]);
+            for (std::size_t k = bodyStart; k < i; ++k)
+                check ^= static_cast<unsigned char>(text[k]);
             if (hi >= 0 && lo >= 0 && check == hi * 16 + lo) {
                 if (auto s = ParseSensorBody(text.substr(bodyStart, i - bodyStart)))
                     out.push_back(*s);
@@ -227,8 +229,7 @@ AngleFile ReadAngleLines(const std::string& path, bool numbered) {
             out.records.clear();
             return out;
         }
-        out.records.push_back(
-            {static_cast<long long>(*number), static_cast<int>(i + 1), *x, *y});
+        out.records.push_back({static_cast<long long>(*number), static_cast<int>(i + 1), *x, *y});
     }
     if (out.records.empty()) {
         out.error = path + ": no record lines";

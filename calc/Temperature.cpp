@@ -15,9 +15,9 @@ namespace {
 
 constexpr int Files = 5;
 constexpr int MinSamples = 20;
-constexpr int MinLevels = 4;           // distinct soak temperatures per file (cubic offset)
-constexpr double LevelGapC = 2.0;      // samples further apart belong to different soaks
-constexpr double CoverFraction = 0.25; // each file must reach this close to both range ends
+constexpr int MinLevels = 4;            // distinct soak temperatures per file (cubic offset)
+constexpr double LevelGapC = 2.0;       // samples further apart belong to different soaks
+constexpr double CoverFraction = 0.25;  // each file must reach this close to both range ends
 constexpr double PoseToleranceDeg = 10.0;
 
 const char* const FileNames[Files] = {"zero (X and Y level)", "X axis +30 deg", "X axis -30 deg",
@@ -44,11 +44,16 @@ std::string FileStatus(int f) { return "str" + std::to_string(f + 1) + " error";
 bool PoseFits(int f, double x, double y) {
     const double tol = PoseToleranceDeg;
     switch (f) {
-        case 0: return std::abs(x) < tol && std::abs(y) < tol;
-        case 1: return std::abs(x - 30) < tol && std::abs(y) < tol;
-        case 2: return std::abs(x + 30) < tol && std::abs(y) < tol;
-        case 3: return std::abs(y - 30) < tol && std::abs(x) < tol;
-        default: return std::abs(y + 30) < tol && std::abs(x) < tol;
+        case 0:
+            return std::abs(x) < tol && std::abs(y) < tol;
+        case 1:
+            return std::abs(x - 30) < tol && std::abs(y) < tol;
+        case 2:
+            return std::abs(x + 30) < tol && std::abs(y) < tol;
+        case 3:
+            return std::abs(y - 30) < tol && std::abs(x) < tol;
+        default:
+            return std::abs(y + 30) < tol && std::abs(x) < tol;
     }
 }
 
@@ -63,10 +68,10 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
                        "the end temperature must lie at least 10 degC above the start temperature");
     const double reference = first;
     if (!std::isfinite(reference) || reference < startC - 20.0 || reference > endC + 20.0)
-        return Failure("value error",
-                       "the precision reference temperature read from the sensor (" +
-                           Text(reference, 2) + " degC) lies outside the temperature range;"
-                           " is the sensor calibrated for precision?");
+        return Failure("value error", "the precision reference temperature read from the sensor (" +
+                                          Text(reference, 2) +
+                                          " degC) lies outside the temperature range;"
+                                          " is the sensor calibrated for precision?");
     if (!(std::abs(second - 1.0) < 1e-3))
         return Failure("value error", "the sensor reports precision coefficients of layout " +
                                           Text(second, 4) + "; this calculation needs layout 1");
@@ -87,8 +92,8 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
         }
         const int n = static_cast<int>(d.a.size());
         if (n < MinSamples)
-            return Failure(FileStatus(f), which + ": " + paths[f] + " holds " +
-                                              std::to_string(n) + " acceleration readings; at least " +
+            return Failure(FileStatus(f), which + ": " + paths[f] + " holds " + std::to_string(n) +
+                                              " acceleration readings; at least " +
                                               std::to_string(MinSamples) + " are needed");
         d.mean /= n;
         if (!PoseFits(f, AngleX(d.mean), AngleY(d.mean)))
@@ -99,7 +104,8 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
         for (int i = 0; i < n; ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [&](int a, int b) { return d.t[a] < d.t[b]; });
         for (int i = 0; i < n; ++i) {
-            if (i == 0 || d.t[order[i]] - d.t[order[i - 1]] > LevelGapC) d.levels.push_back({0.0, {}});
+            if (i == 0 || d.t[order[i]] - d.t[order[i - 1]] > LevelGapC)
+                d.levels.push_back({0.0, {}});
             d.levels.back().second.push_back(order[i]);
         }
         for (auto& [temp, members] : d.levels) {
@@ -107,11 +113,11 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
             temp /= members.size();
         }
         const double lo = d.t[order.front()], hi = d.t[order.back()];
-        if (static_cast<int>(d.levels.size()) < MinLevels || lo > startC + CoverFraction * 2 * span ||
-            hi < endC - CoverFraction * 2 * span)
+        if (static_cast<int>(d.levels.size()) < MinLevels ||
+            lo > startC + CoverFraction * 2 * span || hi < endC - CoverFraction * 2 * span)
             return Failure(FileStatus(f),
-                           which + ": " + paths[f] + " covers " + Text(lo, 1) + " to " + Text(hi, 1) +
-                               " degC in " + std::to_string(d.levels.size()) +
+                           which + ": " + paths[f] + " covers " + Text(lo, 1) + " to " +
+                               Text(hi, 1) + " degC in " + std::to_string(d.levels.size()) +
                                " soaks; the run must reach both ends of " + Text(startC, 1) +
                                " to " + Text(endC, 1) + " degC in at least " +
                                std::to_string(MinLevels) + " soaks");
@@ -171,8 +177,10 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
     // Angle change of each soak from the reference, before and after, in the file's own axes.
     Result r;
     double before = 0.0, after = 0.0;
-    Figure fig{"angle change with temperature (raw accelerations)", "sensor temperature (degC)",
-               "change from the reference (deg)", {}};
+    Figure fig{"angle change with temperature (raw accelerations)",
+               "sensor temperature (degC)",
+               "change from the reference (deg)",
+               {}};
     for (int f = 0; f < files; ++f) {
         const FileData& d = data[f];
         for (int axis = 0; axis < 2; ++axis) {
@@ -211,8 +219,8 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
     r.merits = {{"largest angle change before (deg)", before},
                 {"largest angle change after (deg)", after}};
     r.figures = {fig};
-    r.summary = std::string("temperature (") + (full ? "full" : "zero point") + "): " +
-                std::to_string(files) + " file(s), reference " + Text(reference, 2) +
+    r.summary = std::string("temperature (") + (full ? "full" : "zero point") +
+                "): " + std::to_string(files) + " file(s), reference " + Text(reference, 2) +
                 " degC; largest angle change over the soaks " + Text(before, 4) + " deg before, " +
                 Text(after, 4) + " deg after";
     return r;

@@ -61,8 +61,7 @@ inline constexpr int AxisElevation = 0, Install = 1, PitchOffset = 2;
 }
 
 struct StoredCoefficients {
-    bool precision = false, temperature = false, orthogonal = false, zero = false,
-         antenna = false;
+    bool precision = false, temperature = false, orthogonal = false, zero = false, antenna = false;
     std::array<float, PrecisionValues> p{};
     std::array<float, TemperatureValues> t{};
     std::array<float, OrthogonalValues> o{};

@@ -8,8 +8,8 @@ namespace tiltlink::sim {
 namespace {
 
 constexpr double Deg = std::numbers::pi / 180.0;
-constexpr double Mg = 1e-3;   // g
-constexpr double Ug = 1e-6;   // g
+constexpr double Mg = 1e-3;  // g
+constexpr double Ug = 1e-6;  // g
 
 double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -153,8 +153,8 @@ Vec3 UpFromAngles(double xDeg, double yDeg) {
 
 Vec3 RotaryTable(int axis, double angleDeg, const Axes& fixture) {
     const double a = angleDeg * Deg;
-    const Vec3 nominal = axis == 0 ? Vec3{std::sin(a), 0.0, std::cos(a)}
-                                   : Vec3{0.0, std::sin(a), std::cos(a)};
+    const Vec3 nominal =
+        axis == 0 ? Vec3{std::sin(a), 0.0, std::cos(a)} : Vec3{0.0, std::sin(a), std::cos(a)};
     return Rotate(fixture, nominal);
 }
 

@@ -15,12 +15,13 @@
 
 namespace tiltlink::sim {
 
-// A direction or acceleration in the case frame (x forward, y left, z up out of the base).
+// A direction or acceleration in the case frame: x and y along the axes marked on the case,
+// z up out of the base.
 struct Vec3 {
     double x = 0.0, y = 0.0, z = 1.0;
 };
 
-using Axes = std::array<double, 3>;           // one value per axis x, y, z
+using Axes = std::array<double, 3>;  // one value per axis x, y, z
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
 // Temperature at which bias and scale take their nominal values.
@@ -28,21 +29,21 @@ inline constexpr double PhysicsReferenceC = 25.0;
 
 // The true errors of one unit. All zero for the ideal unit.
 struct ErrorSet {
-    Axes bias{};               // g, at the reference temperature
-    Axes scale{};              // relative scale error (0.007 = +0.7 %)
-    Axes mountRotation{};      // rad, rotation vector from the case frame to the element frame
-    Axes skew{};               // rad, axis non-orthogonality: y towards x, z towards x, z towards y
-    Matrix3 coupling{};        // cross-axis sensitivity, off-diagonal (g per g); diagonal unused
-    Axes quadratic{};          // g per g^2 on each axis' own input
-    Axes cubic{};              // g per g^3
-    Axes quintic{};            // g per g^5 (not corrected by the firmware)
-    Axes product{};            // g per g^2: x gets x*y, y gets x*y, z gets x*z (not corrected)
-    Axes noiseDensity{};       // g per sqrt(Hz), white
+    Axes bias{};           // g, at the reference temperature
+    Axes scale{};          // relative scale error (0.007 = +0.7 %)
+    Axes mountRotation{};  // rad, rotation vector from the case frame to the element frame
+    Axes skew{};           // rad, axis non-orthogonality: y towards x, z towards x, z towards y
+    Matrix3 coupling{};    // cross-axis sensitivity, off-diagonal (g per g); diagonal unused
+    Axes quadratic{};      // g per g^2 on each axis' own input
+    Axes cubic{};          // g per g^3
+    Axes quintic{};        // g per g^5 (not corrected by the firmware)
+    Axes product{};        // g per g^2: x gets x*y, y gets x*y, z gets x*z (not corrected)
+    Axes noiseDensity{};   // g per sqrt(Hz), white
     Axes biasTc1{}, biasTc2{}, biasTc3{};  // g per degC, per degC^2, per degC^3
-    Axes biasKink{};           // g, amplitude of a tanh step in the bias (not corrected)
+    Axes biasKink{};  // g, amplitude of a tanh step in the bias (not corrected)
     double kinkCentreC = 20.0, kinkWidthC = 12.0;
     Axes scaleTc1{}, scaleTc2{};  // per degC, per degC^2
-    Matrix3 couplingTc{};      // change of the cross coupling per degC (not corrected)
+    Matrix3 couplingTc{};         // change of the cross coupling per degC (not corrected)
     double selfHeatingC = 0.0;    // die above ambient
     double thermometerOffsetC = 0.0, thermometerGain = 0.0, thermometerNoiseC = 0.0;
 };
@@ -62,14 +63,14 @@ double ThermometerReading(const ErrorSet& errors, double dieC);
 // Small deterministic random source shared by the error draw and the noise (the same on
 // every platform, unlike the standard distributions).
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
-    double Uniform();                          // [0, 1)
+    double Uniform();  // [0, 1)
     double Uniform(double lo, double hi);
-    double Signed(double lo, double hi);       // magnitude in [lo, hi], random sign
+    double Signed(double lo, double hi);  // magnitude in [lo, hi], random sign
     double Normal();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
@@ -91,9 +92,9 @@ Vec3 RotaryTable(int axis, double angleDeg, const Axes& fixture = {});
 Vec3 OnPlane(double planeXDeg, double planeYDeg, double headingDeg);
 // On a slope of `slopeDeg`, the case turned by `headingDeg` about the slope normal.
 Vec3 OnSlope(double slopeDeg, double headingDeg);
-// Standing on the left side face (its +Y axis up, Y reads about +90) on a plane of tilt
-// (planeX, planeY); `turned` is the same face with the case turned 180 degrees about the face
-// normal.
+// Standing on the left side face (the face whose outward normal is -Y, so Y reads about +90)
+// on a plane of tilt (planeX, planeY); `turned` is the same face with the case turned 180
+// degrees about the face normal (end for end).
 Vec3 OnLeftSideFace(double planeXDeg, double planeYDeg, bool turned);
 
 // A sensor on an antenna. The antenna pitches about its own y axis; its base is rolled by

@@ -32,7 +32,7 @@ struct Marks {
 };
 
 class SensorModel {
-public:
+  public:
     // seed 0 gives an ideal unit (no errors, no noise), which protocol tests use.
     explicit SensorModel(std::uint32_t seed = 0);
     ~SensorModel();
@@ -83,7 +83,7 @@ public:
     double DieTemperature() const;
     double ThermometerReading() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -2,6 +2,8 @@
 // measured on positions and temperatures the fits never saw. Prints one table row per sensor,
 // the worst of all sensors against the quality bars, and exits with 1 when a bar is missed.
 //   tiltlink-accuracy [--sensors N] [--first-seed S] [--readings R] [--dir DIR]
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "ClosedLoop.h"
 
@@ -36,24 +36,32 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
-        if (a == "--sensors" && more) sensors = std::atoi(argv[++i]);
-        else if (a == "--first-seed" && more) firstSeed = static_cast<std::uint32_t>(std::atol(argv[++i]));
-        else if (a == "--readings" && more) readings = std::atoi(argv[++i]);
-        else if (a == "--dir" && more) dir = argv[++i];
+        if (a == "--sensors" && more)
+            sensors = std::atoi(argv[++i]);
+        else if (a == "--first-seed" && more)
+            firstSeed = static_cast<std::uint32_t>(std::atol(argv[++i]));
+        else if (a == "--readings" && more)
+            readings = std::atoi(argv[++i]);
+        else if (a == "--dir" && more)
+            dir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: tiltlink-accuracy [--sensors N] [--first-seed S]"
-                                 " [--readings R] [--dir DIR]\n");
+            std::fprintf(stderr,
+                         "usage: tiltlink-accuracy [--sensors N] [--first-seed S]"
+                         " [--readings R] [--dir DIR]\n");
             return 2;
         }
     }
     if (sensors < 1 || readings < 1 || firstSeed == 0) {
-        std::fprintf(stderr, "tiltlink-accuracy: sensors and readings must be at least 1, the"
-                             " first seed at least 1 (seed 0 is the ideal unit)\n");
+        std::fprintf(stderr,
+                     "tiltlink-accuracy: sensors and readings must be at least 1, the"
+                     " first seed at least 1 (seed 0 is the ideal unit)\n");
         return 2;
     }
     namespace fs = std::filesystem;
     const bool ownDir = dir.empty();
-    if (ownDir) dir = (fs::temp_directory_path() / ("tiltlink-accuracy-" + std::to_string(::getpid()))).string();
+    if (ownDir)
+        dir = (fs::temp_directory_path() / ("tiltlink-accuracy-" + std::to_string(::getpid())))
+                  .string();
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -61,9 +69,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::printf("| seed | precision before | after | temperature before | after | zero-point 0 deg |"
-                " zero-point +-30 deg | orthogonal before | after | install error | pitch before |"
-                " after |\n");
+    std::printf(
+        "| seed | precision before | after | temperature before | after | zero-point 0 deg |"
+        " zero-point +-30 deg | orthogonal before | after | install error | pitch before |"
+        " after |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<tiltlink::bench::SensorReport> all;
     bool failed = false;
@@ -74,12 +83,13 @@ int main(int argc, char** argv) {
             failed = true;
             continue;
         }
-        std::printf("| %u | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.3f |"
-                    " %.4f |\n",
-                    r.seed, r.precision.before, r.precision.after, r.temperature.before,
-                    r.temperature.after, r.zeroModeLevel, r.zeroModeSlope, r.orthogonal.before,
-                    r.orthogonal.after, std::abs(r.installFound - r.installTrue), r.pitch.before,
-                    r.pitch.after);
+        std::printf(
+            "| %u | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.4f | %.3f |"
+            " %.4f |\n",
+            r.seed, r.precision.before, r.precision.after, r.temperature.before,
+            r.temperature.after, r.zeroModeLevel, r.zeroModeSlope, r.orthogonal.before,
+            r.orthogonal.after, std::abs(r.installFound - r.installTrue), r.pitch.before,
+            r.pitch.after);
         std::fflush(stdout);
         all.push_back(r);
     }
@@ -100,7 +110,8 @@ int main(int argc, char** argv) {
          worst([](const R& r) { return r.temperature.after; })},
         {OrthogonalBar, worst([](const R& r) { return r.orthogonal.before; }),
          worst([](const R& r) { return r.orthogonal.after; })},
-        {InstallBar, 0.0, worst([](const R& r) { return std::abs(r.installFound - r.installTrue); })},
+        {InstallBar, 0.0,
+         worst([](const R& r) { return std::abs(r.installFound - r.installTrue); })},
         {PitchBar, worst([](const R& r) { return r.pitch.before; }),
          worst([](const R& r) { return r.pitch.after; })},
     };

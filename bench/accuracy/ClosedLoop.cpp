@@ -27,7 +27,7 @@ constexpr double RoomC = 25.0;
 
 // One simulated sensor with its protocol firmware, driven in simulated time.
 class Unit {
-public:
+  public:
     explicit Unit(std::uint32_t seed)
         : now_(SimClock::time_point{} + std::chrono::hours(1)), sensor_(Address, seed, now_) {}
 
@@ -69,11 +69,8 @@ public:
     }
 
     Reading Current() const { return sensor_.CurrentReading(); }
-    double Seconds() const {
-        return std::chrono::duration<double>(now_.time_since_epoch()).count();
-    }
 
-private:
+  private:
     TimePoint now_;
     SimSensor sensor_;
     std::vector<std::string> pending_;
@@ -84,12 +81,13 @@ struct Angles2 {
 };
 
 double Combined(Angles2 a) {
-    const double sx = std::sin(a.x * std::numbers::pi / 180), sy = std::sin(a.y * std::numbers::pi / 180);
+    const double sx = std::sin(a.x * std::numbers::pi / 180),
+                 sy = std::sin(a.y * std::numbers::pi / 180);
     return std::asin(std::min(1.0, std::sqrt(sx * sx + sy * sy))) * 180 / std::numbers::pi;
 }
 
 class Loop {
-public:
+  public:
     Loop(std::uint32_t seed, const LoopSettings& s)
         : seed_(seed), settings_(s), unit_(seed), rng_(0xbe4c0000ull + seed) {
         // Calibration records are taken with the moving average over 64 samples (0.64 s).
@@ -99,7 +97,7 @@ public:
 
     SensorReport Run();
 
-private:
+  private:
     std::string Path(const std::string& name) const {
         return settings_.workDir + "/s" + std::to_string(seed_) + "-" + name;
     }
@@ -201,7 +199,8 @@ bool Loop::PrecisionStage(SensorReport& r) {
             } else if (kind < 0.9) {
                 read = lines[0] + lines[1];
             } else {
-                const std::size_t cut = 1 + static_cast<std::size_t>(rng_.Uniform() * (lines[0].size() - 2));
+                const std::size_t cut =
+                    1 + static_cast<std::size_t>(rng_.Uniform() * (lines[0].size() - 2));
                 read = lines[0].substr(cut) + lines[1];
             }
             AppendFile(path, AccelRecordLine(number_++, read));
@@ -301,8 +300,8 @@ bool Loop::TemperatureStage(SensorReport& r) {
 
     const calc::Result full = calc::Temperature(paths, startC, endC, first, second, 1);
     if (!full.ok) return Fail(r, "temperature (" + full.status + "): " + full.error);
-    const calc::Result zero = calc::Temperature({paths[0], "", "", "", ""}, startC, endC, first,
-                                                second, 0);
+    const calc::Result zero =
+        calc::Temperature({paths[0], "", "", "", ""}, startC, endC, first, second, 0);
     if (!zero.ok) return Fail(r, "temperature zero point (" + zero.status + "): " + zero.error);
 
     if (!Download(EnableTemperature, OpWriteTemperature, zero, 18))

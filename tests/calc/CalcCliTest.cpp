@@ -25,7 +25,8 @@ struct CliRun {
 
 CliRun Calc(const ScratchDir& dir, const std::string& args) {
     const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command = std::string(TILTLINK_CALC_EXE) + " " + args + " >" + out + " 2>" + err;
+    const std::string command =
+        std::string(TILTLINK_CALC_EXE) + " " + args + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     CliRun r;
     r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -80,8 +81,10 @@ TEST(CalcCli, FailuresAndWrongCommandLines) {
         std::string out, err;  // expected parts of stdout and stderr
     } cases[] = {
         {"missing file", "precision " + none + " -90 90 5", 1, "", none + ": no such file"},
-        {"range of another file", "precision " + file + " -90 90 5", 1, "", "38 usable records, 74 expected"},
-        {"start not a number", "precision " + file + " x 90 5", 2, "", "START \"x\" is not a number"},
+        {"range of another file", "precision " + file + " -90 90 5", 1, "",
+         "38 usable records, 74 expected"},
+        {"start not a number", "precision " + file + " x 90 5", 2, "",
+         "START \"x\" is not a number"},
         {"too few arguments", "precision " + file + " -90 90", 2, "", "usage:"},
         {"unknown operation", "calibrate " + file, 2, "", "usage:"},
         {"nothing", "", 2, "", "usage:"},
@@ -89,7 +92,8 @@ TEST(CalcCli, FailuresAndWrongCommandLines) {
          "status: str1 error", none},
         {"temperature mode", "temperature " + file + " - - - - -40 80 25 1 3", 1,
          "status: input error", "the mode must be 0"},
-        {"rotation of a precision file", "rotation " + file, 1, "", "not an antenna pitch record line"},
+        {"rotation of a precision file", "rotation " + file, 1, "",
+         "not an antenna pitch record line"},
     };
     for (const auto& c : cases) {
         const CliRun r = Calc(dir, c.args);

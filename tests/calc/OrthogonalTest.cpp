@@ -27,7 +27,7 @@ struct Truth {
 // The readings of a sensor that the correction `t` makes exact: the firmware's correction
 // is linear in the vector, so its inverse is the inverse matrix.
 class Sensor {
-public:
+  public:
     explicit Sensor(const Truth& t) {
         sim::StoredCoefficients c;
         c.zero = c.orthogonal = true;
@@ -49,7 +49,7 @@ public:
         return OrthoRecordLine(faceIndex, shown(AngleX(g)), shown(AngleY(g)));
     }
 
-private:
+  private:
     Eigen::Matrix3d inverse_;
 };
 
@@ -73,13 +73,15 @@ std::string FileFor(const Sensor& s, Side side, const std::vector<sim::Vec3>& sl
     }
     poses.insert(poses.end(), slopes.begin(), slopes.end());
     std::string file = RecordFileHead();
-    for (std::size_t k = 0; k < poses.size(); ++k) file += s.Record(static_cast<int>(k + 1), poses[k]);
+    for (std::size_t k = 0; k < poses.size(); ++k)
+        file += s.Record(static_cast<int>(k + 1), poses[k]);
     return file;
 }
 
 std::vector<sim::Vec3> Slope(double deg, int headings, double first = 0) {
     std::vector<sim::Vec3> out;
-    for (int k = 0; k < headings; ++k) out.push_back(sim::OnSlope(deg, first + 360.0 * k / headings));
+    for (int k = 0; k < headings; ++k)
+        out.push_back(sim::OnSlope(deg, first + 360.0 * k / headings));
     return out;
 }
 

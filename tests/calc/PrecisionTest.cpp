@@ -2,8 +2,8 @@
 // untidy files, and the faults it must refuse.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <numbers>
 
@@ -86,8 +86,8 @@ TEST(Precision, KnownAnswerForBiasAndScale) {
             const sim::Vec3 raw = Raw(TablePose(axis, a));
             const double x = std::atan2(raw.x, std::hypot(raw.y, raw.z)) / D;
             const double y = std::atan2(raw.y, std::hypot(raw.x, raw.z)) / D;
-            before = std::max({before, std::abs(x - (axis == 0 ? a : 0)),
-                               std::abs(y - (axis == 1 ? a : 0))});
+            before = std::max(
+                {before, std::abs(x - (axis == 0 ? a : 0)), std::abs(y - (axis == 1 ? a : 0))});
         }
     EXPECT_NEAR(r.rows[26], before, 1e-3);
     EXPECT_GT(r.rows[26], 0.5);
@@ -124,16 +124,17 @@ TEST(Precision, UntidyFileGivesTheSameRows) {
         if (k % 3 == 2) return std::string("87,+0.99*4A\r\n") + line;
         return line;
     });
-    untidy = untidy.substr(2);                  // without the leading empty line
-    untidy.resize(untidy.size() - 2);           // and without the last line end
+    untidy = untidy.substr(2);         // without the leading empty line
+    untidy.resize(untidy.size() - 2);  // and without the last line end
     std::string lf;
     for (char c : untidy)
-        if (c != '\r') lf += c;                 // LF alone
+        if (c != '\r') lf += c;  // LF alone
     for (const std::string& text : {untidy, lf}) {
         const Result r = Precision(dir.Write("u.txt", text), -30, 30, 10);
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(r.rows.size(), tidy.rows.size());
-        for (std::size_t k = 0; k < r.rows.size(); ++k) EXPECT_DOUBLE_EQ(r.rows[k], tidy.rows[k]) << k;
+        for (std::size_t k = 0; k < r.rows.size(); ++k)
+            EXPECT_DOUBLE_EQ(r.rows[k], tidy.rows[k]) << k;
     }
 }
 
@@ -165,9 +166,11 @@ TEST(Precision, RefusesWhatDoesNotFit) {
         double start, end, interval;
         std::string expect;
     } cases[] = {
-        {"one record missing", SweepFile(-30, 30, 10, {}, 5), -30, 30, 10, "13 usable records, 14 expected"},
+        {"one record missing", SweepFile(-30, 30, 10, {}, 5), -30, 30, 10,
+         "13 usable records, 14 expected"},
         {"range of another file", good, -90, 90, 5, "14 usable records, 74 expected"},
-        {"a record without a whole line", partial, -30, 30, 10, "without a complete sensor line: 44"},
+        {"a record without a whole line", partial, -30, 30, 10,
+         "without a complete sensor line: 44"},
         {"Y sweep first", swapped, -30, 30, 10, "the X sweep then the Y sweep"},
         {"numbers going back", decreasing, -30, 30, 10, "must increase"},
         {"not a sensor at rest", notOneG, -30, 30, 10, "about 1 g"},

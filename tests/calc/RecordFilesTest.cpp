@@ -44,7 +44,8 @@ TEST(SensorLines, OnlyCompleteLinesWithTheirCheckCount) {
     std::string changedDigit = a;
     changedDigit[6] = changedDigit[6] == '1' ? '2' : '1';
     std::string lowerHex = a;
-    for (std::size_t i = a.find('*') + 1; i < a.size(); ++i) lowerHex[i] = static_cast<char>(std::tolower(lowerHex[i]));
+    for (std::size_t i = a.find('*') + 1; i < a.size(); ++i)
+        lowerHex[i] = static_cast<char>(std::tolower(lowerHex[i]));
     const struct {
         const char* name;
         std::string text;
@@ -74,10 +75,10 @@ TEST(Numbers, WholeTextMustBeOneNumber) {
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"12.5", true, 12.5},    {"-0.05", true, -0.05}, {"+3", true, 3},
-                 {".5", true, 0.5},      {"1e-3", true, 1e-3},   {"", false, 0},
-                 {"-", false, 0},        {"1.2.3", false, 0},    {"12a", false, 0},
-                 {" 1", false, 0},       {"inf", false, 0},      {"nan", false, 0},
+    } cases[] = {{"12.5", true, 12.5}, {"-0.05", true, -0.05}, {"+3", true, 3},
+                 {".5", true, 0.5},    {"1e-3", true, 1e-3},   {"", false, 0},
+                 {"-", false, 0},      {"1.2.3", false, 0},    {"12a", false, 0},
+                 {" 1", false, 0},     {"inf", false, 0},      {"nan", false, 0},
                  {"1e999", false, 0}};
     for (const auto& c : cases) {
         const auto v = ParseNumber(c.text);
@@ -94,11 +95,11 @@ TEST(AccelRecords, ReadsEveryShapeOfRead) {
     // Records 7..11 as the program writes them, each read as it came from the port.
     std::string file = RecordFileHead();
     file += AccelRecordLine(7, a);
-    file += AccelRecordLine(8, a + b);                // two sensor lines in one read
-    file += AccelRecordLine(9, b.substr(10));         // only the tail of a line
-    file += AccelRecordLine(10, a.substr(5) + b);     // tail, then a whole line
+    file += AccelRecordLine(8, a + b);             // two sensor lines in one read
+    file += AccelRecordLine(9, b.substr(10));      // only the tail of a line
+    file += AccelRecordLine(10, a.substr(5) + b);  // tail, then a whole line
     file += AccelRecordLine(11, a);
-    file.resize(file.size() - 2);                     // the last line has no end
+    file.resize(file.size() - 2);  // the last line has no end
     const auto r = ReadAccelRecords(dir.Write("a.txt", file));
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.records.size(), 5u);
@@ -134,9 +135,9 @@ TEST(AccelRecords, LineEndsOtherThanCrLfAndNoLeadingEmptyLine) {
 
 TEST(AngleRecords, ProgramLinesReadBack) {
     ScratchDir dir;
-    const auto ortho = ReadOrthoRecords(dir.Write(
-        "o.txt", RecordFileHead() + OrthoRecordLine(1, "1.23", "-0.50") +
-                     OrthoRecordLine(2, "-327.68", "0.00")));
+    const auto ortho =
+        ReadOrthoRecords(dir.Write("o.txt", RecordFileHead() + OrthoRecordLine(1, "1.23", "-0.50") +
+                                                OrthoRecordLine(2, "-327.68", "0.00")));
     ASSERT_TRUE(ortho.ok) << ortho.error;
     ASSERT_EQ(ortho.records.size(), 2u);
     EXPECT_EQ(ortho.records[0].number, 2);
@@ -181,9 +182,8 @@ TEST(Files, MissingFolderOrEmptyPathAreClearErrors) {
     const struct {
         std::string path;
         std::string expect;
-    } cases[] = {{dir.File("none.txt"), "no such file"},
-                 {dir.Path(), "is a folder"},
-                 {"", "no file given"}};
+    } cases[] = {
+        {dir.File("none.txt"), "no such file"}, {dir.Path(), "is a folder"}, {"", "no file given"}};
     for (const auto& c : cases) {
         EXPECT_NE(ReadAccelRecords(c.path).error.find(c.expect), std::string::npos) << c.path;
         EXPECT_NE(ReadOrthoRecords(c.path).error.find(c.expect), std::string::npos) << c.path;

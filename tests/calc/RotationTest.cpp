@@ -58,7 +58,9 @@ TEST(Rotation, FindsTheKnownPitchAxis) {
         Axis expect;
     } cases[] = {
         {"upwards sweep", {0.4, 37.0, 1.3, 0.2}, Pitches(-20, 20, 2.5), {0.4, 37.0, 1.3, 0}},
-        {"installed the other way", {-0.3, -120.0, -0.8, -0.5}, Pitches(-20, 20, 2.5),
+        {"installed the other way",
+         {-0.3, -120.0, -0.8, -0.5},
+         Pitches(-20, 20, 2.5),
          {-0.3, -120.0, -0.8, 0}},
         // Taken from the top down, the pitch grows the other way: the axis turns round.
         {"downwards sweep", {0.4, 37.0, 1.3, 0.2}, Pitches(20, -20, -2.5), {-0.4, -143.0, -1.3, 0}},
@@ -108,9 +110,10 @@ TEST(Rotation, RefusesWhatIsNotOneSweep) {
         {"four records", SweepFile(axis, Pitches(-15, 15, 10)), "at least 5"},
         {"out and back", SweepFile(axis, outAndBack), "from one end of the pitch range"},
         {"not on one circle", scattered, "off one pitch circle"},
-        {"beyond the sweep", SweepFile(axis, Pitches(-20, 20, 5)) + AntennaRecordLine("80.00", "0.00"),
-         "not a pose"},
-        {"orthogonal line", SweepFile(axis, Pitches(-20, 20, 5)) + OrthoRecordLine(1, "0.00", "0.00"),
+        {"beyond the sweep",
+         SweepFile(axis, Pitches(-20, 20, 5)) + AntennaRecordLine("80.00", "0.00"), "not a pose"},
+        {"orthogonal line",
+         SweepFile(axis, Pitches(-20, 20, 5)) + OrthoRecordLine(1, "0.00", "0.00"),
          "not an antenna pitch record line"},
         {"only the empty line", RecordFileHead(), "no record lines"},
     };

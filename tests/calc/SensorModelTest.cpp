@@ -45,19 +45,23 @@ TEST(SensorModel, DrawnErrorsLieInTheirRanges) {
     const struct {
         const char* name;
         std::function<double(const ErrorSet&, int)> get;  // per axis
-        double lo, hi;                                      // range of the magnitude
+        double lo, hi;                                    // range of the magnitude
     } ranges[] = {
         {"bias", [](const ErrorSet& e, int i) { return e.bias[i]; }, 5 * mg, 20 * mg},
         {"scale", [](const ErrorSet& e, int i) { return e.scale[i]; }, 0, 0.007},
         {"skew", [](const ErrorSet& e, int i) { return e.skew[i]; }, 0, 0.1 * D},
-        {"coupling", [](const ErrorSet& e, int i) { return e.coupling[i][(i + 1) % 3]; }, 3e-3, 10e-3},
+        {"coupling", [](const ErrorSet& e, int i) { return e.coupling[i][(i + 1) % 3]; }, 3e-3,
+         10e-3},
         {"cubic", [](const ErrorSet& e, int i) { return e.cubic[i]; }, 0.7 * mg, 1.3 * mg},
-        {"noise density", [](const ErrorSet& e, int i) { return e.noiseDensity[i]; }, 25 * ug, 40 * ug},
+        {"noise density", [](const ErrorSet& e, int i) { return e.noiseDensity[i]; }, 25 * ug,
+         40 * ug},
         {"bias tc", [](const ErrorSet& e, int i) { return e.biasTc1[i]; }, 0.05 * mg, 0.15 * mg},
         {"scale tc", [](const ErrorSet& e, int i) { return e.scaleTc1[i]; }, 20e-6, 100e-6},
-        {"mounting", [](const ErrorSet& e, int) {
+        {"mounting",
+         [](const ErrorSet& e, int) {
              return std::hypot(e.mountRotation[0], e.mountRotation[1], e.mountRotation[2]);
-         }, 0.5 * D, 1.0 * D},
+         },
+         0.5 * D, 1.0 * D},
     };
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         const ErrorSet e = DrawErrorSet(seed);
@@ -145,27 +149,29 @@ TEST(SensorModel, MarksFollowDownloadsAndCancels) {
 TEST(SensorModel, CorrectionsApplyTemperatureFirstThenPrecision) {
     StoredCoefficients c;
     c.temperature = true;
-    c.t[0] = 0.01f;                            // X offset drift 0.01 g per unit of u
+    c.t[0] = 0.01f;  // X offset drift 0.01 g per unit of u
     c.t[temperature::Reference] = 20.0f;
-    c.t[temperature::Span] = 10.0f;            // u = 1 at 30 degC
+    c.t[temperature::Span] = 10.0f;  // u = 1 at 30 degC
     c.precision = true;
-    c.p[1] = 2.0f;                             // x = 2 ax
-    c.p[6 + 2] = 1.0f;                         // y = ay
-    c.p[12 + 3] = 1.0f;                        // z = az
+    c.p[1] = 2.0f;       // x = 2 ax
+    c.p[6 + 2] = 1.0f;   // y = ay
+    c.p[12 + 3] = 1.0f;  // z = az
     const Vec3 raw{0.2, 0.0, 0.9};
     const Vec3 a = CompensateTemperature(c, raw, 30.0);
     EXPECT_NEAR(a.x, 0.19, 1e-9);
     const Vec3 g = ApplyPrecision(c, a);
-    EXPECT_NEAR(g.x, 0.38, 1e-7);              // 2 * (0.2 - 0.01), not 2 * 0.2 - 0.01
+    EXPECT_NEAR(g.x, 0.38, 1e-7);  // 2 * (0.2 - 0.01), not 2 * 0.2 - 0.01
     const Angles out = CorrectAll(c, raw, 30.0);
     EXPECT_NEAR(out.x, std::atan2(0.38, 0.9) / D, 1e-5);
-    EXPECT_NEAR(CorrectAll(c, raw, 20.0).x, std::atan2(0.4, 0.9) / D, 1e-5);  // none at the reference
+    EXPECT_NEAR(CorrectAll(c, raw, 20.0).x, std::atan2(0.4, 0.9) / D,
+                1e-5);  // none at the reference
 }
 
 TEST(SensorModel, AccelLineIsCheckedTextWithItsValues) {
     const SensorModel unit(0);
     const std::string line = unit.AccelLine({0.5, -0.25, 0.8, -12.5});
-    EXPECT_EQ(line, "$ACC,+0.500000,-0.250000,+0.800000,-12.50*" + line.substr(line.size() - 4, 2) + "\r\n");
+    EXPECT_EQ(line, "$ACC,+0.500000,-0.250000,+0.800000,-12.50*" + line.substr(line.size() - 4, 2) +
+                        "\r\n");
     unsigned check = 0;
     for (std::size_t i = 1; line[i] != '*'; ++i) check ^= static_cast<unsigned char>(line[i]);
     EXPECT_EQ(std::stoul(line.substr(line.find('*') + 1, 2), nullptr, 16), check);

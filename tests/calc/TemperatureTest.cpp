@@ -68,7 +68,8 @@ struct Files {
     ScratchDir dir;
     std::array<std::string, 5> paths;
     Files() {
-        for (int f = 0; f < 5; ++f) paths[f] = dir.Write("run" + std::to_string(f + 1), RunFile(Poses[f]));
+        for (int f = 0; f < 5; ++f)
+            paths[f] = dir.Write("run" + std::to_string(f + 1), RunFile(Poses[f]));
     }
 };
 
@@ -121,14 +122,15 @@ TEST(Temperature, PiecesLeftOutOrCutDoNotChangeTheResult) {
         std::string line;
         switch (pass % 4) {
             case 0:  // the chamber did not answer: no line end, the next pass follows on
-                return bench::TemperaturePassText(pass, accel, bench::HexPiece{1, 2, 25}, std::nullopt);
+                return bench::TemperaturePassText(pass, accel, bench::HexPiece{1, 2, 25},
+                                                  std::nullopt);
             case 1:  // no HEX reply
                 return bench::TemperaturePassText(pass, accel, std::nullopt,
                                                   bench::ChamberPiece{250, "24-03-02", "10:11:12"});
             case 2:  // a cut line of an earlier reading before the whole one
-                return bench::TemperaturePassText(pass, "E,+0.0012,+0.99*11\r\n" + accel,
-                                                  bench::HexPiece{-1, -2, -5},
-                                                  bench::ChamberPiece{-400, "24-03-02", "10:11:12"});
+                return bench::TemperaturePassText(
+                    pass, "E,+0.0012,+0.99*11\r\n" + accel, bench::HexPiece{-1, -2, -5},
+                    bench::ChamberPiece{-400, "24-03-02", "10:11:12"});
             default:
                 return bench::TemperaturePassText(pass, accel, bench::HexPiece{0, 0, 127},
                                                   bench::ChamberPiece{253, "24-03-02", "23:59:59"});
@@ -168,7 +170,8 @@ TEST(Temperature, FaultsAreNamedByTheirStatus) {
         {"file 3 missing", with(2, files.dir.File("none")), StartC, EndC, RefC, 1, 1, "str3 error"},
         {"file 2 empty path", with(1, ""), StartC, EndC, RefC, 1, 1, "str2 error"},
         {"file 2 only the cold half", with(1, narrow), StartC, EndC, RefC, 1, 1, "str2 error"},
-        {"file 4 in the pose of file 2", with(3, wrongPose), StartC, EndC, RefC, 1, 1, "str4 error"},
+        {"file 4 in the pose of file 2", with(3, wrongPose), StartC, EndC, RefC, 1, 1,
+         "str4 error"},
         {"file 1 with 13 readings", with(0, fewSamples), StartC, EndC, RefC, 1, 1, "str1 error"},
         {"file 5 without acceleration output", with(4, noAccel), StartC, EndC, RefC, 1, 1,
          "str5 error"},

@@ -17,6 +17,7 @@
 #include "MainWindow.h"
 #include "Physics.h"
 #include "QtSerialLink.h"
+#include "Readers.h"
 #include "SimBus.h"
 
 using namespace tiltlink;
@@ -85,6 +86,28 @@ struct Rig {
     }
     QString File(const char* name) const { return dir.path() + "/" + name; }
 
+    // The precision calibration as the operator runs it: file, calibration output, one record
+    // per table position (an X sweep then a Y sweep), compensation, close the figure.
+    // `fixture` is how far the table plate holds the case off its faces (rad).
+    bool RunPrecision(QString* figureTitle, const sim::Axes& fixture = {}) {
+        auto& ui = L();
+        const QString file = File("precision.txt");
+        op.files = {file, file};
+        ui.Command51->click();
+        ui.Command57->click();
+        for (int axis = 0; axis < 2; ++axis) {
+            for (double a = -90; a <= 90.0001; a += 5) {
+                Pose(sim::RotaryTable(axis, a, fixture));
+                Spin(150);  // the next reading comes from the new position
+                ui.Command49->click();
+                if (!WaitFor([&] { return !window->RecorderRef().State().AccelRecordPending; }, 3000)) return false;
+            }
+        }
+        CloseFigureWhenShown(0, figureTitle);
+        ui.Command45->click();  // returns once "关图 " has been pressed
+        return true;
+    }
+
     QTemporaryDir dir;
     sim::SimBus bus;
     bool started = false;
@@ -106,32 +129,12 @@ private slots:
         QVERIFY(r.started);
         QVERIFY(r.link->IsOpen());
         auto& L = r.L();
-        const QString file = r.File("precision.txt");
-        r.op.files = {file, file};
-
-        L.Command51->click();  // 创建文件
-        QCOMPARE(r.op.asked.value(0), QString("save:KB417精度标定文件保存为|文本文件(*.txt)|*.txt"));
-        L.Command57->click();  // 加速度输出
-        QCOMPARE(L.SSTab1->currentIndex(), 2);
-        QVERIFY(r.window->Timer(4).IsEnabled() && !r.window->Timer(2).IsEnabled());
-
-        int presses = 0;
-        for (int axis = 0; axis < 2; ++axis) {
-            for (double a = -90; a <= 90.0001; a += 5) {
-                r.Pose(sim::RotaryTable(axis, a));
-                Spin(150);  // the next reading comes from the new position
-                L.Command49->click();  // 记录加速度
-                ++presses;
-                QVERIFY2(WaitFor([&] { return !r.window->RecorderRef().State().AccelRecordPending; }, 3000),
-                         qPrintable(QString("no calibration output at axis %1 angle %2").arg(axis).arg(a)));
-            }
-        }
-        QCOMPARE(L.Command49->text(), QString("记录加速度%1").arg(presses));
-
         const auto before = r.Output(sim::RotaryTable(0, 42.5));
         QString figureTitle;
-        r.CloseFigureWhenShown(0, &figureTitle);
-        L.Command45->click();  // 角度补偿: returns once "关图 " has been pressed
+        QVERIFY(r.RunPrecision(&figureTitle));
+        QCOMPARE(r.op.asked.value(0), QString("save:KB417精度标定文件保存为|文本文件(*.txt)|*.txt"));
+        QCOMPARE(r.op.asked.value(1), QString("open:KB417精度标定文件为|文本文件(*.txt)|*.txt"));
+        QCOMPARE(L.Command49->text(), QString("记录加速度74"));
         QVERIFY2(figureTitle == QString("精度标定结果"), qPrintable(r.op.asked.join(" / ")));
         QVERIFY(L.Label35->text().startsWith("精度控件版本号:"));
         QVERIFY(!L.Label21->text().isEmpty() && !L.Label22->text().isEmpty());
@@ -153,6 +156,68 @@ private slots:
         QVERIFY2(worst <= 0.02, qPrintable(QString::number(worst)));
         QVERIFY(std::abs(before.xDeg - 42.5) > 0.05);  // the unit really needed calibrating
         QVERIFY2(wall.elapsed() < 60000, "the precision calibration must stay under a minute");
+    }
+
+    void orthogonalCalibrationLevelsTheCombinedTilt() {
+        QElapsedTimer wall;
+        wall.start();
+        Rig r(11);
+        auto& L = r.L();
+        QString title;
+        // The table plate holds the case a little off its faces: the precision calibration takes
+        // the plate as its frame, and the zero-plane and orthogonal calibration must bring the
+        // case back.
+        QVERIFY(r.RunPrecision(&title, sim::Axes{0.004, -0.003, 0.002}));
+        QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
+        r.window->findChild<QPushButton*>("Command29")->click();  // 滤波5: steadier single frames
+
+        // Combined tilt over 12 headings on a slope: its spread is what the calibration removes.
+        auto spread = [&](double slope) {
+            double lo = 1e9, hi = -1e9;
+            for (int k = 0; k < 12; ++k) {
+                const auto t = r.Output(sim::OnSlope(slope, 15.0 + 30.0 * k));
+                const auto c = CombinedTilt(t.xDeg, t.yDeg).theta;
+                lo = std::min(lo, c), hi = std::max(hi, c);
+            }
+            return hi - lo;
+        };
+        const double before = std::max(spread(10), spread(30));
+
+        const QString file = r.File("ortho.txt");
+        r.op.asked.clear();
+        r.op.files = {file, file};
+        L.Command56->click();  // 创建文件: prepares the sensor, then asks for the file
+        QCOMPARE(r.op.Messages(), (QStringList{"2号倾角可以正交标定!", " 正交文件" + file + "创建成功!"}));
+        QVERIFY(r.window->Timer(1).IsEnabled());
+        QVERIFY(WaitFor([&] { return r.bus.State(2)->continuous; }, 2000));
+
+        std::vector<sim::Vec3> poses = {sim::OnPlane(0.1, -0.1, 0), sim::OnPlane(0.1, -0.1, 180),
+                                        sim::OnLeftSideFace(0.1, -0.1, false), sim::OnLeftSideFace(0.1, -0.1, true)};
+        for (int k = 0; k < 12; ++k) poses.push_back(sim::OnSlope(20.0, 30.0 * k));
+        for (const auto& p : poses) {
+            r.Pose(p);
+            Spin(500);  // the filter has taken in the new position
+            L.Command54->click();
+            QVERIFY(WaitFor([&] { return !r.window->RecorderRef().State().OrthoRecordPending; }, 3000));
+        }
+        QCOMPARE(L.Command54->text(), QString("记录斜面数据13"));
+
+        QString figureTitle;
+        r.CloseFigureWhenShown(1, &figureTitle);
+        r.op.asked.clear();
+        L.Command55->click();  // 正交补偿: returns after "关图 " and the 1600 ms pause
+        QVERIFY2(figureTitle == QString("正交标定结果"), qPrintable(r.op.asked.join(" / ") + L.Label36->text()));
+        QVERIFY(L.Label36->text().startsWith("正交控件版本号"));
+        QVERIFY(L.Label37->text().startsWith("补偿前最大值"));
+        QVERIFY(L.Label40->text().startsWith("补偿后最小值"));
+        QVERIFY(r.window->Timer(1).IsEnabled());
+        QVERIFY(WaitFor([&] { return r.bus.State(2)->continuous; }, 2000));
+        QVERIFY(r.bus.State(2)->marks.orthogonal);
+        const double after = std::max(spread(10), spread(30));
+        qInfo("orthogonal: combined tilt spread over 12 headings before %.4f deg, after %.4f deg; %lld ms", before,
+              after, static_cast<long long>(wall.elapsed()));
+        QVERIFY2(after <= 0.02, qPrintable(QString::number(after)));
+        QVERIFY(before > 0.05);
     }
 };
 

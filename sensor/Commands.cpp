@@ -18,11 +18,15 @@ bool Commands::SendBytes(const Bytes& bytes) {
 }
 
 bool Commands::SendCommand(std::uint8_t address, std::uint8_t code) {
-    return SendBytes(CommandFrame(address, code));
+    if (!SendBytes(CommandFrame(address, code))) return false;
+    lastAddress_ = address;
+    return true;
 }
 
 bool Commands::SendCommandPair(std::uint8_t address, std::uint8_t enableCode, std::uint8_t opCode) {
-    return SendBytes(CommandPair(address, enableCode, opCode));
+    if (!SendBytes(CommandPair(address, enableCode, opCode))) return false;
+    lastAddress_ = address;
+    return true;
 }
 
 const UserCommand UserCommandTable[] = {

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "Frames.h"
 #include "SerialLink.h"
@@ -19,10 +20,15 @@ public:
     bool SendCommandPair(std::uint8_t address, std::uint8_t enableCode, std::uint8_t opCode);
     bool SendBytes(const Bytes& bytes);
     SerialLink& Link() { return link_; }
+    // The address of the last command frame that went out (for an address write, the new
+    // address); empty until something was sent.
+    std::optional<std::uint8_t> LastAddress() const { return lastAddress_; }
+    void SetLastAddress(std::uint8_t a) { lastAddress_ = a; }
 
 private:
     SerialLink& link_;
     std::function<void(const QString&)> notice_;
+    std::optional<std::uint8_t> lastAddress_;
 };
 
 // The buttons of the user command tab that send one frame or one pair and do nothing else.

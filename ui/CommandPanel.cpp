@@ -1,6 +1,7 @@
 #include "CommandPanel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,15 +68,28 @@ void CommandPanel::OnBaud(int rate, std::uint8_t code) {
     ctx_.status(QStringLiteral("波特率已改为 %1").arg(rate));
 }
 
+std::uint8_t CommandPanel::AddressInUse() const {
+    // The address timer has normally copied the new address into SensorAddress by the time
+    // the button is pressed, and a sensor obeys only frames with its own address: the
+    // enabling frame must carry the address the sensor has now, i.e. the one the program last
+    // talked to, else the one its last frame showed.
+    if (const auto last = ctx_.commands.LastAddress()) return *last;
+    if (const auto shown = AddressFromText(ctx_.ui.Label7->text()); shown && !ctx_.ui.Label7->text().isEmpty())
+        return *shown;
+    return ctx_.state.SensorAddress;
+}
+
 void CommandPanel::OnWriteAddress() {
-    const std::uint8_t old = ctx_.state.SensorAddress;
+    const std::uint8_t old = AddressInUse();
     const auto next = AddressFromText(ctx_.ui.Text5->text());
     if (!next) {
         ctx_.status(QStringLiteral("地址必须在0到255之间,没有写地址"));
         return;
     }
     ctx_.state.SensorAddress = *next;
-    ctx_.commands.SendBytes(AddressWrite(old, *next));
+    if (!ctx_.commands.SendBytes(AddressWrite(old, *next))) return;
+    ctx_.commands.SetLastAddress(*next);
+    ctx_.status(QStringLiteral("地址%1的传感器改为地址%2").arg(old).arg(*next));
 }
 
 void CommandPanel::OnStartRecording() {

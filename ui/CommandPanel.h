@@ -22,6 +22,8 @@ public:
     void OnStopRecording();
 
 private:
+    std::uint8_t AddressInUse() const;
+
     WindowContext& ctx_;
     PortPanel& port_;
 };

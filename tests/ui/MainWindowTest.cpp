@@ -207,22 +207,32 @@ private slots:
         QCOMPARE(r.L().Command1->text(), QString("关闭串口"));
     }
 
-    void addressWriteUsesOldAddressFirst() {
+    void addressWriteGoesToTheSensorsCurrentAddress() {
         Rig r;
         r.Open();
-        r.window->Timer(1).SetEnabled(false);  // as the calibration work flows do
+        r.window->findChild<QPushButton*>("Command34")->click();  // talk to the sensor at 2
+        r.link.TakeWrites();
         r.L().Text5->setText("3");
-        QTest::qWait(10);
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 3, 200);  // Timer1 copied it
         r.L().Command24->click();
         const QByteArray w = r.link.TakeWrites().value(0);
         QCOMPARE(w.size(), 15);
-        QCOMPARE(w.left(7), Q(CommandFrame(2, EnableAddress)));
+        QCOMPARE(w.left(7), Q(CommandFrame(2, EnableAddress)));  // still addressed to the sensor at 2
         QCOMPARE(w.right(8), QByteArray::fromHex("aaaa0603ff03025f"));
         QCOMPARE(int(r.window->State().SensorAddress), 3);
+
+        r.L().Text5->setText("4");  // the next write re-addresses the sensor now at 3
+        r.L().Command24->click();
+        QCOMPARE(r.link.TakeWrites().value(0).left(7), Q(CommandFrame(3, EnableAddress)));
+
+        r.L().Text5->setText("2.5");  // halves go to the even neighbour
+        r.L().Command24->click();
+        QCOMPARE(r.link.TakeWrites().value(0).right(8), Q(AddressFrame(2)));
+
         r.L().Text5->setText("256");
         r.L().Command24->click();
         QVERIFY(r.link.TakeWrites().isEmpty());
-        QCOMPARE(int(r.window->State().SensorAddress), 3);
+        QCOMPARE(int(r.window->State().SensorAddress), 2);
     }
 
     void closedPortSendsNothingAndSaysWhy() {

@@ -3,15 +3,16 @@
 #include <QWidget>
 
 #include "ControlWindow.h"
-#include "PtyEndpoint.h"
+#include "SimChamber.h"
 #include "SimBus.h"
 
 namespace tiltlink {
 
-Demo::Demo() : bus_(std::make_unique<sim::SimBus>()), chamber_(std::make_unique<sim::PtyEndpoint>()) {}
+Demo::Demo() : bus_(std::make_unique<sim::SimBus>()), chamber_(std::make_unique<sim::SimChamber>()) {}
 Demo::~Demo() {
     controls_.reset();
     bus_->Stop();
+    chamber_->Stop();
 }
 
 std::unique_ptr<Demo> Demo::Start(PortMap& ports, std::uint32_t seed, QString* error) {
@@ -22,14 +23,13 @@ std::unique_ptr<Demo> Demo::Start(PortMap& ports, std::uint32_t seed, QString* e
         *error = QStringLiteral("simulated sensor bus: %1").arg(QString::fromStdString(why));
         return nullptr;
     }
-    // The chamber line exists so port 3 opens; the chamber controller answers on it once the
-    // chamber work flows are in place.
-    if (!d->chamber_->Open({}, &why)) {
+    // The chamber controller answers its frames on port 3 (constant temperature for now).
+    if (!d->chamber_->Start({}, &why)) {
         *error = QStringLiteral("simulated chamber line: %1").arg(QString::fromStdString(why));
         return nullptr;
     }
     ports.Map(1, QString::fromStdString(d->bus_->DevicePath()));
-    ports.Map(3, QString::fromStdString(d->chamber_->SlavePath()));
+    ports.Map(3, QString::fromStdString(d->chamber_->DevicePath()));
     return d;
 }
 

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace tiltlink::sim {
 class SimBus;
-class PtyEndpoint;
+class SimChamber;
 class ControlWindow;
 }  // namespace tiltlink::sim
 
@@ -28,7 +28,7 @@ public:
 private:
     Demo();
     std::unique_ptr<sim::SimBus> bus_;
-    std::unique_ptr<sim::PtyEndpoint> chamber_;
+    std::unique_ptr<sim::SimChamber> chamber_;
     std::unique_ptr<sim::ControlWindow> controls_;
 };
 

@@ -21,7 +21,14 @@ constexpr double LevelLimitDeg = 15.0;  // the zero plane is near level
 constexpr double SideLimitDeg = 60.0;   // on the side face one reading is near +-90
 constexpr double SlopeGapDeg = 1.0;     // slopes whose tilts differ more are different slopes
 constexpr int MinHeadings = 3;
-constexpr int FixedUnknowns = 5;  // X0, Y0, m11, m12, m21 (m22 = -m11)
+constexpr int FixedUnknowns = 5;
+// The readings carry 0.01 degree. The unknowns must come out of them to within these (one
+// standard deviation); well-spread headings leave a tenth of that.
+constexpr double ReadingResolutionDeg = 0.01;
+constexpr double MaxZeroSpreadDeg = 0.02, MaxMatrixSpread = 0.002;
+constexpr const char* Undetermined =
+    "the positions do not determine the correction; each slope needs headings spread around"
+    " the full turn, not only every 90 degrees";  // X0, Y0, m11, m12, m21 (m22 = -m11)
 
 struct Params {
     double x0 = 0, y0 = 0, m11 = 0, m12 = 0, m21 = 0;
@@ -189,12 +196,18 @@ Result Orthogonal(const std::string& path) {
             down[c] -= h;
             jac.col(c) = (residuals(up) - residuals(down)) / (2 * h);
         }
-        Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(jac);
-        qr.setThreshold(1e-9);
-        if (qr.rank() < unknowns)
-            return Fail(path +
-                        ": the positions do not determine the correction; each slope"
-                        " needs headings spread around the full turn");
+        // The uncertainty that the readings' resolution leaves in each unknown: a part of
+        // the correction the positions hardly see (headings only every 90 degrees, say) has
+        // a large one.
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(jac, Eigen::ComputeThinV);
+        const auto& sv = svd.singularValues();
+        if (!(sv[sv.size() - 1] > 1e-12 * sv[0])) return Fail(path + ": " + Undetermined);
+        const Eigen::MatrixXd vs = svd.matrixV() * sv.cwiseInverse().asDiagonal();
+        const Eigen::VectorXd spread = vs.rowwise().norm() * ReadingResolutionDeg;
+        if (spread.head(2).maxCoeff() > MaxZeroSpreadDeg ||
+            spread.segment(2, 3).maxCoeff() > MaxMatrixSpread)
+            return Fail(path + ": " + Undetermined);
+        const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(jac);
         const Eigen::VectorXd step = qr.solve(-r0);
         u += step;
         if (step.head(FixedUnknowns).cwiseAbs().maxCoeff() < 1e-12) break;

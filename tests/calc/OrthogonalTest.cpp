@@ -173,6 +173,7 @@ TEST(Orthogonal, RefusesWhatDoesNotFit) {
         {"two slope positions", withSlopes(Slope(20, 2)), "at least 3 headings"},
         {"a slope with two headings", withSlopes(shortGroup), "has 2 positions"},
         {"one heading only", withSlopes(sameHeading), "do not determine"},
+        {"headings every 90 degrees", withSlopes(Slope(20, 4)), "not only every 90"},
         {"slope beyond 75 degrees", withSlopes(Slope(80, 4)), "2 to 75"},
         {"not a record line", good + "garbage\r\n", "not an orthogonal record line"},
     };

@@ -287,36 +287,37 @@ void FigureWindowTest::NothingToDraw() {
 }
 
 void FigureWindowTest::ClosedOnce_data() {
-    QTest::addColumn<int>("how");  // 0 close(), 1 close box, 2 close box then close()
-    QTest::newRow("close()") << 0;
-    QTest::newRow("close box") << 1;
-    QTest::newRow("close box then close()") << 2;
-    QTest::newRow("close() twice") << 3;
+    // How the window is closed first, and whether the caller's close() follows (as the
+    // close-figure button does after the operator already used the close box).
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("thenClose");
+    QTest::newRow("close()") << "close()" << false;
+    QTest::newRow("close box") << "close box" << false;
+    QTest::newRow("close box then close()") << "close box" << true;
+    QTest::newRow("close() twice") << "close()" << true;
+    // A close event sent straight to the widget, as an event filter or a test may do.
+    QTest::newRow("widget close event then close()") << "widget event" << true;
 }
 
 void FigureWindowTest::ClosedOnce() {
-    QFETCH(int, how);
-    calc::Result r = HandResult({{1, 0.1}, {2, 0.2}});
-    QPointer<ui::FigureWindow> w = new ui::FigureWindow("t", r);
+    QFETCH(QString, first);
+    QFETCH(bool, thenClose);
+    QPointer<ui::FigureWindow> w = new ui::FigureWindow("t", HandResult({{1, 0.1}, {2, 0.2}}));
     QSignalSpy closed(w.data(), &ui::FigureWindow::Closed);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.data(), 5000));
+    QVERIFY(QTest::qWaitForWindowExposed(w.data(), 2000));
     QVERIFY(w->windowHandle());
 
+    QCloseEvent event;
+    if (first == "close()") w->close();
     // The close box arrives as a close event on the native window.
-    const auto closeBox = [&] {
-        QCloseEvent event;
-        QCoreApplication::sendEvent(w->windowHandle(), &event);
-    };
-    if (how == 0 || how == 3) w->close();
-    if (how == 1 || how == 2) closeBox();
+    if (first == "close box") QCoreApplication::sendEvent(w->windowHandle(), &event);
+    if (first == "widget event") QCoreApplication::sendEvent(w.data(), &event);
     QCOMPARE(closed.count(), 1);
-    if (how == 2 || how == 3) {
-        if (w) w->close();  // the caller's own close after the window went by its close box
-    }
+    if (thenClose && w) w->close();
     QCOMPARE(closed.count(), 1);
     // The window deletes itself; a caller's QPointer sees it go.
-    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 2000);
     QCOMPARE(closed.count(), 1);
 }
 

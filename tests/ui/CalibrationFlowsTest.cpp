@@ -1,0 +1,200 @@
+// The failure paths of the precision and orthogonal work flows on the real main window, with
+// a scripted sensor behind an in-memory port and scripted answers to the dialogs: the exact
+// message, and the state left behind (address timer, output mode, nothing downloaded).
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CalibrationPanels.h"
+#include "Form1Layout.h"
+#include "Frames.h"
+#include "MainWindow.h"
+#include "OpCodes.h"
+
+using namespace tiltlink;
+
+static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+
+struct Rig {
+    Rig() : paths(dir.path()) {
+        link.responder = [this](const QByteArray& w) {
+            received.append(w);
+            if (w.endsWith(Q(CommandFrame(2, OpStatusQuery))) && !replies.isEmpty()) return replies.takeFirst();
+            return QByteArray();
+        };
+        window = std::make_unique<ui::MainWindow>(true, link, ports, clock, paths);
+        window->SetOperator(op);
+        window->show();
+        window->StartUp();
+        QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000);
+        L().Command1->click();
+        received.clear();
+    }
+    ui::Form1Layout& L() { return window->Layout(); }
+    bool Sent(const QByteArray& bytes) const { return received.contains(bytes); }
+    bool SentBlockOfSize(int n) const {
+        for (const auto& w : received)
+            if (w.size() == n) return true;
+        return false;
+    }
+    QTemporaryDir dir;
+    MemorySerialLink link;
+    PortMap ports;
+    WallClock clock;
+    UserPaths paths;
+    ScriptedOperator op;
+    QList<QByteArray> replies;
+    QList<QByteArray> received;
+    std::unique_ptr<ui::MainWindow> window;
+};
+
+static const QByteArray Ready = QByteArray::fromHex("aa000000");
+
+class CalibrationFlowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void orthogonalFileCreation_data() {
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("dialogAnswered");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("fileMade");
+        QTest::newRow("ready") << QList<QByteArray>{Ready, Ready} << QList<bool>{} << true
+                               << QStringList{"2号倾角可以正交标定!", "FILE"} << true;
+        QTest::newRow("time-out") << QList<QByteArray>{} << QList<bool>{} << true << QStringList{"读状态错误!"} << false;
+        QTest::newRow("no precision") << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{} << true
+                                      << QStringList{"2号地址倾角请先做精度标定!"} << false;
+        QTest::newRow("cancel in prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")} << QList<bool>{false} << true
+                                          << QStringList{} << false;
+        QTest::newRow("not ready") << QList<QByteArray>{Ready, QByteArray::fromHex("aa0000dd")} << QList<bool>{} << true
+                                   << QStringList{"开始正交标定失败,请重试!"} << false;
+        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << QList<bool>{} << false
+                                          << QStringList{"2号倾角可以正交标定!"} << false;
+    }
+    void orthogonalFileCreation() {
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, dialogAnswered);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, fileMade);
+        Rig r;
+        r.replies = replies;
+        for (bool a : answers) r.op.answers.push_back(a);
+        const QString file = r.dir.path() + "/ortho.txt";
+        if (dialogAnswered) r.op.files = {file};
+        r.L().Command56->click();
+        QStringList expected;
+        for (const QString& m : messages) expected.append(m == "FILE" ? " 正交文件" + file + "创建成功!" : m);
+        QCOMPARE(r.op.Messages(), expected);
+        QCOMPARE(QFile::exists(file), fileMade);
+        QVERIFY(r.Sent(Q(CommandFrame(2, OpSingleOutput))));
+        // Success restores continuous output and the address timer; every failure leaves the
+        // sensor in single output with the timer stopped.
+        QCOMPARE(r.window->Timer(1).IsEnabled(), fileMade);
+        QCOMPARE(r.Sent(Q(CommandFrame(2, OpContinuousOutput))), fileMade);
+        if (fileMade) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("\r\n"));
+            QCOMPARE(r.window->RecorderRef().State().OrthoFaceIndex, 0);
+        }
+    }
+
+    void orthogonalCompensationFailures_data() {
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<int>("dialog");  // 0 cancelled, 1 a file that is not an orthogonal record
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("preparation abandoned") << QList<QByteArray>{QByteArray::fromHex("00000000")} << 1
+                                               << QStringList{"2号地址倾角请先做精度标定!"};
+        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << 0 << QStringList{"2号倾角可以正交标定!"};
+        QTest::newRow("component failure") << QList<QByteArray>{Ready, Ready} << 1 << QStringList{"2号倾角可以正交标定!"};
+    }
+    void orthogonalCompensationFailures() {
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(int, dialog);
+        QFETCH(QStringList, messages);
+        Rig r;
+        r.replies = replies;
+        const QString file = r.dir.path() + "/bad.txt";
+        QVERIFY(CreateFileWith(file, "\r\n2  X  0.10  Y  0.20\r\n").isEmpty());  // far too few records
+        if (dialog) r.op.files = {file};
+        r.L().Command55->click();
+        QCOMPARE(r.op.Messages(), messages);
+        QCOMPARE(r.L().Label36->text(), QString("调用控件错误,请检查数据!"));
+        QVERIFY(!r.SentBlockOfSize(60));  // nothing downloaded
+        QVERIFY(!r.window->Timer(1).IsEnabled());
+        QVERIFY(!r.Sent(Q(CommandFrame(2, OpContinuousOutput))));
+        QVERIFY(!r.window->State().FigureOpen);
+    }
+
+    void recordButtonCaptionsAndLines() {
+        Rig r;
+        r.window->RecorderRef().State().OrthoDialogFileName = r.dir.path() + "/o.txt";
+        const char* captions[] = {"记录零面数据2", "记录左侧面数据1", "记录左侧面数据2", "记录斜面数据1", "记录斜面数据2"};
+        for (const char* c : captions) {
+            r.L().Command54->click();
+            QCOMPARE(r.L().Command54->text(), QString(c));
+        }
+        QCOMPARE(r.window->RecorderRef().State().OrthoFaceIndex, 5);
+        r.link.Inject(Q(BuildHexFrame(2, 123, -50, 25)));
+        QTRY_VERIFY_WITH_TIMEOUT(!r.window->RecorderRef().State().OrthoRecordPending, 1000);
+        QFile f(r.dir.path() + "/o.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("6  X  1.23  Y  -0.50\r\n"));  // the fifth press writes 6
+    }
+
+    void cancelButtonsSendWithoutQuestions() {
+        Rig r;
+        r.L().Command65->click();
+        r.L().Command73->click();
+        QCOMPARE(r.received, (QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)),
+                                                Q(CommandPair(2, EnablePrecision, OpCancelZero))}));
+        QVERIFY(r.op.asked.isEmpty());
+    }
+
+    void precisionFailures() {
+        Rig r;
+        // A cancelled dialog ends the compensation before anything is sent.
+        r.L().Command45->click();
+        QVERIFY(r.received.isEmpty());
+        QCOMPARE(r.L().Label35->text(), QString(" "));
+
+        // A file the component cannot use: back in HEX output, a message, nothing downloaded.
+        const QString file = r.dir.path() + "/p.txt";
+        QVERIFY(CreateFileWith(file, "\r\n 1            $ACC,0.1\r\n").isEmpty());
+        r.L().Command57->click();
+        QCOMPARE(r.L().SSTab1->currentIndex(), 2);
+        r.op.files = {file};
+        r.L().Command45->click();
+        QCOMPARE(r.op.Messages().size(), 1);
+        QVERIFY(r.op.Messages()[0].startsWith("精度标定计算失败,没有下载系数"));
+        QVERIFY(r.Sent(Q(CommandPair(2, EnableOutputMode, OpHexOutput))));
+        QVERIFY(!r.SentBlockOfSize(124));
+        QCOMPARE(r.L().SSTab1->currentIndex(), 0);
+        QVERIFY(r.window->Timer(2).IsEnabled() && !r.window->Timer(4).IsEnabled());
+
+        // "关图 " with no calibration waiting does nothing visible.
+        r.L().Command81[0]->click();
+        QVERIFY(!r.window->State().FigureOpen);
+    }
+
+    void precisionFileCreationResetsTheCount() {
+        Rig r;
+        const QString file = r.dir.path() + "/p.txt";
+        r.op.files = {file};
+        r.L().Command51->click();
+        r.L().Command49->click();
+        r.L().Command49->click();
+        QCOMPARE(r.L().Command49->text(), QString("记录加速度2"));
+        r.op.files = {file};
+        r.L().Command51->click();
+        QCOMPARE(r.L().Command49->text(), QString("记录加速度2"));  // the caption waits for the next press
+        r.L().Command49->click();
+        QCOMPARE(r.L().Command49->text(), QString("记录加速度1"));
+    }
+};
+
+QTEST_MAIN(CalibrationFlowsTest)
+#include "CalibrationFlowsTest.moc"

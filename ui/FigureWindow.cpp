@@ -1,7 +1,7 @@
 #include "FigureWindow.h"
 
-#include <QChart>
 #include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QColor>
@@ -41,7 +41,8 @@ constexpr TextPair Texts[] = {
     {"rms angle error after (deg)", "补偿后均方根误差 (°)"},
     {"reference temperature (degC)", "参考温度 (℃)"},
     // orthogonal calibration
-    {"combined tilt on the slopes: deviation from the slope's mean", "各记录合成倾角（相对本坡均值）"},
+    {"combined tilt on the slopes: deviation from the slope's mean",
+     "各记录合成倾角（相对本坡均值）"},
     {"record number", "记录号"},
     {"deviation (deg)", "合成倾角偏差 (°)"},
     {"largest deviation before (deg)", "补偿前最大值 (°)"},
@@ -57,7 +58,8 @@ constexpr TextPair Texts[] = {
 QString MeritValue(double v) {
     if (!std::isfinite(v)) return QStringLiteral("—");
     int decimals = 4;
-    if (v != 0.0) decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(std::abs(v)))), 4, 6);
+    if (v != 0.0)
+        decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(std::abs(v)))), 4, 6);
     return QString::number(v, 'f', decimals);
 }
 
@@ -94,8 +96,7 @@ void SetAxisRange(QCategoryAxis* axis, Range r, double fallbackHalfWidth, bool w
     const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setStartValue(lo);
-    for (long long k = static_cast<long long>(std::ceil(lo / step));
-         k * step <= hi; ++k)
+    for (long long k = static_cast<long long>(std::ceil(lo / step)); k * step <= hi; ++k)
         axis->append(QString::number(k == 0 ? 0.0 : k * step, 'f', decimals), k * step);
     axis->setRange(lo, hi);
 }
@@ -207,7 +208,8 @@ FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWi
         widest = std::max(widest, fontMetrics().horizontalAdvance(parts.back()));
     }
     constexpr int Gap = 24;
-    const int usable = width() - layout->contentsMargins().left() - layout->contentsMargins().right();
+    const int usable =
+        width() - layout->contentsMargins().left() - layout->contentsMargins().right();
     int columns = 4;
     while (columns > 1 && columns * (widest + Gap) > usable) --columns;
     auto* merits = new QGridLayout;

@@ -19,7 +19,7 @@ QString FigureText(const std::string& text);
 
 class FigureWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // `title` is the window title chosen by the caller ("精度标定结果", "正交标定结果").
     FigureWindow(const QString& title, const calc::Result& result, QWidget* parent = nullptr);
 
@@ -29,14 +29,14 @@ public:
     QString AxisTitle(int chart, Qt::Orientation orientation) const;
     const QChart* Chart(int chart) const;  // nullptr when out of range
 
-signals:
+  signals:
     // Emitted once, when the window is closed by its close box or by close().
     void Closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QList<QChart*> charts_;
     bool closed_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QWindow>
@@ -127,7 +128,7 @@ int DistinctColours(const QImage& image) {
 
 class FigureWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void PrecisionResult();
     void OrthogonalResult();
     void Texts_data();
@@ -135,6 +136,7 @@ private slots:
     void AxisRanges_data();
     void AxisRanges();
     void NothingToDraw();
+    void ManyFigures();
     void ClosedOnce_data();
     void ClosedOnce();
 };
@@ -142,8 +144,8 @@ private slots:
 void FigureWindowTest::PrecisionResult() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const calc::Result r = calc::Precision(WriteFile(dir, "p.txt", PrecisionFile(-30, 30, 5)),
-                                           -30, 30, 5);
+    const calc::Result r =
+        calc::Precision(WriteFile(dir, "p.txt", PrecisionFile(-30, 30, 5)), -30, 30, 5);
     QVERIFY2(r.ok, r.error.c_str());
 
     ui::FigureWindow w(QStringLiteral("精度标定结果"), r);
@@ -205,14 +207,22 @@ void FigureWindowTest::OrthogonalResult() {
 void FigureWindowTest::Texts_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("series before") << "before" << "补偿前";
-    QTest::newRow("series after") << "after" << "补偿后";
-    QTest::newRow("position axis") << "table angle (deg)" << "位置 (°)";
-    QTest::newRow("record axis") << "record number" << "记录号";
-    QTest::newRow("merit") << "smallest deviation after (deg)" << "补偿后最小值 (°)";
-    QTest::newRow("unknown kept") << "pitch" << "pitch";
-    QTest::newRow("near miss kept") << "Before" << "Before";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("series before") << "before"
+                                   << "补偿前";
+    QTest::newRow("series after") << "after"
+                                  << "补偿后";
+    QTest::newRow("position axis") << "table angle (deg)"
+                                   << "位置 (°)";
+    QTest::newRow("record axis") << "record number"
+                                 << "记录号";
+    QTest::newRow("merit") << "smallest deviation after (deg)"
+                           << "补偿后最小值 (°)";
+    QTest::newRow("unknown kept") << "pitch"
+                                  << "pitch";
+    QTest::newRow("near miss kept") << "Before"
+                                    << "Before";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void FigureWindowTest::Texts() {
@@ -260,7 +270,10 @@ void FigureWindowTest::AxisRanges() {
         if (!axis) return QStringLiteral("not a value axis");
         const double span = std::max(hi - lo, std::abs(hi) * 0.1);
         const QString got = QStringLiteral("%1..%2 for data %3..%4")
-                                .arg(axis->min()).arg(axis->max()).arg(lo).arg(hi);
+                                .arg(axis->min())
+                                .arg(axis->max())
+                                .arg(lo)
+                                .arg(hi);
         if (!std::isfinite(axis->min()) || !std::isfinite(axis->max())) return got;
         // Every point strictly inside (a margin), and the data still fills a good part.
         if (!(axis->min() < lo && axis->max() > hi)) return got;
@@ -284,6 +297,25 @@ void FigureWindowTest::NothingToDraw() {
     QVERIFY(!w.Chart(0));
     const QImage image = Picture(w, "failed");
     QVERIFY(!image.isNull());
+}
+
+void FigureWindowTest::ManyFigures() {
+    // More figures than fit side by side go on tabs named by their titles.
+    calc::Result r = HandResult({{1, 0.1}, {2, 0.2}});
+    r.figures.push_back({"X sweep: angle error",
+                         "table angle (deg)",
+                         "X error (deg)",
+                         {{"before", {{0, 1}}}, {"after", {{0, 0}}}}});
+    r.figures.push_back({"third", "x", "y", {{"after", {{0, 0}}}}});
+    ui::FigureWindow w("t", r);
+    QCOMPARE(w.ChartCount(), 3);
+    QCOMPARE(w.SeriesNames(1), (QStringList{"补偿前", "补偿后"}));
+    QCOMPARE(w.SeriesNames(2), QStringList{"补偿后"});
+    const QTabWidget* tabs = w.findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("X 轴角度误差"));
+    QVERIFY(DistinctColours(Picture(w, "tabs")) > 20);
 }
 
 void FigureWindowTest::ClosedOnce_data() {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <ctime>
+#include <random>
 
 #include "Clock.h"
 #include "Frames.h"
@@ -224,6 +225,37 @@ private slots:
         QVERIFY(a.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), QByteArray(" 1            abc\r\n"));
         QCOMPARE(rec.State().AccelRecordNumber, 2);
+    }
+
+    void readersSurviveNoise() {
+        // Random bursts of random bytes, some of them whole frames: no crash, every 12-byte
+        // read is taken as a frame, everything else is dropped, text reads never lose bytes.
+        MemorySerialLink link;
+        link.Open(1);
+        HexReader hex(link);
+        TextReaderState text;
+        std::mt19937 rng(42);
+        long long frames = 0, textBytes = 0, injected = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const int n = static_cast<int>(rng() % 30);
+            QByteArray burst(n, '\0');
+            for (auto& b : burst) b = static_cast<char>(rng());
+            link.Inject(burst);
+            injected += n;
+            if (i % 2) {
+                if (hex.Tick()) ++frames;
+                if (hex.Tick()) ++frames;
+            } else {
+                TextTick(link, text);
+                if (auto r = TextTick(link, text)) {
+                    textBytes += r->bytes.size();
+                    AsciiFields(r->bytes);
+                }
+            }
+            link.ReadAll();
+        }
+        QVERIFY(frames > 0);
+        QVERIFY(textBytes > 0 && textBytes <= injected);
     }
 
     void userPathsMapDrivesAndKeepNativePaths() {

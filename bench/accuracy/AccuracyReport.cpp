@@ -1,10 +1,11 @@
 // The closed-loop accuracy report: every calibration on a number of seeded simulated sensors,
 // measured on positions and temperatures the fits never saw. Prints one table row per sensor,
 // the worst of all sensors against the quality bars, and exits with 1 when a bar is missed.
-//   tiltlink-accuracy [--sensors N] [--first-seed S] [--readings R] [--dir DIR]
+//   tiltlink-accuracy [--sensors N] [--first-seed S] [--readings R] [--remount DEG] [--dir DIR]
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@ constexpr Bar PitchBar{"rotation, adjusted pitch error", 0.02};
 
 int main(int argc, char** argv) {
     int sensors = 20, readings = 8;
+    double remount = 0.01;
     std::uint32_t firstSeed = 1;
     std::string dir;
     for (int i = 1; i < argc; ++i) {
@@ -42,12 +44,14 @@ int main(int argc, char** argv) {
             firstSeed = static_cast<std::uint32_t>(std::atol(argv[++i]));
         else if (a == "--readings" && more)
             readings = std::atoi(argv[++i]);
+        else if (a == "--remount" && more)
+            remount = std::atof(argv[++i]);
         else if (a == "--dir" && more)
             dir = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: tiltlink-accuracy [--sensors N] [--first-seed S]"
-                         " [--readings R] [--dir DIR]\n");
+                         " [--readings R] [--remount DEG] [--dir DIR]\n");
             return 2;
         }
     }
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
     std::vector<tiltlink::bench::SensorReport> all;
     bool failed = false;
     for (int k = 0; k < sensors; ++k) {
-        const auto r = tiltlink::bench::RunClosedLoop(firstSeed + k, {dir, readings});
+        const auto r = tiltlink::bench::RunClosedLoop(firstSeed + k, {dir, readings, remount});
         if (!r.ok) {
             std::printf("| %u | failed: %s |\n", r.seed, r.failure.c_str());
             failed = true;
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
          worst([](const R& r) { return r.temperature.after; })},
         {OrthogonalBar, worst([](const R& r) { return r.orthogonal.before; }),
          worst([](const R& r) { return r.orthogonal.after; })},
-        {InstallBar, 0.0,
+        {InstallBar, std::nan(""),
          worst([](const R& r) { return std::abs(r.installFound - r.installTrue); })},
         {PitchBar, worst([](const R& r) { return r.pitch.before; }),
          worst([](const R& r) { return r.pitch.after; })},
@@ -119,8 +123,10 @@ int main(int argc, char** argv) {
     for (const auto& l : lines) {
         const bool met = l.after <= l.bar.limit;
         failed = failed || !met;
-        std::printf("  %-62s before %8.4f  after %8.4f  bar %.3f  %s\n", l.bar.what, l.before,
-                    l.after, l.bar.limit, met ? "met" : "MISSED");
+        char before[16] = "-";
+        if (!std::isnan(l.before)) std::snprintf(before, sizeof before, "%.4f", l.before);
+        std::printf("  %-62s before %8s  after %8.4f  bar %.3f  %s\n", l.bar.what, before, l.after,
+                    l.bar.limit, met ? "met" : "MISSED");
     }
     std::printf("  %-62s at 0 deg %.4f, at +-30 deg %.4f (no bar)\n", "temperature (zero point)",
                 worst([](const R& r) { return r.zeroModeLevel; }),

@@ -160,9 +160,10 @@ bool Loop::PrecisionStage(SensorReport& r) {
     constexpr double start = -90, end = 90, interval = 5;
     // The table fixture holds the sensor up to 0.3 deg off its case faces (the precision
     // calibration takes the fixture as its frame; the zero and orthogonal calibration bring
-    // the case back), and each sweep's remounting adds up to 0.01 deg of its own.
+    // the case back), and each sweep's remounting adds a small error of its own.
     const Axes common = SmallRotation(rng_, 0.3);
-    std::array<Axes, 2> fixture = {SmallRotation(rng_, 0.01), SmallRotation(rng_, 0.01)};
+    std::array<Axes, 2> fixture = {SmallRotation(rng_, settings_.remountDeg),
+                                   SmallRotation(rng_, settings_.remountDeg)};
     for (auto& f : fixture)
         for (int i = 0; i < 3; ++i) f[i] += common[i];
     const auto heldOut = [&](bool calibrated) {

@@ -36,6 +36,9 @@ struct SensorReport {
 struct LoopSettings {
     std::string workDir;  // the record files are written here (must exist)
     int readings = 8;     // readings averaged for every measured figure
+    // Largest error (each rotation component, degrees) by which the rotary-table fixture's
+    // mounting for one sweep differs from that of the other.
+    double remountDeg = 0.01;
 };
 
 SensorReport RunClosedLoop(std::uint32_t seed, const LoopSettings& settings);

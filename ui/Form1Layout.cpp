@@ -39,16 +39,21 @@ void CircleShape::paintEvent(QPaintEvent*) {
 }
 
 ColorSquare::ColorSquare(QWidget* parent) : QLabel(parent) {
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     SetColor(Qt::red);
+}
+
+void ColorSquare::paintEvent(QPaintEvent* event) {
+    QPainter(this).fillRect(rect(), color_);
+    QLabel::paintEvent(event);
 }
 
 void ColorSquare::SetColor(const QColor& color) {
     if (color == color_) return;
     color_ = color;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color);
-    setPalette(pal);
+    // Painted directly: the square changes with every frame, and a palette change would
+    // re-polish the widget each time.
+    update();
 }
 
 LimitedPlainTextEdit::LimitedPlainTextEdit(int maxLength, QWidget* parent)

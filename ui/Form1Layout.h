@@ -42,6 +42,9 @@ class ColorSquare : public QLabel {
     void SetColor(const QColor& color);
     QColor Color() const { return color_; }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     QColor color_;
 };

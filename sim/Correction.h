@@ -1,6 +1,6 @@
 // The correction firmware of the sensor: the coefficients it keeps and the order in which it
 // applies them, from the raw accelerations of the sensing element to the angles it reports.
-// docs/firmware-corrections.md gives the meaning of every value; the calculation component
+// docs/firmware-model.md (section "Correction firmware") gives the meaning of every value; the calculation component
 // produces them in exactly these layouts.
 #pragma once
 #include <array>

@@ -49,7 +49,7 @@ struct ErrorSet {
 };
 
 // Seed 0 gives the ideal unit; any other seed draws a unit within the ranges of a real MEMS
-// inclinometer (see docs/firmware-corrections.md for the ranges).
+// inclinometer (see docs/firmware-model.md (section "Correction firmware") for the ranges).
 ErrorSet DrawErrorSet(std::uint32_t seed);
 
 // Noise-free element output (g) for the upward specific force `up` (unit vector, case frame)

@@ -59,7 +59,7 @@ class SensorModel {
     Tilt Correct(const RawSample& raw) const;
 
     // The calibration (acceleration) output line for one raw reading, line end included:
-    // "$ACC,<ax>,<ay>,<az>,<t>*<xor>" CR LF, see docs/firmware-corrections.md.
+    // "$ACC,<ax>,<ay>,<az>,<t>*<xor>" CR LF, see docs/firmware-model.md (section "Correction firmware").
     std::string AccelLine(const RawSample& raw) const;
 
     // Downloads by write operation code (0xFE precision, 0xFC orthogonal, 0xFD temperature,

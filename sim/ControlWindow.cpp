@@ -1,5 +1,6 @@
 #include "ControlWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -10,10 +11,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Physics.h"
 #include "SimBus.h"
 
 namespace tiltlink::sim {
@@ -79,6 +82,25 @@ QStringList StateTexts(const SensorState& s) {
     };
 }
 
+constexpr const char* ModeCaptions[] = {"自由倾斜", "转台", "零面", "侧面", "斜面"};
+
+// Caption column of the pose pages, so that the pages line up with the rows below them.
+constexpr int CaptionWidth = 92;
+
+QLabel* Caption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setMinimumWidth(CaptionWidth);
+    return label;
+}
+
+QGridLayout* PageGrid(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    return grid;
+}
+
 }  // namespace
 
 ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bus_(bus) {
@@ -86,7 +108,7 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     setObjectName(QStringLiteral("SimControlWindow"));
 
     auto* top = new QVBoxLayout(this);
-    top->setSpacing(10);
+    top->setSpacing(8);
 
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("传感器")));
@@ -102,32 +124,54 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     top->addWidget(device_);
 
     auto* pose = new QGroupBox(QStringLiteral("真实姿态与温度"));
-    auto* grid = new QGridLayout(pose);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
-    x_ = MakeAxis(QStringLiteral("X"));
-    y_ = MakeAxis(QStringLiteral("Y"));
-    grid->addWidget(new QLabel(QStringLiteral("X 倾角 (°)")), 0, 0);
-    grid->addWidget(x_.slider, 0, 1);
-    grid->addWidget(x_.spin, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Y 倾角 (°)")), 1, 0);
-    grid->addWidget(y_.slider, 1, 1);
-    grid->addWidget(y_.spin, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("环境温度 (°C)")), 2, 0);
+    auto* poseLayout = new QVBoxLayout(pose);
+    poseLayout->setSpacing(8);
+
+    auto* modeRow = new QHBoxLayout;
+    modeRow->setSpacing(8);
+    modeRow->addWidget(Caption(QStringLiteral("摆放方式")));
+    mode_ = new QComboBox;
+    mode_->setObjectName(QStringLiteral("poseMode"));
+    for (const char* caption : ModeCaptions) mode_->addItem(QString::fromUtf8(caption));
+    modeRow->addWidget(mode_, 1);
+    poseLayout->addLayout(modeRow);
+
+    pages_ = new QStackedWidget;
+    pages_->addWidget(MakeFreePage());
+    pages_->addWidget(MakeRotaryPage());
+    pages_->addWidget(MakePlanePage(zeroPlane_, QStringLiteral("plane"),
+                                    QStringLiteral("转 180°（绕平面法线）")));
+    pages_->addWidget(MakePlanePage(sideFace_, QStringLiteral("face"),
+                                    QStringLiteral("调头 180°（左侧面着地，端对端）")));
+    pages_->addWidget(MakeSlopePage());
+    poseLayout->addWidget(pages_);
+
+    auto* common = new QGridLayout;
+    common->setHorizontalSpacing(8);
+    common->setVerticalSpacing(8);
+    common->addWidget(Caption(QStringLiteral("理想读数")), 0, 0);
+    ideal_ = new QLabel;
+    ideal_->setObjectName(QStringLiteral("idealReading"));
+    ideal_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ideal_->setToolTip(QStringLiteral("无误差的传感器在此姿态下的 X、Y 读数"));
+    common->addWidget(ideal_, 0, 1, 1, 2);
+    common->addWidget(Caption(QStringLiteral("环境温度 (°C)")), 1, 0);
     temperature_ = new QDoubleSpinBox;
     temperature_->setObjectName(QStringLiteral("temperature"));
     temperature_->setRange(-60.0, 125.0);
     temperature_->setDecimals(1);
     temperature_->setSingleStep(0.5);
     temperature_->setValue(25.0);
-    grid->addWidget(temperature_, 2, 2);
-    grid->setColumnStretch(1, 1);
+    temperature_->setMinimumWidth(90);
+    common->addWidget(temperature_, 1, 1);
+    common->setColumnStretch(2, 1);
+    poseLayout->addLayout(common);
     top->addWidget(pose);
 
     auto* stateBox = new QGroupBox(QStringLiteral("传感器状态"));
     auto* form = new QFormLayout(stateBox);
     form->setHorizontalSpacing(16);
-    form->setVerticalSpacing(6);
+    form->setVerticalSpacing(3);
     for (const auto& row : StateRows) {
         auto* value = new QLabel;
         value->setObjectName(QString::fromLatin1(row.name));
@@ -148,9 +192,10 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     buttons->addStretch(1);
     top->addLayout(buttons);
     top->addStretch(1);
-    resize(520, 560);
+    resize(410, 560);
 
     connect(sensors_, &QComboBox::currentIndexChanged, this, [this] { LoadControls(); });
+    connect(mode_, &QComboBox::currentIndexChanged, this, [this] { ModeChosen(); });
     connect(temperature_, &QDoubleSpinBox::valueChanged, this, [this](double c) {
         if (CurrentAddress() >= 0)
             bus_.SetAmbientTemperature(static_cast<std::uint8_t>(CurrentAddress()), c);
@@ -182,13 +227,8 @@ ControlWindow::Axis ControlWindow::MakeAxis(const QString& name) {
     a.slider->setRange(-9000, 9000);  // hundredths of a degree
     a.slider->setSingleStep(1);
     a.slider->setPageStep(100);
-    a.slider->setMinimumWidth(220);
-    a.spin = new QDoubleSpinBox;
-    a.spin->setObjectName(QStringLiteral("tilt%1").arg(name));
-    a.spin->setRange(-90.0, 90.0);
-    a.spin->setDecimals(2);
-    a.spin->setSingleStep(0.01);
-    a.spin->setMinimumWidth(90);
+    a.slider->setMinimumWidth(140);
+    a.spin = MakeSpin(QStringLiteral("tilt%1").arg(name), -90.0, 90.0, 0.0);
     Axis copy = a;
     connect(a.slider, &QSlider::valueChanged, this, [this, copy](int v) {
         const QSignalBlocker block(copy.spin);
@@ -203,14 +243,272 @@ ControlWindow::Axis ControlWindow::MakeAxis(const QString& name) {
     return a;
 }
 
+QDoubleSpinBox* ControlWindow::MakeSpin(const QString& name, double lo, double hi, double value) {
+    auto* spin = new QDoubleSpinBox;
+    spin->setObjectName(name);
+    spin->setRange(lo, hi);
+    spin->setDecimals(2);
+    spin->setSingleStep(0.01);
+    spin->setValue(value);
+    spin->setMinimumWidth(90);
+    return spin;
+}
+
+QPushButton* ControlWindow::MakeStepButton(const QString& name) {
+    auto* button = new QPushButton;
+    button->setObjectName(name);
+    button->setMinimumWidth(64);
+    return button;
+}
+
+QWidget* ControlWindow::MakeFreePage() {
+    auto* page = new QWidget;
+    auto* grid = PageGrid(page);
+    x_ = MakeAxis(QStringLiteral("X"));
+    y_ = MakeAxis(QStringLiteral("Y"));
+    grid->addWidget(Caption(QStringLiteral("X 倾角 (°)")), 0, 0);
+    grid->addWidget(x_.slider, 0, 1);
+    grid->addWidget(x_.spin, 0, 2);
+    grid->addWidget(Caption(QStringLiteral("Y 倾角 (°)")), 1, 0);
+    grid->addWidget(y_.slider, 1, 1);
+    grid->addWidget(y_.spin, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* ControlWindow::MakeRotaryPage() {
+    auto* page = new QWidget;
+    auto* grid = PageGrid(page);
+    rotaryAxis_ = new QComboBox;
+    rotaryAxis_->setObjectName(QStringLiteral("rotaryAxis"));
+    rotaryAxis_->addItem(QStringLiteral("X 轴"), 0);
+    rotaryAxis_->addItem(QStringLiteral("Y 轴"), 1);
+    rotaryAxis_->setToolTip(QStringLiteral("X 轴：转台绕传感器 Y 轴转动，X 读数随转台角度"));
+    rotaryAngle_ = MakeSpin(QStringLiteral("rotaryAngle"), -90.0, 90.0, 0.0);
+    rotaryInterval_ = MakeSpin(QStringLiteral("rotaryInterval"), 0.01, 90.0, 5.0);
+    rotaryDown_ = MakeStepButton(QStringLiteral("rotaryDown"));
+    rotaryUp_ = MakeStepButton(QStringLiteral("rotaryUp"));
+    grid->addWidget(Caption(QStringLiteral("转台轴")), 0, 0);
+    grid->addWidget(rotaryAxis_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("间隔 (°)")), 0, 2, Qt::AlignRight);
+    grid->addWidget(rotaryInterval_, 0, 3);
+    grid->addWidget(Caption(QStringLiteral("转台角度 (°)")), 1, 0);
+    grid->addWidget(rotaryAngle_, 1, 1);
+    grid->addWidget(rotaryDown_, 1, 2);
+    grid->addWidget(rotaryUp_, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    connect(rotaryAxis_, &QComboBox::currentIndexChanged, this, [this] { ApplyPose(); });
+    connect(rotaryAngle_, &QDoubleSpinBox::valueChanged, this, [this] { ApplyPose(); });
+    connect(rotaryInterval_, &QDoubleSpinBox::valueChanged, this, [this] { StepCaptions(); });
+    // The spin box's range stops the walk at -90 and +90.
+    connect(rotaryDown_, &QPushButton::clicked, this,
+            [this] { rotaryAngle_->setValue(rotaryAngle_->value() - rotaryInterval_->value()); });
+    connect(rotaryUp_, &QPushButton::clicked, this,
+            [this] { rotaryAngle_->setValue(rotaryAngle_->value() + rotaryInterval_->value()); });
+    StepCaptions();
+    return page;
+}
+
+QWidget* ControlWindow::MakePlanePage(Plane& plane, const QString& prefix,
+                                      const QString& turnCaption) {
+    auto* page = new QWidget;
+    auto* grid = PageGrid(page);
+    plane.x = MakeSpin(prefix + QStringLiteral("X"), -15.0, 15.0, 0.0);
+    plane.y = MakeSpin(prefix + QStringLiteral("Y"), -15.0, 15.0, 0.0);
+    plane.turned = new QCheckBox(turnCaption);
+    plane.turned->setObjectName(prefix + QStringLiteral("Turned"));
+    grid->addWidget(Caption(QStringLiteral("平面倾角 (°)")), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("X")), 0, 1);
+    grid->addWidget(plane.x, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Y")), 0, 3);
+    grid->addWidget(plane.y, 0, 4);
+    grid->addWidget(plane.turned, 1, 1, 1, 5);
+    grid->setColumnStretch(5, 1);
+    connect(plane.x, &QDoubleSpinBox::valueChanged, this, [this] { ApplyPose(); });
+    connect(plane.y, &QDoubleSpinBox::valueChanged, this, [this] { ApplyPose(); });
+    connect(plane.turned, &QCheckBox::toggled, this, [this] { ApplyPose(); });
+    return page;
+}
+
+QWidget* ControlWindow::MakeSlopePage() {
+    auto* page = new QWidget;
+    auto* grid = PageGrid(page);
+    slope_ = MakeSpin(QStringLiteral("slopeAngle"), 0.0, 90.0, 20.0);
+    heading_ = MakeSpin(QStringLiteral("slopeHeading"), 0.0, 360.0, 0.0);
+    headingInterval_ = MakeSpin(QStringLiteral("headingInterval"), 0.01, 180.0, 30.0);
+    headingDown_ = MakeStepButton(QStringLiteral("headingDown"));
+    headingUp_ = MakeStepButton(QStringLiteral("headingUp"));
+    grid->addWidget(Caption(QStringLiteral("斜面倾角 (°)")), 0, 0);
+    grid->addWidget(slope_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("间隔 (°)")), 0, 2, Qt::AlignRight);
+    grid->addWidget(headingInterval_, 0, 3);
+    grid->addWidget(Caption(QStringLiteral("朝向 (°)")), 1, 0);
+    grid->addWidget(heading_, 1, 1);
+    grid->addWidget(headingDown_, 1, 2);
+    grid->addWidget(headingUp_, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    connect(slope_, &QDoubleSpinBox::valueChanged, this, [this] { ApplyPose(); });
+    connect(heading_, &QDoubleSpinBox::valueChanged, this, [this] { ApplyPose(); });
+    connect(headingInterval_, &QDoubleSpinBox::valueChanged, this, [this] { StepCaptions(); });
+    // Headings go round: 330 + 30 is 0 again, 0 - 30 is 330.
+    const auto turn = [this](double sign) {
+        double h = std::fmod(heading_->value() + sign * headingInterval_->value(), 360.0);
+        if (h < 0.0) h += 360.0;
+        heading_->setValue(h);
+    };
+    connect(headingDown_, &QPushButton::clicked, this, [turn] { turn(-1.0); });
+    connect(headingUp_, &QPushButton::clicked, this, [turn] { turn(1.0); });
+    StepCaptions();
+    return page;
+}
+
+void ControlWindow::StepCaptions() {
+    const auto caption = [](const char* sign, const QDoubleSpinBox* interval) {
+        return QStringLiteral("%1%2°").arg(QLatin1String(sign),
+                                           QString::number(interval->value(), 'g', 6));
+    };
+    if (rotaryInterval_) {
+        rotaryDown_->setText(caption("-", rotaryInterval_));
+        rotaryUp_->setText(caption("+", rotaryInterval_));
+    }
+    if (headingInterval_) {
+        headingDown_->setText(caption("-", headingInterval_));
+        headingUp_->setText(caption("+", headingInterval_));
+    }
+}
+
 int ControlWindow::CurrentAddress() const {
     const QVariant v = sensors_->currentData();
     return v.isValid() ? v.toInt() : -1;
 }
 
+ControlWindow::PoseMode ControlWindow::Mode() const {
+    return static_cast<PoseMode>(mode_->currentIndex());
+}
+
+void ControlWindow::SetMode(PoseMode mode) {
+    const QSignalBlocker block(mode_);
+    mode_->setCurrentIndex(static_cast<int>(mode));
+    pages_->setCurrentIndex(static_cast<int>(mode));
+}
+
+void ControlWindow::ModeChosen() {
+    pages_->setCurrentIndex(mode_->currentIndex());
+    if (Mode() != PoseMode::FreeTilt) {
+        ApplyPose();
+        return;
+    }
+    // Back to free tilt: the sliders start from where the sensor is, and it stays there
+    // until they are moved.
+    const auto state = CurrentAddress() >= 0
+                           ? bus_.State(static_cast<std::uint8_t>(CurrentAddress()))
+                           : std::nullopt;
+    if (!state) return;
+    const QSignalBlocker b1(x_.spin), b2(x_.slider), b3(y_.spin), b4(y_.slider);
+    x_.spin->setValue(state->tilt.xDeg);
+    x_.slider->setValue(static_cast<int>(std::lround(state->tilt.xDeg * 100.0)));
+    y_.spin->setValue(state->tilt.yDeg);
+    y_.slider->setValue(static_cast<int>(std::lround(state->tilt.yDeg * 100.0)));
+}
+
+Vec3 ControlWindow::ChosenPose() const {
+    switch (Mode()) {
+        case PoseMode::RotaryTable:
+            return RotaryTable(rotaryAxis_->currentData().toInt(), rotaryAngle_->value());
+        case PoseMode::ZeroPlane:
+            return OnPlane(zeroPlane_.x->value(), zeroPlane_.y->value(),
+                           zeroPlane_.turned->isChecked() ? 180.0 : 0.0);
+        case PoseMode::SideFace:
+            return OnLeftSideFace(sideFace_.x->value(), sideFace_.y->value(),
+                                  sideFace_.turned->isChecked());
+        case PoseMode::Slope:
+            return OnSlope(slope_->value(), heading_->value());
+        case PoseMode::FreeTilt:
+            break;
+    }
+    return UpFromAngles(x_.spin->value(), y_.spin->value());
+}
+
 void ControlWindow::ApplyTilt() {
     if (CurrentAddress() < 0) return;
     bus_.SetTilt(static_cast<std::uint8_t>(CurrentAddress()), {x_.spin->value(), y_.spin->value()});
+    ShowIdeal();
+}
+
+void ControlWindow::ApplyPose() {
+    if (Mode() == PoseMode::FreeTilt) {
+        ApplyTilt();
+        return;
+    }
+    if (CurrentAddress() < 0) return;
+    const Vec3 up = ChosenPose();
+    bus_.WithSensor(static_cast<std::uint8_t>(CurrentAddress()),
+                    [up](SimSensor& s) { s.Model().SetPose(up); });
+    ShowIdeal();
+}
+
+void ControlWindow::ShowIdeal() {
+    const auto state = CurrentAddress() >= 0
+                           ? bus_.State(static_cast<std::uint8_t>(CurrentAddress()))
+                           : std::nullopt;
+    ideal_->setText(state ? QStringLiteral("X %1°    Y %2°")
+                                .arg(state->tilt.xDeg, 0, 'f', 2)
+                                .arg(state->tilt.yDeg, 0, 'f', 2)
+                          : QString());
+}
+
+void ControlWindow::ShowFreeTilt(double xDeg, double yDeg) {
+    SetMode(PoseMode::FreeTilt);
+    const QSignalBlocker b1(x_.spin), b2(x_.slider), b3(y_.spin), b4(y_.slider);
+    x_.spin->setValue(xDeg);
+    x_.slider->setValue(static_cast<int>(std::lround(x_.spin->value() * 100.0)));
+    y_.spin->setValue(yDeg);
+    y_.slider->setValue(static_cast<int>(std::lround(y_.spin->value() * 100.0)));
+    ApplyTilt();
+}
+
+void ControlWindow::ShowRotaryTable(int axis, double angleDeg) {
+    SetMode(PoseMode::RotaryTable);
+    {
+        const QSignalBlocker b1(rotaryAxis_), b2(rotaryAngle_);
+        rotaryAxis_->setCurrentIndex(axis == 1 ? 1 : 0);
+        rotaryAngle_->setValue(angleDeg);
+    }
+    ApplyPose();
+}
+
+void ControlWindow::ShowZeroPlane(double planeXDeg, double planeYDeg, bool turned) {
+    SetMode(PoseMode::ZeroPlane);
+    {
+        const QSignalBlocker b1(zeroPlane_.x), b2(zeroPlane_.y), b3(zeroPlane_.turned);
+        zeroPlane_.x->setValue(planeXDeg);
+        zeroPlane_.y->setValue(planeYDeg);
+        zeroPlane_.turned->setChecked(turned);
+    }
+    ApplyPose();
+}
+
+void ControlWindow::ShowSideFace(double planeXDeg, double planeYDeg, bool turned) {
+    SetMode(PoseMode::SideFace);
+    {
+        const QSignalBlocker b1(sideFace_.x), b2(sideFace_.y), b3(sideFace_.turned);
+        sideFace_.x->setValue(planeXDeg);
+        sideFace_.y->setValue(planeYDeg);
+        sideFace_.turned->setChecked(turned);
+    }
+    ApplyPose();
+}
+
+void ControlWindow::ShowSlope(double slopeDeg, double headingDeg) {
+    SetMode(PoseMode::Slope);
+    {
+        const QSignalBlocker b1(slope_), b2(heading_);
+        slope_->setValue(slopeDeg);
+        heading_->setValue(headingDeg);
+    }
+    ApplyPose();
 }
 
 void ControlWindow::LoadControls() {
@@ -219,6 +517,9 @@ void ControlWindow::LoadControls() {
     shownIndex_ = index;
     if (index < 0 || index >= static_cast<int>(states.size())) return;
     const SensorState& s = states[static_cast<std::size_t>(index)];
+    // Another sensor keeps its own pose: the window shows it as free tilt until the user
+    // puts this one somewhere else.
+    SetMode(PoseMode::FreeTilt);
     const QSignalBlocker b1(x_.spin), b2(x_.slider), b3(y_.spin), b4(y_.slider), b5(temperature_);
     x_.spin->setValue(s.tilt.xDeg);
     x_.slider->setValue(static_cast<int>(std::lround(s.tilt.xDeg * 100.0)));
@@ -271,8 +572,8 @@ void ControlWindow::Refresh() {
     if (valid) texts = StateTexts(states[static_cast<std::size_t>(index)]);
     for (std::size_t i = 0; i < state_.size(); ++i)
         state_[i]->setText(valid ? texts.value(static_cast<int>(i)) : QString());
-    for (QWidget* w : {static_cast<QWidget*>(x_.slider), static_cast<QWidget*>(x_.spin),
-                       static_cast<QWidget*>(y_.slider), static_cast<QWidget*>(y_.spin),
+    ShowIdeal();
+    for (QWidget* w : {static_cast<QWidget*>(mode_), static_cast<QWidget*>(pages_),
                        static_cast<QWidget*>(temperature_), static_cast<QWidget*>(powerCycle_)})
         w->setEnabled(valid);
 }

@@ -2,6 +2,7 @@
 // and the simulated sensor with its own realistic errors: the operator's clicks in order, the
 // dialogs answered from a script, the coefficients computed and downloaded, and the sensor's
 // accuracy checked afterwards on positions the calibration never saw.
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +72,8 @@ struct Rig {
         });
         return t;
     }
-    // Presses the close-figure button as soon as a figure is up (the flow waits for it).
+    // Presses the close-figure button (index 0 or 1) as soon as a figure is up, or with index
+    // -1 closes the figure by its own close box; the flow waits for either.
     void CloseFigureWhenShown(int index, QString* title) {
         auto* poll = new QTimer(window.get());
         QObject::connect(poll, &QTimer::timeout, [this, poll, index, title] {
@@ -80,7 +82,13 @@ struct Rig {
             *title = figures.first()->windowTitle();
             poll->stop();
             poll->deleteLater();
-            L().Command81[static_cast<std::size_t>(index)]->click();
+            if (index < 0) {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(figures.first(), &close);  // as the window manager does
+                if (close.isAccepted()) figures.first()->hide();
+            } else {
+                L().Command81[static_cast<std::size_t>(index)]->click();
+            }
         });
         poll->start(20);
     }
@@ -203,9 +211,9 @@ private slots:
         QCOMPARE(L.Command54->text(), QString("记录斜面数据13"));
 
         QString figureTitle;
-        r.CloseFigureWhenShown(1, &figureTitle);
+        r.CloseFigureWhenShown(-1, &figureTitle);  // this time by the figure's own close box
         r.op.asked.clear();
-        L.Command55->click();  // 正交补偿: returns after "关图 " and the 1600 ms pause
+        L.Command55->click();  // 正交补偿: returns after the figure closed and the 1600 ms pause
         QVERIFY2(figureTitle == QString("正交标定结果"), qPrintable(r.op.asked.join(" / ") + L.Label36->text()));
         QVERIFY(L.Label36->text().startsWith("正交控件版本号"));
         QVERIFY(L.Label37->text().startsWith("补偿前最大值"));

@@ -19,25 +19,14 @@
 #include "Physics.h"
 #include "QtSerialLink.h"
 #include "Readers.h"
+#include "EventLoopWait.h"
 #include "SimBus.h"
 
 using namespace tiltlink;
 using sim::SimSensor;
 
-static void Spin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-static bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        Spin(5);
-    }
-    return true;
-}
+using tiltlink::testing::Spin;
+using tiltlink::testing::WaitFor;
 
 struct Rig {
     explicit Rig(std::uint32_t seed) : paths(dir.path()) {

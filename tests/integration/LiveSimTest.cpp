@@ -16,30 +16,13 @@
 #include "MainWindow.h"
 #include "QtSerialLink.h"
 #include "OpCodes.h"
+#include "EventLoopWait.h"
 #include "SimBus.h"
 
 using namespace tiltlink;
 
-// QTest's own waits poll in 10 ms steps, which starves the 3 ms reader at the fastest output
-// rates; these run the real event loop, as the program does.
-static void Spin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-static bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        Spin(10);
-    }
-    return true;
-}
-#define WAIT_COMPARE(actual, expected, ms) \
-    QVERIFY2(WaitFor([&] { return (actual) == (expected); }, ms), \
-             qPrintable(QStringLiteral(#actual " is %1").arg(QVariant::fromValue(actual).toString())))
-#define WAIT_VERIFY(cond, ms) QVERIFY2(WaitFor([&] { return bool(cond); }, ms), #cond)
+using tiltlink::testing::Spin;
+using tiltlink::testing::WaitFor;
 
 struct Rig {
     Rig() : paths(dir.path()) {

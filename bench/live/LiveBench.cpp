@@ -61,11 +61,6 @@ int main(int argc, char** argv) {
     }
     std::mutex m;
     std::deque<Steady::time_point> sentAt;
-    bus.SetFrameHook([&](std::uint8_t, sim::TimePoint at, const std::vector<std::uint8_t>& f) {
-        if (f.size() != 12) return;
-        std::lock_guard lock(m);
-        sentAt.push_back(at);
-    });
 
     QTemporaryDir dir;
     PortMap ports;
@@ -80,14 +75,23 @@ int main(int argc, char** argv) {
     L.Command1->click();
     Pump(500);
 
-    std::vector<double> latencies;
+    // Each frame shown is matched with the latest frame whose last byte left before it was
+    // shown (older unmatched ones were lost); a case counts the frames whose last byte left
+    // inside its window, so a frame in flight at either edge is counted on both sides or not.
+    std::vector<std::pair<Steady::time_point, double>> shownFrames;  // sent time, latency ms
     QObject::connect(&w.Display(), &ui::LiveDisplay::FrameShown, [&] {
         const auto now = Steady::now();
         std::lock_guard lock(m);
-        // The frame shown is the latest whose last byte left before now; older ones were lost.
         std::optional<Steady::time_point> shown;
         while (!sentAt.empty() && sentAt.front() <= now) shown = sentAt.front(), sentAt.pop_front();
-        if (shown) latencies.push_back(std::chrono::duration<double, std::milli>(now - *shown).count());
+        if (shown) shownFrames.emplace_back(*shown, std::chrono::duration<double, std::milli>(now - *shown).count());
+    });
+    std::vector<Steady::time_point> allSent;
+    bus.SetFrameHook([&](std::uint8_t, sim::TimePoint at, const std::vector<std::uint8_t>& f) {
+        if (f.size() != 12) return;
+        std::lock_guard lock(m);
+        sentAt.push_back(at);
+        allSent.push_back(at);
     });
 
     std::printf("| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |\n");
@@ -101,30 +105,26 @@ int main(int argc, char** argv) {
         for (int speed = 1; speed <= 5; ++speed) {
             w.findChild<QPushButton*>(speedButtons[speed - 1])->click();
             Pump(600);
-            {
-                std::lock_guard lock(m);
-                sentAt.clear();
-                latencies.clear();
-            }
-            const auto sent0 = bus.FramesSent(2);
-            const auto shown0 = w.Display().FramesShown();
+            const auto t0 = Steady::now();
             const double cpu0 = ThreadCpu();
             QElapsedTimer t;
             t.start();
             Pump(seconds * 1000);
             const double cpu = ThreadCpu() - cpu0;
             const double wall = t.elapsed() / 1000.0;
+            const auto t1 = Steady::now();
             Pump(50);  // let the last frame in flight be shown
-            const auto sent = bus.FramesSent(2) - sent0;
-            const auto shown = w.Display().FramesShown() - shown0;
+            unsigned long long sent = 0;
+            long long shown = 0;
             std::vector<double> lat;
             {
                 std::lock_guard lock(m);
-                lat = latencies;
+                for (const auto& s : allSent) sent += s >= t0 && s < t1;
+                for (const auto& [s, l] : shownFrames)
+                    if (s >= t0 && s < t1) ++shown, lat.push_back(l);
             }
             std::printf("| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |\n", baud, speed,
-                        sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], static_cast<unsigned long long>(sent),
-                        static_cast<long long>(shown), sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
+                        sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown, sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
                         Percentile(lat, 0.5), Percentile(lat, 0.99), shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0,
                         100.0 * cpu / wall);
         }

@@ -69,6 +69,9 @@ struct Rig {
             const auto figures = window->Calibration().Figures();
             if (figures.isEmpty()) return;
             *title = figures.first()->windowTitle();
+            // TILTLINK_FIGURE_SHOTS=DIR keeps a picture of each figure, to look at them.
+            if (const QString dir = qEnvironmentVariable("TILTLINK_FIGURE_SHOTS"); !dir.isEmpty())
+                figures.first()->grab().save(dir + "/" + *title + ".png");
             poll->stop();
             poll->deleteLater();
             if (index < 0) {

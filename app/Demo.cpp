@@ -3,12 +3,13 @@
 #include <QWidget>
 
 #include "ControlWindow.h"
-#include "SimChamber.h"
 #include "SimBus.h"
+#include "SimChamber.h"
 
 namespace tiltlink {
 
-Demo::Demo() : bus_(std::make_unique<sim::SimBus>()), chamber_(std::make_unique<sim::SimChamber>()) {}
+Demo::Demo()
+    : bus_(std::make_unique<sim::SimBus>()), chamber_(std::make_unique<sim::SimChamber>()) {}
 Demo::~Demo() {
     controls_.reset();
     bus_->Stop();

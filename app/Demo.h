@@ -17,7 +17,7 @@ class ControlWindow;
 namespace tiltlink {
 
 class Demo {
-public:
+  public:
     // seed 0 gives an ideal sensor; another seed a unit with its own realistic errors.
     static std::unique_ptr<Demo> Start(PortMap& ports, std::uint32_t seed, QString* error);
     ~Demo();
@@ -25,7 +25,7 @@ public:
     void ShowControls(QWidget& mainWindow);
     sim::SimBus& Bus() { return *bus_; }
 
-private:
+  private:
     Demo();
     std::unique_ptr<sim::SimBus> bus_;
     std::unique_ptr<sim::SimChamber> chamber_;

@@ -35,14 +35,25 @@ int main(int argc, char** argv) {
     QCommandLineParser cli;
     cli.setApplicationDescription("PC tool for the two-axis serial tilt sensor.");
     cli.addHelpOption();
-    QCommandLineOption demo("demo", "Start a simulated sensor bus (address 2) on port 1 and a simulated chamber on port 3.");
-    QCommandLineOption port("port", "Map port number N to a device, e.g. --port 1=/dev/ttyUSB0 (repeatable).", "N=DEVICE");
-    QCommandLineOption data("data", "Folder that stands for the drives of Windows paths (default ~/tiltlink).", "DIR");
+    QCommandLineOption demo(
+        "demo",
+        "Start a simulated sensor bus (address 2) on port 1 and a simulated chamber on port 3.");
+    QCommandLineOption port(
+        "port", "Map port number N to a device, e.g. --port 1=/dev/ttyUSB0 (repeatable).",
+        "N=DEVICE");
+    QCommandLineOption data(
+        "data", "Folder that stands for the drives of Windows paths (default ~/tiltlink).", "DIR");
     QCommandLineOption openPort("open-port", "Press \"打开串口\" once the window is up.");
-    QCommandLineOption shot("screenshot", "Save a picture of the main window to FILE (see --quit-after).", "FILE");
+    QCommandLineOption shot(
+        "screenshot", "Save a picture of the main window to FILE (see --quit-after).", "FILE");
     QCommandLineOption quitAfter("quit-after", "End the program after MS milliseconds.", "MS");
-    QCommandLineOption tabs("tabs", "Show tabs A,B,C of the three tab strips, e.g. 0,1,2.", "A,B,C");
-    QCommandLineOption demoSeed("demo-seed", "Error set of the demo sensor: 0 is an ideal sensor (default in the user edition), other numbers give a unit with its own realistic errors (default 1 in the factory edition).", "N");
+    QCommandLineOption tabs("tabs", "Show tabs A,B,C of the three tab strips, e.g. 0,1,2.",
+                            "A,B,C");
+    QCommandLineOption demoSeed(
+        "demo-seed",
+        "Error set of the demo sensor: 0 is an ideal sensor (default in the user edition), other "
+        "numbers give a unit with its own realistic errors (default 1 in the factory edition).",
+        "N");
     cli.addOptions({demo, demoSeed, port, data, openPort, shot, quitAfter, tabs});
     cli.process(app);
 
@@ -56,7 +67,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Demo> rig;
     if (cli.isSet(demo)) {
         QString error;
-        const std::uint32_t seed = cli.isSet(demoSeed) ? cli.value(demoSeed).toUInt() : (TILTLINK_FACTORY_EDITION ? 1u : 0u);
+        const std::uint32_t seed = cli.isSet(demoSeed) ? cli.value(demoSeed).toUInt()
+                                                       : (TILTLINK_FACTORY_EDITION ? 1u : 0u);
         rig = Demo::Start(ports, seed, &error);
         if (!rig) {
             std::fprintf(stderr, "demo: %s\n", qPrintable(error));
@@ -74,7 +86,8 @@ int main(int argc, char** argv) {
 
     if (cli.isSet(tabs)) {
         const QStringList t = cli.value(tabs).split(',');
-        QTabWidget* strips[] = {window.Layout().SSTab1, window.Layout().SSTab2, window.Layout().SSTab3};
+        QTabWidget* strips[] = {window.Layout().SSTab1, window.Layout().SSTab2,
+                                window.Layout().SSTab3};
         for (int i = 0; i < t.size() && i < 3; ++i) strips[i]->setCurrentIndex(t[i].toInt());
     }
     if (cli.isSet(openPort)) QTimer::singleShot(300, [&] { window.Layout().Command1->click(); });
@@ -88,7 +101,8 @@ int main(int argc, char** argv) {
                 if (wholeScreen && QGuiApplication::primaryScreen())
                     picture = QGuiApplication::primaryScreen()->grabWindow(0);
                 if (picture.isNull()) picture = window.grab();
-                if (!picture.save(file)) std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+                if (!picture.save(file))
+                    std::fprintf(stderr, "could not save %s\n", qPrintable(file));
             }
             QApplication::quit();
         });

@@ -6,25 +6,29 @@ namespace tiltlink {
 
 QString ReadinessText(const StatusReply& reply, const std::vector<int>& byteIndexes) {
     QString out;
-    for (int i : byteIndexes) out += QString::number(reply.bytes.at(static_cast<std::size_t>(i)), 16).toUpper();
+    for (int i : byteIndexes)
+        out += QString::number(reply.bytes.at(static_cast<std::size_t>(i)), 16).toUpper();
     return out;
 }
 
 std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t address) {
     port.commands.SendCommand(address, OpStatusQuery);
-    const auto r = port.waits.ReplyWait([&] { return port.link.BytesWaiting(); }, 4, StatusTimeoutMs);
+    const auto r =
+        port.waits.ReplyWait([&] { return port.link.BytesWaiting(); }, 4, StatusTimeoutMs);
     if (r == ReplyResult::TimedOut) return std::nullopt;
     const QByteArray b = port.link.ReadAll();
     if (b.size() != 4) return std::nullopt;  // more arrived after the count was seen
     StatusReply s;
-    for (int i = 0; i < 4; ++i) s.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
+    for (int i = 0; i < 4; ++i)
+        s.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
     return s;
 }
 
 PrepareSettings OrthogonalPrepareSettings() {
     PrepareSettings s;
     s.offerOrthogonal = s.offerZero = true;
-    s.orthogonalPrompt = QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.orthogonalPrompt =
+        QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
     s.zeroPrompt = QStringLiteral("号地址倾角已做过零点标定,是否取消?");
     s.readinessBytes = {0, 2, 3};
     s.readinessText = QStringLiteral("AA00");
@@ -36,8 +40,10 @@ PrepareSettings OrthogonalPrepareSettings() {
 PrepareSettings TemperaturePrepareSettings() {
     PrepareSettings s;
     s.offerTemperature = s.offerOrthogonal = s.offerZero = true;
-    s.temperaturePrompt = QStringLiteral("号地址倾角已做过温度标定,是否取消?警告:取消后需有原始数据才能恢复!");
-    s.orthogonalPrompt = QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.temperaturePrompt =
+        QStringLiteral("号地址倾角已做过温度标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.orthogonalPrompt =
+        QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
     s.zeroPrompt = QStringLiteral("号地址倾角已做过零点标定,是否取消?");
     s.readinessBytes = {0, 1, 2, 3};
     s.readinessText = QStringLiteral("AA000");
@@ -46,9 +52,15 @@ PrepareSettings TemperaturePrepareSettings() {
     return s;
 }
 
-void CancelTemperature(Commands& c, std::uint8_t a) { c.SendCommandPair(a, EnableTemperature, OpCancelTemperature); }
-void CancelOrthogonal(Commands& c, std::uint8_t a) { c.SendCommandPair(a, EnableOrthogonal, OpCancelOrthogonal); }
-void CancelZero(Commands& c, std::uint8_t a) { c.SendCommandPair(a, EnablePrecision, OpCancelZero); }
+void CancelTemperature(Commands& c, std::uint8_t a) {
+    c.SendCommandPair(a, EnableTemperature, OpCancelTemperature);
+}
+void CancelOrthogonal(Commands& c, std::uint8_t a) {
+    c.SendCommandPair(a, EnableOrthogonal, OpCancelOrthogonal);
+}
+void CancelZero(Commands& c, std::uint8_t a) {
+    c.SendCommandPair(a, EnablePrecision, OpCancelZero);
+}
 
 Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s) {
     const QString a = QString::number(address);
@@ -69,10 +81,15 @@ Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const P
         port.op.Message(a + QStringLiteral("号地址倾角请先做精度标定!"));
         return Prepared::Abandoned;
     }
-    struct Offer { bool offered, present; const QString& prompt; void (*cancel)(Commands&, std::uint8_t); };
-    const Offer offers[] = {{s.offerTemperature, first->Temperature(), s.temperaturePrompt, CancelTemperature},
-                            {s.offerOrthogonal, first->Orthogonal(), s.orthogonalPrompt, CancelOrthogonal},
-                            {s.offerZero, first->Zero(), s.zeroPrompt, CancelZero}};
+    struct Offer {
+        bool offered, present;
+        const QString& prompt;
+        void (*cancel)(Commands&, std::uint8_t);
+    };
+    const Offer offers[] = {
+        {s.offerTemperature, first->Temperature(), s.temperaturePrompt, CancelTemperature},
+        {s.offerOrthogonal, first->Orthogonal(), s.orthogonalPrompt, CancelOrthogonal},
+        {s.offerZero, first->Zero(), s.zeroPrompt, CancelZero}};
     for (const Offer& o : offers) {
         if (!o.offered || !o.present) continue;
         if (!port.op.Question(a + o.prompt)) return Prepared::Abandoned;

@@ -36,7 +36,8 @@ void Waits::WaitMs(int n) {
     ReadClock();
     int start = clockMs_;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    for (int elapsed = Elapsed(start); elapsed < n; elapsed = Elapsed(start)) Sleep(n - elapsed, false);
+    for (int elapsed = Elapsed(start); elapsed < n; elapsed = Elapsed(start))
+        Sleep(n - elapsed, false);
     --depth_;
 }
 

@@ -12,21 +12,21 @@ namespace tiltlink {
 inline constexpr int DayMs = 86'400'000;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since local midnight, 0 to 86,399,999.
     virtual int NowMs() const = 0;
 };
 
 class WallClock final : public Clock {
-public:
+  public:
     int NowMs() const override;
 };
 
 // A clock that starts at a chosen time of day and then runs in real time, wrapping at
 // midnight; tests use it to put a wait across midnight.
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(int startMs = 0) { Set(startMs); }
     void Set(int startMs) {
         start_ = startMs;
@@ -34,7 +34,7 @@ public:
     }
     int NowMs() const override { return static_cast<int>((start_ + elapsed_.elapsed()) % DayMs); }
 
-private:
+  private:
     long long start_ = 0;
     QElapsedTimer elapsed_;
 };
@@ -43,7 +43,7 @@ enum class ReplyResult { Complete, TimedOut };
 
 class Waits : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Waits(const Clock& clock, QObject* parent = nullptr)
         : QObject(parent), clock_(&clock) {}
     void SetClock(const Clock& clock) { clock_ = &clock; }
@@ -65,10 +65,10 @@ public:
     // Number of waits currently running (nested waits count each).
     int Depth() const { return depth_; }
 
-signals:
+  signals:
     void Woken();
 
-private:
+  private:
     // Sleeps on a nested event loop for at most ms milliseconds, or until Wake().
     // A fixed wait is not wakeable: bytes arriving need not end its sleep.
     void Sleep(int ms, bool wakeable);

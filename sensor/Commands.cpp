@@ -9,7 +9,8 @@ bool Commands::SendBytes(const Bytes& bytes) {
         if (notice_) notice_(QStringLiteral("串口未打开,命令没有发送"));
         return false;
     }
-    const QByteArray block(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    const QByteArray block(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<int>(bytes.size()));
     if (!link_.Write(block)) {
         if (notice_) notice_(QStringLiteral("命令发送失败"));
         return false;

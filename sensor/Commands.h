@@ -11,7 +11,7 @@
 namespace tiltlink {
 
 class Commands {
-public:
+  public:
     explicit Commands(SerialLink& link) : link_(link) {}
     // Called with a short text whenever a frame could not be sent.
     void SetNotice(std::function<void(const QString&)> notice) { notice_ = std::move(notice); }
@@ -25,7 +25,7 @@ public:
     std::optional<std::uint8_t> LastAddress() const { return lastAddress_; }
     void SetLastAddress(std::uint8_t a) { lastAddress_ = a; }
 
-private:
+  private:
     SerialLink& link_;
     std::function<void(const QString&)> notice_;
     std::optional<std::uint8_t> lastAddress_;
@@ -33,8 +33,8 @@ private:
 
 // The buttons of the user command tab that send one frame or one pair and do nothing else.
 struct UserCommand {
-    const char* button;   // layout name, e.g. "Command14"
-    const char* caption;  // e.g. "速度1"
+    const char* button;       // layout name, e.g. "Command14"
+    const char* caption;      // e.g. "速度1"
     std::uint8_t enableCode;  // 0 for a single frame
     std::uint8_t opCode;
 };

@@ -55,7 +55,8 @@ Bytes BuildDownloadBlock(std::uint8_t address, std::uint8_t enableCode, std::uin
                          std::span<const std::uint8_t> payload) {
     Bytes b = CommandFrame(address, enableCode);
     const std::size_t start = b.size();
-    b.insert(b.end(), {0xAA, 0xAA, static_cast<std::uint8_t>(11 + payload.size()), address, opCode});
+    b.insert(b.end(),
+             {0xAA, 0xAA, static_cast<std::uint8_t>(11 + payload.size()), address, opCode});
     b.insert(b.end(), WriteGuard.begin(), WriteGuard.end());
     b.insert(b.end(), payload.begin(), payload.end());
     const auto body = std::span(b).subspan(start);
@@ -72,7 +73,8 @@ Bytes FloatPayload(std::span<const double> values) {
     out.reserve(values.size() * 4);
     for (double v : values) {
         const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
     }
     return out;
 }

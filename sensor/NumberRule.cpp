@@ -1,7 +1,7 @@
 #include "NumberRule.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -27,8 +27,10 @@ ParsedNumber ParseRadix(const std::string& s, std::size_t pos, int radix) {
     for (; pos < s.size(); ++pos) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[pos])));
         int d = -1;
-        if (IsDigit(c)) d = c - '0';
-        else if (radix == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (IsDigit(c))
+            d = c - '0';
+        else if (radix == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         if (d < 0 || d >= radix) break;
         v = v * radix + d;
         any = true;

@@ -30,14 +30,15 @@ std::optional<std::int32_t> ToInt32(double v);
 // Zero-fill to four characters: texts of 1 to 4 characters get leading zeros; any other
 // length leaves PaddedText as it was.
 class PadTo4 {
-public:
+  public:
     const std::string& operator()(const std::string& text) {
-        if (!text.empty() && text.size() <= 4) paddedText_ = std::string(4 - text.size(), '0') + text;
+        if (!text.empty() && text.size() <= 4)
+            paddedText_ = std::string(4 - text.size(), '0') + text;
         return paddedText_;
     }
     const std::string& PaddedText() const { return paddedText_; }
 
-private:
+  private:
     std::string paddedText_;
 };
 

@@ -10,7 +10,7 @@
 namespace tiltlink {
 
 class Operator {
-public:
+  public:
     virtual ~Operator() = default;
     // A plain OK message with the application's default title.
     virtual void Message(const QString& text) = 0;
@@ -25,7 +25,7 @@ public:
 
 // Test double: answers come from queues, everything asked is recorded in order.
 class ScriptedOperator final : public Operator {
-public:
+  public:
     void Message(const QString& text) override { asked.append(QStringLiteral("message:") + text); }
     bool Question(const QString& text) override {
         asked.append(QStringLiteral("question:") + text);
@@ -49,11 +49,11 @@ public:
         return out;
     }
 
-    std::deque<bool> answers;                   // for Question(), false when empty
-    std::deque<std::optional<QString>> files;   // for the dialogs, cancel when empty
+    std::deque<bool> answers;                  // for Question(), false when empty
+    std::deque<std::optional<QString>> files;  // for the dialogs, cancel when empty
     QStringList asked;
 
-private:
+  private:
     std::optional<QString> NextFile() {
         if (files.empty()) return std::nullopt;
         auto f = files.front();

@@ -8,7 +8,7 @@ namespace tiltlink {
 
 class QtSerialLink final : public SerialLink {
     Q_OBJECT
-public:
+  public:
     explicit QtSerialLink(const PortMap& map, QObject* parent = nullptr);
     ~QtSerialLink() override;
 
@@ -26,7 +26,7 @@ public:
     // Why the last Open() failed, in the operating system's words (for tooltips/logs).
     QString LastErrorText() const { return lastError_; }
 
-private:
+  private:
     void Apply();
     void OnError(QSerialPort::SerialPortError error);
     // QSerialPort reports a held lock, a busy device and a missing permission all as

@@ -35,14 +35,14 @@ struct HexView {
 };
 
 class HexReader {
-public:
+  public:
     explicit HexReader(SerialLink& link) : link_(link) {}
     std::optional<HexView> Tick();
     // True when a tick would change nothing until new bytes arrive.
     bool Idle() const { return pendingCount_ == 0 && link_.BytesWaiting() == 0; }
     int PendingCount() const { return pendingCount_; }
 
-private:
+  private:
     SerialLink& link_;
     int pendingCount_ = 0;  // HexPendingCount
 };
@@ -53,9 +53,9 @@ QString BytesToText(const QByteArray& bytes);
 
 // State shared by the two text readers; kept across output-mode switches.
 struct TextReaderState {
-    int pendingCount = 0;   // TextPendingCount
-    QString accumulator;    // TextAccumulator
-    int readCounter = 0;    // TextReadCounter
+    int pendingCount = 0;  // TextPendingCount
+    QString accumulator;   // TextAccumulator
+    int readCounter = 0;   // TextReadCounter
     void Reset() { *this = {}; }
 };
 

@@ -5,7 +5,7 @@ namespace tiltlink {
 std::string PadToZone(const std::string& text, int column) {
     constexpr int zone = 14;
     const int end = column - 1 + static_cast<int>(text.size());  // columns used so far
-    const int next = (end / zone + 1) * zone;                     // last column of this zone
+    const int next = (end / zone + 1) * zone;                    // last column of this zone
     return text + std::string(static_cast<std::size_t>(next - end), ' ');
 }
 

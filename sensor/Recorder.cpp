@@ -57,7 +57,8 @@ QList<RecordOutcome> Recorder::OnHexFrame(const HexView& v) {
 
 std::optional<RecordOutcome> Recorder::OnCalibRead(const QByteArray& read) {
     if (!state_.AccelRecordPending) return std::nullopt;
-    auto r = Append(state_.AccelRecordPath, AccelRecordLine(state_.AccelRecordNumber, read.toStdString()));
+    auto r = Append(state_.AccelRecordPath,
+                    AccelRecordLine(state_.AccelRecordNumber, read.toStdString()));
     state_.AccelRecordPending = false;
     // A line that could not be written keeps its number for the next try, so numbers stay
     // consecutive in the file.

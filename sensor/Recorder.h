@@ -31,7 +31,7 @@ struct RecordOutcome {
 };
 
 class Recorder {
-public:
+  public:
     explicit Recorder(const UserPaths& paths) : paths_(paths) {}
     RecordState& State() { return state_; }
     const RecordState& State() const { return state_; }
@@ -49,7 +49,7 @@ public:
     // The hook of a calibration-output read.
     std::optional<RecordOutcome> OnCalibRead(const QByteArray& read);
 
-private:
+  private:
     RecordOutcome Append(const QString& typedPath, const std::string& line);
 
     const UserPaths& paths_;

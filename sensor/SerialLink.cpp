@@ -26,7 +26,9 @@ QString SettingsForBaud(const QString& baudText) {
     return baudText + QStringLiteral(",N,8,1");
 }
 
-int BaudOfSettings(const QString& settings) { return settings.section(QLatin1Char(','), 0, 0).toInt(); }
+int BaudOfSettings(const QString& settings) {
+    return settings.section(QLatin1Char(','), 0, 0).toInt();
+}
 
 OpenResult MemorySerialLink::Open(int port) {
     const OpenResult r = results_.value(port, port >= 1 ? OpenResult::Ok : OpenResult::NotFound);

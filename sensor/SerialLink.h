@@ -15,14 +15,14 @@ enum class OpenResult { Ok, NotFound, Busy, NoPermission, Other };
 // Maps port numbers to devices. Port N is /dev/ttyS<N-1> unless the command line maps it
 // (--port N=DEVICE). Port numbers below 1 map to nothing.
 class PortMap {
-public:
+  public:
     void Map(int port, const QString& device) { overrides_[port] = device; }
     // Parses "N=DEVICE"; false when the text does not have that form.
     bool MapFromArgument(const QString& argument);
     QString Device(int port) const;
     bool IsMapped(int port) const { return overrides_.contains(port); }
 
-private:
+  private:
     QMap<int, QString> overrides_;
 };
 
@@ -32,7 +32,7 @@ int BaudOfSettings(const QString& settings);
 
 class SerialLink : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     ~SerialLink() override = default;
 
@@ -52,7 +52,7 @@ public:
     // The device the last Open() tried, for messages and tooltips.
     virtual QString DeviceName() const = 0;
 
-signals:
+  signals:
     void BytesArrived();
     // The device went away while open (adapter unplugged, far end closed); the link is closed.
     void Lost(const QString& reason);
@@ -61,7 +61,7 @@ signals:
 // Test double: bytes the test injects arrive as received bytes; writes are recorded.
 class MemorySerialLink final : public SerialLink {
     Q_OBJECT
-public:
+  public:
     using SerialLink::SerialLink;
     OpenResult Open(int port) override;
     void Close() override { open_ = false; }
@@ -85,7 +85,7 @@ public:
     // A scripted device: called for every write; what it returns arrives a moment later.
     std::function<QByteArray(const QByteArray&)> responder;
 
-private:
+  private:
     bool open_ = false;
     int openedPort_ = 0;
     QString settings_ = QStringLiteral("9600,N,8,1");

@@ -12,8 +12,10 @@ TickTimer::TickTimer(int intervalMs, std::function<bool()> tick, QObject* parent
 void TickTimer::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (on) timer_.start();
-    else timer_.stop();
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
 }
 
 void TickTimer::Wake() {
@@ -28,8 +30,10 @@ void TickTimer::OnTimeout() {
     ++ticks_;
     const bool more = tick_();
     inTick_ = false;
-    if (!more) timer_.stop();
-    else if (enabled_ && !timer_.isActive()) timer_.start();
+    if (!more)
+        timer_.stop();
+    else if (enabled_ && !timer_.isActive())
+        timer_.start();
 }
 
 }  // namespace tiltlink

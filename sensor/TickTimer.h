@@ -11,7 +11,7 @@ namespace tiltlink {
 
 class TickTimer : public QObject {
     Q_OBJECT
-public:
+  public:
     // tick returns true when it wants the next tick even without a wake-up.
     TickTimer(int intervalMs, std::function<bool()> tick, QObject* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     // For tests and benchmarks: number of ticks run.
     long long Ticks() const { return ticks_; }
 
-private:
+  private:
     void OnTimeout();
 
     QTimer timer_;

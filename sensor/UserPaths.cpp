@@ -21,13 +21,14 @@ QString UserPaths::Resolve(const QString& typed) const {
         QString rest = t.mid(2);
         rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const bool folder = rest.endsWith(QLatin1Char('/'));
-        QString out = QDir::cleanPath(root_ + QLatin1Char('/') + t[0].toUpper() + QLatin1Char('/') + rest);
+        QString out =
+            QDir::cleanPath(root_ + QLatin1Char('/') + t[0].toUpper() + QLatin1Char('/') + rest);
         return folder ? out + QLatin1Char('/') : out;
     }
     t.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const bool folder = t.endsWith(QLatin1Char('/'));
     QString out = t.startsWith(QLatin1Char('/')) ? QDir::cleanPath(t)
-                                                  : QDir::cleanPath(root_ + QLatin1Char('/') + t);
+                                                 : QDir::cleanPath(root_ + QLatin1Char('/') + t);
     return folder && out != QLatin1String("/") ? out + QLatin1Char('/') : out;
 }
 

@@ -9,7 +9,7 @@
 namespace tiltlink {
 
 class UserPaths {
-public:
+  public:
     // dataRoot empty: $TILTLINK_DATA, else ~/tiltlink.
     explicit UserPaths(QString dataRoot = {});
     const QString& DataRoot() const { return root_; }
@@ -19,7 +19,7 @@ public:
     // The file name after the last separator (empty when the text ends in a separator).
     static QString FileNamePart(const QString& typed);
 
-private:
+  private:
     QString root_;
 };
 

@@ -34,8 +34,10 @@ CalibrationPanels::CalibrationPanels(WindowContext& ctx) : ctx_(ctx) {
             [this] { CancelOrthogonal(ctx_.commands, ctx_.state.SensorAddress); });
     connect(ui.Command73, &QPushButton::clicked, this,
             [this] { CancelZero(ctx_.commands, ctx_.state.SensorAddress); });
-    connect(ui.Command79, &QPushButton::clicked, this, [this] { ctx_.state.TiltCheckPending = true; });
-    for (QPushButton* b : ui.Command81) connect(b, &QPushButton::clicked, this, &CalibrationPanels::OnCloseFigure);
+    connect(ui.Command79, &QPushButton::clicked, this,
+            [this] { ctx_.state.TiltCheckPending = true; });
+    for (QPushButton* b : ui.Command81)
+        connect(b, &QPushButton::clicked, this, &CalibrationPanels::OnCloseFigure);
     ctx_.closeFigures = [this] {
         const auto open = figures_;
         figures_.clear();  // closing a figure calls back here; the list is already empty then
@@ -57,10 +59,14 @@ QList<FigureWindow*> CalibrationPanels::Figures() const {
 
 QString CalibrationPanels::FaceCaption(int i) {
     switch (i) {
-        case 1: return QStringLiteral("记录零面数据2");
-        case 2: return QStringLiteral("记录左侧面数据1");
-        case 3: return QStringLiteral("记录左侧面数据2");
-        default: return QStringLiteral("记录斜面数据%1").arg(i - 3);
+        case 1:
+            return QStringLiteral("记录零面数据2");
+        case 2:
+            return QStringLiteral("记录左侧面数据1");
+        case 3:
+            return QStringLiteral("记录左侧面数据2");
+        default:
+            return QStringLiteral("记录斜面数据%1").arg(i - 3);
     }
 }
 
@@ -68,14 +74,16 @@ QString CalibrationPanels::FaceCaption(int i) {
 
 void CalibrationPanels::OnCreatePrecisionFile() {
     // Replacing an existing record file asks first: a finished calibration's data is precious.
-    const auto file = ctx_.op->SaveFile(QStringLiteral("KB417精度标定文件保存为"), TextFilter, true);
+    const auto file =
+        ctx_.op->SaveFile(QStringLiteral("KB417精度标定文件保存为"), TextFilter, true);
     if (!file) return;
     dialog1File_ = *file;
     ctx_.recorder.State().AccelRecordPath = *file;
     const QString error = CreateFileWith(*file, QByteArray::fromStdString(RecordFileHead()));
     if (!error.isEmpty()) {
         // The file was not made: say so, or every record after this would go nowhere.
-        ctx_.op->Message(QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(*file), error));
+        ctx_.op->Message(
+            QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(*file), error));
         return;
     }
     accelRecordCount_ = 0;
@@ -85,8 +93,10 @@ void CalibrationPanels::OnCreatePrecisionFile() {
 void CalibrationPanels::OnAccelOutput() {
     ctx_.ui.SSTab1->setCurrentIndex(2);
     ctx_.Timer4.SetEnabled(true);
-    if (ctx_.Timer2.IsEnabled()) ctx_.Timer2.SetEnabled(false);
-    else if (ctx_.Timer3.IsEnabled()) ctx_.Timer3.SetEnabled(false);
+    if (ctx_.Timer2.IsEnabled())
+        ctx_.Timer2.SetEnabled(false);
+    else if (ctx_.Timer3.IsEnabled())
+        ctx_.Timer3.SetEnabled(false);
     ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, EnableOutputMode, OpAccelOutput);
 }
 
@@ -120,16 +130,19 @@ void CalibrationPanels::OnAngleCompensation() {
     const double end = NumberValue(ui.Text7->text().toStdString());
     const double interval = NumberValue(ui.Text8->text().toStdString());
     const std::uint8_t address = ctx_.state.SensorAddress;
-    const calc::Result result = calc::Precision(QFile::encodeName(*file).toStdString(), start, end, interval);
+    const calc::Result result =
+        calc::Precision(QFile::encodeName(*file).toStdString(), start, end, interval);
     if (!result.ok) {
         // The sensor is already back in HEX output: without a message the operator would
         // believe the calibration was downloaded.
-        ctx_.op->Message(QStringLiteral("精度标定计算失败,没有下载系数:\n%1").arg(QString::fromStdString(result.error)));
+        ctx_.op->Message(QStringLiteral("精度标定计算失败,没有下载系数:\n%1")
+                             .arg(QString::fromStdString(result.error)));
         return;
     }
     ui.Label35->setText(QStringLiteral("精度控件版本号:") + QString::fromStdString(result.version));
     QString why;
-    const auto block = CoefficientBlock(address, EnablePrecision, OpWritePrecision, result.rows, 1, PrecisionValues, &why);
+    const auto block = CoefficientBlock(address, EnablePrecision, OpWritePrecision, result.rows, 1,
+                                        PrecisionValues, &why);
     if (!block) {
         ctx_.op->Message(QStringLiteral("精度标定结果无效,没有下载系数: %1").arg(why));
         return;
@@ -150,7 +163,8 @@ void CalibrationPanels::OnCreateOrthoFile() {
     auto port = Port();
     const std::uint8_t address = ctx_.state.SensorAddress;
     if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready) return;
-    const auto file = ctx_.op->SaveFile(QStringLiteral("KB417正交标定文件保存为"), TextFilter, true);
+    const auto file =
+        ctx_.op->SaveFile(QStringLiteral("KB417正交标定文件保存为"), TextFilter, true);
     if (!file) return;
     auto& rec = ctx_.recorder.State();
     rec.OrthoDialogFileName = *file;
@@ -158,10 +172,12 @@ void CalibrationPanels::OnCreateOrthoFile() {
     rec.OrthoFaceIndex = 0;
     const QString error = CreateFileWith(*file, QByteArray::fromStdString(RecordFileHead()));
     if (!error.isEmpty()) {
-        ctx_.op->Message(QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(*file), error));
+        ctx_.op->Message(
+            QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(*file), error));
         return;
     }
-    ctx_.op->Message(QStringLiteral(" 正交文件") + QDir::toNativeSeparators(*file) + QStringLiteral("创建成功!"));
+    ctx_.op->Message(QStringLiteral(" 正交文件") + QDir::toNativeSeparators(*file) +
+                     QStringLiteral("创建成功!"));
     ctx_.commands.SendCommand(address, OpContinuousOutput);
     ctx_.Timer1.SetEnabled(true);
 }
@@ -176,7 +192,8 @@ void CalibrationPanels::OnRecordFace() {
 
 void CalibrationPanels::OnOrthoCompensation() {
     auto& ui = ctx_.ui;
-    for (QLabel* l : {ui.Label36, ui.Label37, ui.Label38, ui.Label39, ui.Label40}) l->setText(QString());
+    for (QLabel* l : {ui.Label36, ui.Label37, ui.Label38, ui.Label39, ui.Label40})
+        l->setText(QString());
     auto port = Port();
     const std::uint8_t address = ctx_.state.SensorAddress;
     if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready) {
@@ -195,19 +212,24 @@ void CalibrationPanels::OnOrthoCompensation() {
     QString why;
     std::optional<Bytes> block;
     if (result.ok && result.rows.size() >= 14)
-        block = CoefficientBlock(address, EnableOrthogonal, OpWriteOrthogonal, result.rows, 1, OrthogonalValues, &why);
+        block = CoefficientBlock(address, EnableOrthogonal, OpWriteOrthogonal, result.rows, 1,
+                                 OrthogonalValues, &why);
     if (!block) {
         ui.Label36->setText(ComponentError);
         ui.Label36->setToolTip(result.ok ? why : QString::fromStdString(result.error));
-        ctx_.status(QStringLiteral("正交标定计算失败: %1").arg(result.ok ? why : QString::fromStdString(result.error)));
+        ctx_.status(QStringLiteral("正交标定计算失败: %1")
+                        .arg(result.ok ? why : QString::fromStdString(result.error)));
         return;
     }
     ui.Label36->setToolTip(QString());
     ui.Label36->setText(QStringLiteral("正交控件版本号") + QString::fromStdString(result.version));
-    const std::pair<QLabel*, const char*> merits[] = {
-        {ui.Label37, "补偿前最大值"}, {ui.Label38, "补偿前最小值"}, {ui.Label39, "补偿后最大值"}, {ui.Label40, "补偿后最小值"}};
+    const std::pair<QLabel*, const char*> merits[] = {{ui.Label37, "补偿前最大值"},
+                                                      {ui.Label38, "补偿前最小值"},
+                                                      {ui.Label39, "补偿后最大值"},
+                                                      {ui.Label40, "补偿后最小值"}};
     for (int i = 0; i < 4; ++i)
-        merits[i].first->setText(QString::fromUtf8(merits[i].second) + FormatFixed(result.rows[static_cast<std::size_t>(10 + i)], 3));
+        merits[i].first->setText(QString::fromUtf8(merits[i].second) +
+                                 FormatFixed(result.rows[static_cast<std::size_t>(10 + i)], 3));
     ctx_.commands.SendBytes(*block);
     ShowFigureAndWait(QStringLiteral("正交标定结果"), result);
     ctx_.Timer1.SetEnabled(true);

@@ -18,7 +18,7 @@ class FigureWindow;
 
 class CalibrationPanels : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CalibrationPanels(WindowContext& ctx);
 
     // Precision calibration
@@ -27,10 +27,10 @@ public:
     void OnRecordAccel();          // Command49
     void OnAngleCompensation();    // Command45
     // Orthogonal calibration
-    void OnCreateOrthoFile();      // Command56
-    void OnRecordFace();           // Command54
-    void OnOrthoCompensation();    // Command55
-    void OnCloseFigure();          // Command81, either index
+    void OnCreateOrthoFile();    // Command56
+    void OnRecordFace();         // Command54
+    void OnOrthoCompensation();  // Command55
+    void OnCloseFigure();        // Command81, either index
 
     int AccelRecordCount() const { return accelRecordCount_; }
     // The file last chosen in the precision panel's dialog.
@@ -41,7 +41,7 @@ public:
     // Caption of the record button after `faceIndex` presses.
     static QString FaceCaption(int faceIndex);
 
-private:
+  private:
     CalibrationPort Port();
     // Shows the figure and waits until "关图 " or the figure's own close box clears FigureOpen.
     void ShowFigureAndWait(const QString& title, const calc::Result& result);

@@ -25,8 +25,10 @@ CommandPanel::CommandPanel(WindowContext& ctx, PortPanel& port) : ctx_(ctx), por
         auto* button = ui.Window()->findChild<QPushButton*>(QLatin1String(c.button));
         if (!button) continue;
         connect(button, &QPushButton::clicked, this, [this, c] {
-            if (c.enableCode) ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, c.enableCode, c.opCode);
-            else ctx_.commands.SendCommand(ctx_.state.SensorAddress, c.opCode);
+            if (c.enableCode)
+                ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, c.enableCode, c.opCode);
+            else
+                ctx_.commands.SendCommand(ctx_.state.SensorAddress, c.opCode);
         });
     }
     connect(ui.Command23, &QPushButton::clicked, this, &CommandPanel::OnHexOutput);
@@ -74,7 +76,8 @@ std::uint8_t CommandPanel::AddressInUse() const {
     // enabling frame must carry the address the sensor has now, i.e. the one the program last
     // talked to, else the one its last frame showed.
     if (const auto last = ctx_.commands.LastAddress()) return *last;
-    if (const auto shown = AddressFromText(ctx_.ui.Label7->text()); shown && !ctx_.ui.Label7->text().isEmpty())
+    if (const auto shown = AddressFromText(ctx_.ui.Label7->text());
+        shown && !ctx_.ui.Label7->text().isEmpty())
         return *shown;
     return ctx_.state.SensorAddress;
 }
@@ -98,7 +101,8 @@ void CommandPanel::OnStartRecording() {
         ctx_.status(QStringLiteral("正在保存数据到: %1").arg(r.file));
         ctx_.ui.Text14->setToolTip(r.file);
     } else {
-        ctx_.alert(QStringLiteral("无法保存数据到: %1\n%2").arg(r.file.isEmpty() ? ctx_.ui.Text14->text() : r.file, r.error));
+        ctx_.alert(QStringLiteral("无法保存数据到: %1\n%2")
+                       .arg(r.file.isEmpty() ? ctx_.ui.Text14->text() : r.file, r.error));
     }
 }
 
@@ -106,8 +110,9 @@ void CommandPanel::OnStopRecording() {
     const bool was = ctx_.recorder.State().ContinuousRecordOn;
     ctx_.recorder.StopContinuous();
     if (was)
-        ctx_.status(QStringLiteral("已停止保存数据: %1")
-                        .arg(ctx_.recorder.Paths().Resolve(ctx_.recorder.State().ContinuousRecordPath)));
+        ctx_.status(
+            QStringLiteral("已停止保存数据: %1")
+                .arg(ctx_.recorder.Paths().Resolve(ctx_.recorder.State().ContinuousRecordPath)));
 }
 
 }  // namespace tiltlink::ui

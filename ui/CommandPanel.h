@@ -11,7 +11,7 @@ class PortPanel;
 
 class CommandPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     CommandPanel(WindowContext& ctx, PortPanel& port);
 
     void OnHexOutput();
@@ -21,7 +21,7 @@ public:
     void OnStartRecording();
     void OnStopRecording();
 
-private:
+  private:
     std::uint8_t AddressInUse() const;
 
     WindowContext& ctx_;

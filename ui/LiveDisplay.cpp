@@ -17,7 +17,8 @@ static void SetText(QLabel* label, const QString& text) {
 void LiveDisplay::Report(const QList<RecordOutcome>& outcomes) {
     for (const auto& r : outcomes)
         if (!r.ok())
-            ctx_.alert(QStringLiteral("记录没有写入: %1\n%2").arg(r.file.isEmpty() ? QStringLiteral("(没有文件)") : r.file, r.error));
+            ctx_.alert(QStringLiteral("记录没有写入: %1\n%2")
+                           .arg(r.file.isEmpty() ? QStringLiteral("(没有文件)") : r.file, r.error));
 }
 
 bool LiveDisplay::HexTick() {

@@ -11,7 +11,7 @@ namespace tiltlink::ui {
 
 class LiveDisplay : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit LiveDisplay(WindowContext& ctx);
 
     bool HexTick();
@@ -22,11 +22,11 @@ public:
     // Frames taken by the HEX reader since start (benchmarks compare it with frames sent).
     long long FramesShown() const { return framesShown_; }
 
-signals:
+  signals:
     // A HEX frame has been shown (after all labels are set).
     void FrameShown();
 
-private:
+  private:
     void Report(const QList<RecordOutcome>& outcomes);
 
     WindowContext& ctx_;

@@ -41,10 +41,10 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     timer2_ = std::make_unique<TickTimer>(3, [this] { return display_->HexTick(); });
     timer3_ = std::make_unique<TickTimer>(8, [this] { return display_->AsciiTick(); });
     timer4_ = std::make_unique<TickTimer>(10, [this] { return display_->CalibTick(); });
-    ctx_ = std::unique_ptr<WindowContext>(new WindowContext{
-        *layout_, link_, ports, waits_, commands_, recorder_, state_, *timer1_, *timer2_,
-        *timer3_, *timer4_, [this](const QString& t) { ShowStatus(t); },
-        [this](const QString& t) { Alert(t); }});
+    ctx_ = std::unique_ptr<WindowContext>(
+        new WindowContext{*layout_, link_, ports, waits_, commands_, recorder_, state_, *timer1_,
+                          *timer2_, *timer3_, *timer4_, [this](const QString& t) { ShowStatus(t); },
+                          [this](const QString& t) { Alert(t); }});
     port_ = std::make_unique<PortPanel>(*ctx_);
     display_ = std::make_unique<LiveDisplay>(*ctx_);
     commands_panel_ = std::make_unique<CommandPanel>(*ctx_, *port_);
@@ -59,16 +59,20 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     connect(&link_, &SerialLink::BytesArrived, &waits_, &Waits::Wake);
     connect(layout_->Text5, &QLineEdit::textChanged, timer1_.get(), &TickTimer::Wake);
 
-    connect(layout_->Command13, &QPushButton::clicked, this, [this] { layout_->SSTab2->setCurrentIndex(1); });
-    connect(layout_->Command58, &QPushButton::clicked, this, [this] { layout_->SSTab2->setCurrentIndex(0); });
+    connect(layout_->Command13, &QPushButton::clicked, this,
+            [this] { layout_->SSTab2->setCurrentIndex(1); });
+    connect(layout_->Command58, &QPushButton::clicked, this,
+            [this] { layout_->SSTab2->setCurrentIndex(0); });
     connect(layout_->SSTab3, &QTabWidget::currentChanged, this, [this] {
-        for (QLabel* l : {layout_->Label33, layout_->Label35, layout_->Label36}) l->setText(QStringLiteral(" "));
+        for (QLabel* l : {layout_->Label33, layout_->Label35, layout_->Label36})
+            l->setText(QStringLiteral(" "));
     });
     connect(layout_->Command2, &QPushButton::clicked, this, &QWidget::close);
 
     statusBar()->setSizeGripEnabled(false);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
-                    Qt::WindowCloseButtonHint) & ~Qt::WindowMaximizeButtonHint);
+                    Qt::WindowCloseButtonHint) &
+                   ~Qt::WindowMaximizeButtonHint);
     adjustSize();
     setFixedSize(sizeHint());
 }
@@ -77,10 +81,14 @@ MainWindow::~MainWindow() = default;
 
 TickTimer& MainWindow::Timer(int n) {
     switch (n) {
-        case 1: return *timer1_;
-        case 2: return *timer2_;
-        case 3: return *timer3_;
-        default: return *timer4_;
+        case 1:
+            return *timer1_;
+        case 2:
+            return *timer2_;
+        case 3:
+            return *timer3_;
+        default:
+            return *timer4_;
     }
 }
 
@@ -110,7 +118,8 @@ void MainWindow::CreateWorkingFolders() {
             QDir().mkpath(paths_.Resolve(typed.left(2) + QLatin1Char('\\')));
         return EnsureFolder(folder).isEmpty();
     };
-    bool ok = ensure(layout_->Text4->text()) && ensure(layout_->Text14->text()) && ensure(layout_->Text23->text());
+    bool ok = ensure(layout_->Text4->text()) && ensure(layout_->Text14->text()) &&
+              ensure(layout_->Text23->text());
     if (!ok) {
         layout_->Text4->clear();
         layout_->Text14->clear();
@@ -140,8 +149,8 @@ QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
 void MainWindow::Alert(const QString& text) {
     ShowStatus(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     if (!alertBox_) {
-        alertBox_ = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
-                                    QMessageBox::Ok, this);
+        alertBox_ = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                    text, QMessageBox::Ok, this);
         alertBox_->setModal(false);
     }
     alertBox_->setText(text);

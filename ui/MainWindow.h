@@ -19,7 +19,7 @@ class QtOperator;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // The link and the port map belong to the caller (the program or a test).
     MainWindow(bool factoryEdition, SerialLink& link, const PortMap& ports, const Clock& clock,
                const UserPaths& paths, QWidget* parent = nullptr);
@@ -41,10 +41,10 @@ public:
     // Work flows ask through this operator; by default real dialogs, in tests a script.
     void SetOperator(Operator& op) { ctx_->op = &op; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     bool Timer1Tick();
     void CreateWorkingFolders();
     void ShowStatus(const QString& text);

@@ -26,11 +26,16 @@ PortPanel::PortPanel(WindowContext& ctx) : ctx_(ctx) {
 
 QString PortPanel::MessageFor(OpenResult r) {
     switch (r) {
-        case OpenResult::Ok: return {};
-        case OpenResult::NotFound: return QStringLiteral("串口不存在");
-        case OpenResult::Busy: return QStringLiteral("串口被占用");
-        case OpenResult::NoPermission: return QStringLiteral("无权限打开串口(需加入dialout组)");
-        case OpenResult::Other: break;
+        case OpenResult::Ok:
+            return {};
+        case OpenResult::NotFound:
+            return QStringLiteral("串口不存在");
+        case OpenResult::Busy:
+            return QStringLiteral("串口被占用");
+        case OpenResult::NoPermission:
+            return QStringLiteral("无权限打开串口(需加入dialout组)");
+        case OpenResult::Other:
+            break;
     }
     return QStringLiteral("串口打开失败");
 }
@@ -101,7 +106,8 @@ void PortPanel::OnCommand1() {
             ShowFailure(r);
             return;
         }
-        ctx_.status(QStringLiteral("串口已打开: %1, %2").arg(ctx_.link.DeviceName(), ctx_.link.Settings()));
+        ctx_.status(
+            QStringLiteral("串口已打开: %1, %2").arg(ctx_.link.DeviceName(), ctx_.link.Settings()));
     }
     ui.Label3->setText(QString());
 }

@@ -9,7 +9,7 @@ namespace tiltlink::ui {
 
 class PortPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit PortPanel(WindowContext& ctx);
 
     // Opens and closes the port once so a missing or busy port shows at start-up.
@@ -23,7 +23,7 @@ public:
     void OnText1Changed();
     void OnCombo1Changed(const QString& text);
 
-private:
+  private:
     void ShowClosed();
     void ShowOpen();
     void ShowFailure(OpenResult r);

@@ -12,7 +12,8 @@ void QtOperator::Message(const QString& text) {
 }
 
 bool QtOperator::Question(const QString& text) {
-    return QMessageBox::warning(parent_, QStringLiteral("警告"), text, QMessageBox::Ok | QMessageBox::Cancel,
+    return QMessageBox::warning(parent_, QStringLiteral("警告"), text,
+                                QMessageBox::Ok | QMessageBox::Cancel,
                                 QMessageBox::Ok) == QMessageBox::Ok;
 }
 
@@ -23,15 +24,19 @@ QString QtOperator::QtFilter(const QString& filter) {
         QString name = parts[i];
         const QString pattern = parts[i + 1];
         // The description often repeats the pattern in brackets already.
-        if (!name.contains(pattern)) name += QStringLiteral(" (%1)").arg(QString(pattern).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        if (!name.contains(pattern))
+            name += QStringLiteral(" (%1)").arg(
+                QString(pattern).replace(QLatin1Char(';'), QLatin1Char(' ')));
         out.append(name);
     }
     return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> QtOperator::SaveFile(const QString& title, const QString& filter, bool askOverwrite) {
-    const QString f = QFileDialog::getSaveFileName(parent_, title, lastFolder_, QtFilter(filter), nullptr,
-                                                   askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+std::optional<QString> QtOperator::SaveFile(const QString& title, const QString& filter,
+                                            bool askOverwrite) {
+    const QString f = QFileDialog::getSaveFileName(
+        parent_, title, lastFolder_, QtFilter(filter), nullptr,
+        askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (f.isEmpty()) return std::nullopt;
     lastFolder_ = QFileInfo(f).absolutePath();
     return f;

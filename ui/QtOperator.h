@@ -8,17 +8,18 @@
 namespace tiltlink::ui {
 
 class QtOperator final : public Operator {
-public:
+  public:
     explicit QtOperator(QWidget* parent) : parent_(parent) {}
     void Message(const QString& text) override;
     bool Question(const QString& text) override;
-    std::optional<QString> SaveFile(const QString& title, const QString& filter, bool askOverwrite) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                    bool askOverwrite) override;
     std::optional<QString> OpenFile(const QString& title, const QString& filter) override;
 
     // "文本文件(*.txt)|*.txt" (description|pattern pairs) as a Qt filter "文本文件 (*.txt)".
     static QString QtFilter(const QString& filter);
 
-private:
+  private:
     QWidget* parent_;
     QString lastFolder_;
 };

@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
         std::lock_guard lock(m);
         std::optional<Steady::time_point> shown;
         while (!sentAt.empty() && sentAt.front() <= now) shown = sentAt.front(), sentAt.pop_front();
-        if (shown) shownFrames.emplace_back(*shown, std::chrono::duration<double, std::milli>(now - *shown).count());
+        if (shown)
+            shownFrames.emplace_back(
+                *shown, std::chrono::duration<double, std::milli>(now - *shown).count());
     });
     std::vector<Steady::time_point> allSent;
     bus.SetFrameHook([&](std::uint8_t, sim::TimePoint at, const std::vector<std::uint8_t>& f) {
@@ -94,7 +96,9 @@ int main(int argc, char** argv) {
         allSent.push_back(at);
     });
 
-    std::printf("| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |\n");
+    std::printf(
+        "| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | "
+        "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     const char* speedButtons[] = {"Command14", "Command15", "Command16", "Command17", "Command18"};
     for (int baud : {9600, 38400}) {
@@ -123,10 +127,12 @@ int main(int argc, char** argv) {
                 for (const auto& [s, l] : shownFrames)
                     if (s >= t0 && s < t1) ++shown, lat.push_back(l);
             }
-            std::printf("| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |\n", baud, speed,
-                        sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown, sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
-                        Percentile(lat, 0.5), Percentile(lat, 0.99), shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0,
-                        100.0 * cpu / wall);
+            std::printf(
+                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |\n", baud,
+                speed, sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown,
+                sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
+                Percentile(lat, 0.5), Percentile(lat, 0.99),
+                shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0, 100.0 * cpu / wall);
         }
     }
 
@@ -142,7 +148,10 @@ int main(int argc, char** argv) {
     t.restart();
     w.WaitsRef().WaitMs(10000);
     const double waiting = 100.0 * (ThreadCpu() - cpu0) / (t.elapsed() / 1000.0);
-    std::printf("\nWindow-thread CPU, port open, nothing arriving: idle %.2f%%, during a 10 s WaitMs %.2f%%\n", idle, waiting);
+    std::printf(
+        "\nWindow-thread CPU, port open, nothing arriving: idle %.2f%%, during a 10 s WaitMs "
+        "%.2f%%\n",
+        idle, waiting);
     link.Close();
     bus.Stop();
     return 0;

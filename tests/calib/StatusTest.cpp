@@ -7,7 +7,9 @@
 
 using namespace tiltlink;
 
-static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+static QByteArray Q(const Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
 
 // Answers status queries from a list of replies (one per query) and records the codes it got.
 struct ScriptedSensor {
@@ -16,7 +18,8 @@ struct ScriptedSensor {
     QList<QByteArray> received;
     QByteArray operator()(const QByteArray& w) {
         received.append(w);
-        if (w == Q(CommandFrame(2, OpStatusQuery)) && !replies.isEmpty()) return streaming + replies.takeFirst();
+        if (w == Q(CommandFrame(2, OpStatusQuery)) && !replies.isEmpty())
+            return streaming + replies.takeFirst();
         return {};
     }
 };
@@ -40,7 +43,7 @@ struct Rig {
 
 class StatusTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readinessTextJoinsBytesWithoutLeadingZeros() {
         StatusReply r{{0xAA, 0x00, 0x00, 0xDD}};
         QCOMPARE(ReadinessText(r, {0, 2, 3}), QString("AA0DD"));
@@ -55,11 +58,14 @@ private slots:
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QList<QByteArray>>("cancels");
         const QByteArray clean = QByteArray::fromHex("aa000000");
-        QTest::newRow("clean sensor") << QList<QByteArray>{clean, clean} << QList<bool>{}
+        QTest::newRow("clean sensor")
+            << QList<QByteArray>{clean, clean} << QList<bool>{}
             << QStringList{"message:2号倾角可以正交标定!"} << true << QList<QByteArray>{};
-        QTest::newRow("zero mark cancelled") << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), clean} << QList<bool>{true}
-            << QStringList{"question:2号地址倾角已做过零点标定,是否取消?", "message:2号倾角可以正交标定!"} << true
-            << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+        QTest::newRow("zero mark cancelled")
+            << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), clean} << QList<bool>{true}
+            << QStringList{"question:2号地址倾角已做过零点标定,是否取消?",
+                           "message:2号倾角可以正交标定!"}
+            << true << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
         QTest::newRow("both marks, temperature not offered") << QList<QByteArray>{QByteArray::fromHex("aabbccdd"), QByteArray::fromHex("aabb0000")}
             << QList<bool>{true, true}
             << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!",
@@ -67,15 +73,21 @@ private slots:
             << QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)), Q(CommandPair(2, EnablePrecision, OpCancelZero))};
         QTest::newRow("cancel in a prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")} << QList<bool>{false}
             << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!"} << false << QList<QByteArray>{};
-        QTest::newRow("no precision") << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{}
+        QTest::newRow("no precision")
+            << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{}
             << QStringList{"message:2号地址倾角请先做精度标定!"} << false << QList<QByteArray>{};
-        QTest::newRow("first query silent") << QList<QByteArray>{} << QList<bool>{}
-            << QStringList{"message:读状态错误!"} << false << QList<QByteArray>{};
-        QTest::newRow("second query silent") << QList<QByteArray>{clean} << QList<bool>{}
+        QTest::newRow("first query silent")
+            << QList<QByteArray>{} << QList<bool>{} << QStringList{"message:读状态错误!"} << false
+            << QList<QByteArray>{};
+        QTest::newRow("second query silent")
+            << QList<QByteArray>{clean} << QList<bool>{}
             << QStringList{"message:2号地址倾角读状态错误!"} << false << QList<QByteArray>{};
-        QTest::newRow("mark not cleared") << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), QByteArray::fromHex("aa0000dd")} << QList<bool>{true}
-            << QStringList{"question:2号地址倾角已做过零点标定,是否取消?", "message:开始正交标定失败,请重试!"} << false
-            << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+        QTest::newRow("mark not cleared")
+            << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), QByteArray::fromHex("aa0000dd")}
+            << QList<bool>{true}
+            << QStringList{"question:2号地址倾角已做过零点标定,是否取消?",
+                           "message:开始正交标定失败,请重试!"}
+            << false << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
     }
 
     void prepareOutcomes() {

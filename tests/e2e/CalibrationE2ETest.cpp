@@ -13,13 +13,13 @@
 #include <cmath>
 
 #include "CalibrationPanels.h"
+#include "EventLoopWait.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
 #include "Physics.h"
 #include "QtSerialLink.h"
 #include "Readers.h"
-#include "EventLoopWait.h"
 #include "SimBus.h"
 
 using namespace tiltlink;
@@ -100,7 +100,9 @@ struct Rig {
                 Pose(sim::RotaryTable(axis, a, fixture));
                 Spin(150);  // the next reading comes from the new position
                 ui.Command49->click();
-                if (!WaitFor([&] { return !window->RecorderRef().State().AccelRecordPending; }, 3000)) return false;
+                if (!WaitFor([&] { return !window->RecorderRef().State().AccelRecordPending; },
+                             3000))
+                    return false;
             }
         }
         CloseFigureWhenShown(0, figureTitle);
@@ -121,7 +123,7 @@ struct Rig {
 
 class CalibrationE2ETest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void precisionCalibrationMakesTheSensorAccurate() {
         QElapsedTimer wall;
         wall.start();
@@ -132,7 +134,8 @@ private slots:
         const auto before = r.Output(sim::RotaryTable(0, 42.5));
         QString figureTitle;
         QVERIFY(r.RunPrecision(&figureTitle));
-        QCOMPARE(r.op.asked.value(0), QString("save:KB417精度标定文件保存为|文本文件(*.txt)|*.txt"));
+        QCOMPARE(r.op.asked.value(0),
+                 QString("save:KB417精度标定文件保存为|文本文件(*.txt)|*.txt"));
         QCOMPARE(r.op.asked.value(1), QString("open:KB417精度标定文件为|文本文件(*.txt)|*.txt"));
         QCOMPARE(L.Command49->text(), QString("记录加速度74"));
         QVERIFY2(figureTitle == QString("精度标定结果"), qPrintable(r.op.asked.join(" / ")));
@@ -149,10 +152,13 @@ private slots:
         for (int axis = 0; axis < 2; ++axis)
             for (double a = -87.5; a < 90; a += 5) {
                 const auto t = r.Output(sim::RotaryTable(axis, a));
-                worst = std::max({worst, std::abs(t.xDeg - (axis == 0 ? a : 0.0)), std::abs(t.yDeg - (axis == 1 ? a : 0.0))});
+                worst = std::max({worst, std::abs(t.xDeg - (axis == 0 ? a : 0.0)),
+                                  std::abs(t.yDeg - (axis == 1 ? a : 0.0))});
             }
-        qInfo("precision: error at 42.5 before %.4f deg; worst held-out error after %.4f deg; %lld ms",
-              std::abs(before.xDeg - 42.5), worst, static_cast<long long>(wall.elapsed()));
+        qInfo(
+            "precision: error at 42.5 before %.4f deg; worst held-out error after %.4f deg; %lld "
+            "ms",
+            std::abs(before.xDeg - 42.5), worst, static_cast<long long>(wall.elapsed()));
         QVERIFY2(worst <= 0.02, qPrintable(QString::number(worst)));
         QVERIFY(std::abs(before.xDeg - 42.5) > 0.05);  // the unit really needed calibrating
         QVERIFY2(wall.elapsed() < 60000, "the precision calibration must stay under a minute");
@@ -187,18 +193,21 @@ private slots:
         r.op.asked.clear();
         r.op.files = {file, file};
         L.Command56->click();  // 创建文件: prepares the sensor, then asks for the file
-        QCOMPARE(r.op.Messages(), (QStringList{"2号倾角可以正交标定!", " 正交文件" + file + "创建成功!"}));
+        QCOMPARE(r.op.Messages(),
+                 (QStringList{"2号倾角可以正交标定!", " 正交文件" + file + "创建成功!"}));
         QVERIFY(r.window->Timer(1).IsEnabled());
         QVERIFY(WaitFor([&] { return r.bus.State(2)->continuous; }, 2000));
 
         std::vector<sim::Vec3> poses = {sim::OnPlane(0.1, -0.1, 0), sim::OnPlane(0.1, -0.1, 180),
-                                        sim::OnLeftSideFace(0.1, -0.1, false), sim::OnLeftSideFace(0.1, -0.1, true)};
+                                        sim::OnLeftSideFace(0.1, -0.1, false),
+                                        sim::OnLeftSideFace(0.1, -0.1, true)};
         for (int k = 0; k < 12; ++k) poses.push_back(sim::OnSlope(20.0, 30.0 * k));
         for (const auto& p : poses) {
             r.Pose(p);
             Spin(500);  // the filter has taken in the new position
             L.Command54->click();
-            QVERIFY(WaitFor([&] { return !r.window->RecorderRef().State().OrthoRecordPending; }, 3000));
+            QVERIFY(
+                WaitFor([&] { return !r.window->RecorderRef().State().OrthoRecordPending; }, 3000));
         }
         QCOMPARE(L.Command54->text(), QString("记录斜面数据13"));
 
@@ -206,7 +215,8 @@ private slots:
         r.CloseFigureWhenShown(-1, &figureTitle);  // this time by the figure's own close box
         r.op.asked.clear();
         L.Command55->click();  // 正交补偿: returns after the figure closed and the 1600 ms pause
-        QVERIFY2(figureTitle == QString("正交标定结果"), qPrintable(r.op.asked.join(" / ") + L.Label36->text()));
+        QVERIFY2(figureTitle == QString("正交标定结果"),
+                 qPrintable(r.op.asked.join(" / ") + L.Label36->text()));
         QVERIFY(L.Label36->text().startsWith("正交控件版本号"));
         QVERIFY(L.Label37->text().startsWith("补偿前最大值"));
         QVERIFY(L.Label40->text().startsWith("补偿后最小值"));
@@ -214,8 +224,10 @@ private slots:
         QVERIFY(WaitFor([&] { return r.bus.State(2)->continuous; }, 2000));
         QVERIFY(r.bus.State(2)->marks.orthogonal);
         const double after = std::max(spread(10), spread(30));
-        qInfo("orthogonal: combined tilt spread over 12 headings before %.4f deg, after %.4f deg; %lld ms", before,
-              after, static_cast<long long>(wall.elapsed()));
+        qInfo(
+            "orthogonal: combined tilt spread over 12 headings before %.4f deg, after %.4f deg; "
+            "%lld ms",
+            before, after, static_cast<long long>(wall.elapsed()));
         QVERIFY2(after <= 0.02, qPrintable(QString::number(after)));
         QVERIFY(before > 0.05);
     }

@@ -2,21 +2,21 @@
 // sensor bus: what a user sees when they open the port, change settings, switch the baud rate,
 // write an address, and when the device disappears.
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
 
+#include "EventLoopWait.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
-#include "QtSerialLink.h"
 #include "OpCodes.h"
-#include "EventLoopWait.h"
+#include "QtSerialLink.h"
 #include "SimBus.h"
 
 using namespace tiltlink;
@@ -61,7 +61,7 @@ struct Rig {
 
 class LiveSimTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void liveValuesFollowTheSensor() {
         Rig r;
         QVERIFY(r.started);
@@ -94,7 +94,8 @@ private slots:
         r.bus.SetTilt(2, {4.56, 1.0});
         WAIT_COMPARE(r.L().Label16->text(), QString("X角度-4.56"), 3000);
         QCOMPARE(r.L().Label17->text(), QString("Y角度1.00"));
-        QVERIFY(r.L().Text2->toPlainText().contains("-04.56") || r.L().Text2->toPlainText().contains("-4.56"));
+        QVERIFY(r.L().Text2->toPlainText().contains("-04.56") ||
+                r.L().Text2->toPlainText().contains("-4.56"));
         r.L().Command23->click();
         r.bus.SetTilt(2, {1.0, 2.0});
         WAIT_COMPARE(r.L().Label11->text(), QString("2.00"), 3000);
@@ -139,14 +140,15 @@ private slots:
         r.bus.SetTilt(3, {7.5, 0});
         Spin(600);
         QVERIFY(r.L().Label10->text() != QString("7.50"));  // no reading without a request
-        r.Button("Command35")->click();  // 连续输出
+        r.Button("Command35")->click();                     // 连续输出
         WAIT_COMPARE(r.L().Label10->text(), QString("7.50"), 3000);
     }
 
     void unplugClosesThePortAndTheWindowGoesOn() {
         Rig r;
         r.Open();
-        WAIT_VERIFY(!r.L().Label10->text().isEmpty() && r.L().Label14->text() == "数据校验正确", 3000);
+        WAIT_VERIFY(!r.L().Label10->text().isEmpty() && r.L().Label14->text() == "数据校验正确",
+                    3000);
         r.bus.Unplug();
         WAIT_COMPARE(r.L().Label3->text(), QString("串口已断开"), 3000);
         QCOMPARE(r.L().Command1->text(), QString("打开串口"));

@@ -1,11 +1,12 @@
 // A second program that holds a serial device open, as another application on the same PC
 // would. It prints "held" once the device is open and keeps it until stdin closes (bounded).
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -54,7 +54,7 @@ struct Pty {
 
 class PortTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void openCloseAndMissing() {
         Pty pty;
         PortMap map;

@@ -14,7 +14,10 @@ static Bytes Hex(std::initializer_list<int> v) {
 }
 
 TEST(CommandFrame, KnownAnswers) {
-    struct Case { int address, code; Bytes expected; } cases[] = {
+    struct Case {
+        int address, code;
+        Bytes expected;
+    } cases[] = {
         {2, 1, Hex({0xAA, 0xAA, 0x05, 0x02, 0x01, 0x01, 0x5C})},
         {2, 160, Hex({0xAA, 0xAA, 0x05, 0x02, 0xA0, 0x01, 0xFB})},
         {0, 0, Hex({0xAA, 0xAA, 0x05, 0x00, 0x00, 0x01, 0x59})},      // smallest sum 345
@@ -32,7 +35,9 @@ TEST(CommandFrame, KnownAnswers) {
         {2, OpXReverseOn, Hex({0xAA, 0xAA, 0x05, 0x02, 0x43, 0x01, 0x9E})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CommandFrame(static_cast<std::uint8_t>(c.address), static_cast<std::uint8_t>(c.code)), c.expected)
+        EXPECT_EQ(
+            CommandFrame(static_cast<std::uint8_t>(c.address), static_cast<std::uint8_t>(c.code)),
+            c.expected)
             << "address " << c.address << " code " << c.code;
 }
 
@@ -77,7 +82,10 @@ TEST(DownloadBlock, LayoutSumAndXor) {
 }
 
 TEST(HexFrame, DecodesSignedValuesAndSum) {
-    struct Case { int hi, lo; int expected; } xs[] = {
+    struct Case {
+        int hi, lo;
+        int expected;
+    } xs[] = {
         {0x12, 0x34, 4660}, {0xFF, 0xFB, -5}, {0x80, 0x00, -32768}, {0x7F, 0xFF, 32767}, {0, 0, 0}};
     for (const auto& c : xs) {
         Bytes f = BuildHexFrame(2, 0, 0, 25);
@@ -101,14 +109,16 @@ TEST(HexFrame, DecodesSignedValuesAndSum) {
 }
 
 TEST(NumberRule, LeadingNumber) {
-    struct Case { const char* text; double value; bool found; } cases[] = {
-        {"2", 2, true},          {" 1 2 ", 12, true},      {"-3.5abc", -3.5, true},
-        {"\t+.5", 0.5, true},    {"1.2.3", 1.2, true},     {"1e3", 1000, true},
-        {"2D2", 200, true},      {"1E", 1, true},          {"1e+", 1, true},
-        {"&H1F", 31, true},      {"&hff", 255, true},      {"&O17", 15, true},
-        {"&O9", 0, false},       {"", 0, false},           {"abc", 0, false},
-        {"-", 0, false},         {".", 0, false},          {"1,5", 1, true},
-        {"- 4\n2", -42, true},   {"3 . 2 5", 3.25, true},
+    struct Case {
+        const char* text;
+        double value;
+        bool found;
+    } cases[] = {
+        {"2", 2, true},       {" 1 2 ", 12, true}, {"-3.5abc", -3.5, true}, {"\t+.5", 0.5, true},
+        {"1.2.3", 1.2, true}, {"1e3", 1000, true}, {"2D2", 200, true},      {"1E", 1, true},
+        {"1e+", 1, true},     {"&H1F", 31, true},  {"&hff", 255, true},     {"&O17", 15, true},
+        {"&O9", 0, false},    {"", 0, false},      {"abc", 0, false},       {"-", 0, false},
+        {".", 0, false},      {"1,5", 1, true},    {"- 4\n2", -42, true},   {"3 . 2 5", 3.25, true},
     };
     for (const auto& c : cases) {
         const auto p = ParseNumber(c.text);
@@ -118,7 +128,11 @@ TEST(NumberRule, LeadingNumber) {
 }
 
 TEST(NumberRule, HalfToEvenAndRanges) {
-    struct Case { double v; double r; } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {255.5, 256}, {254.5, 254}, {2.4999, 2}};
+    struct Case {
+        double v;
+        double r;
+    } cases[] = {{2.5, 2}, {3.5, 4},     {-2.5, -2},   {0.5, 0},
+                 {1.5, 2}, {255.5, 256}, {254.5, 254}, {2.4999, 2}};
     for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
     EXPECT_EQ(ToByte(255.4), 255);
     EXPECT_FALSE(ToByte(255.5));  // 256 does not fit a byte
@@ -141,9 +155,10 @@ TEST(PadTo4, FillsOrKeeps) {
 TEST(RecordFormats, LinesAndZones) {
     EXPECT_EQ(ContinuousRecordLine("1.23", "-0.50", "25"), "1.23          -0.50         25\r\n");
     EXPECT_EQ(OrthoRecordLine(1, "1.23", "-0.50"), "2  X  1.23  Y  -0.50\r\n");
-    EXPECT_EQ(AntennaRecordLine("1.23", "-0.50"), "X             1.23          Y             -0.50\r\n");
+    EXPECT_EQ(AntennaRecordLine("1.23", "-0.50"),
+              "X             1.23          Y             -0.50\r\n");
     EXPECT_EQ(AccelRecordLine(1, "abc"), " 1            abc\r\n");
     EXPECT_EQ(AccelRecordLine(-12, "a\r\n"), "-12           a\r\n\r\n");
-    EXPECT_EQ(PadToZone("X", 15), "X             ");  // zone from column 15 to 28
+    EXPECT_EQ(PadToZone("X", 15), "X             ");         // zone from column 15 to 28
     EXPECT_EQ(PadToZone(std::string(14, 'a')).size(), 28u);  // a full zone moves to the next
 }

@@ -14,13 +14,15 @@
 
 using namespace tiltlink;
 
-static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+static QByteArray Q(const Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
 
 static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 class WaitsReadersTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void waitAcrossMidnightEndsAfterMidnight() {
         FakeClock clock(86'399'900);  // 23:59:59.900
         Waits waits(clock);
@@ -28,7 +30,8 @@ private slots:
         t.start();
         waits.WaitMs(200);
         // Ends at 00:00:00.200: 100 ms to midnight, then 200 ms more; never a day later.
-        QVERIFY2(t.elapsed() >= 288 && t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() >= 288 && t.elapsed() < 1000,
+                 qPrintable(QString::number(t.elapsed())));
         QVERIFY(waits.ClockMs() >= 200 && waits.ClockMs() < 1000);
     }
 
@@ -45,7 +48,8 @@ private slots:
         waits.WaitMs(600);
         const double cpu = CpuSeconds() - cpu0;
         // The wall clock and the elapsed timer tick apart by up to a millisecond.
-        QVERIFY2(t.elapsed() >= 598 && t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() >= 598 && t.elapsed() < 1500,
+                 qPrintable(QString::number(t.elapsed())));
         QVERIFY2(cpu < 0.1, qPrintable(QString::number(cpu)));
         QVERIFY(ticks >= 15);
     }
@@ -122,8 +126,10 @@ private slots:
 
     void hexDumpAndTilt() {
         QCOMPARE(HexDump(QByteArray::fromHex("0a00aa")), QString("A 0 AA "));
-        struct Case { double x, y; const char* label31; } cases[] = {
-            {3, 4, "5.003"}, {30, 40, "54.524"}, {0, 5, "5.000"}, {80, 80, "90.000"}};
+        struct Case {
+            double x, y;
+            const char* label31;
+        } cases[] = {{3, 4, "5.003"}, {30, 40, "54.524"}, {0, 5, "5.000"}, {80, 80, "90.000"}};
         for (const auto& c : cases) {
             const auto t = CombinedTilt(c.x, c.y);
             QVERIFY(t.defined);
@@ -188,12 +194,16 @@ private slots:
         rec.OnHexFrame(v);
         QFile f(real);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\r\n1.23          -0.50         25\r\n1.23          -0.50         25\r\n"
-                                         "1.23          -0.50         25\r\n"));
+        QCOMPARE(
+            f.readAll(),
+            QByteArray("\r\n1.23          -0.50         25\r\n1.23          -0.50         25\r\n"
+                       "1.23          -0.50         25\r\n"));
         f.close();
         QFile p(dir.path() + "/C/倾角记录数据/p.txt");
         QVERIFY(p.open(QIODevice::ReadOnly));
-        QCOMPARE(p.readAll(), QByteArray("X             1.23          Y             -0.50\r\n"));  // one line only
+        QCOMPARE(
+            p.readAll(),
+            QByteArray("X             1.23          Y             -0.50\r\n"));  // one line only
 
         // The file becomes unwritable: recording stops, reports once, keeps what was written.
         QFile::remove(real);
@@ -265,7 +275,8 @@ private slots:
         QCOMPARE(paths.Resolve("/home/u/x.txt"), QString("/home/u/x.txt"));
         QCOMPARE(paths.Resolve("rel\\x.txt"), QString("/data/rel/x.txt"));
         QCOMPARE(paths.Resolve(""), QString());
-        QCOMPARE(UserPaths::FolderPart("C:\\天线调整数据\\俯仰数据.txt"), QString("C:\\天线调整数据\\"));
+        QCOMPARE(UserPaths::FolderPart("C:\\天线调整数据\\俯仰数据.txt"),
+                 QString("C:\\天线调整数据\\"));
         QCOMPARE(UserPaths::FolderPart("name.txt"), QString());
     }
 };

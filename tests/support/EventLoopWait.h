@@ -28,7 +28,9 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
 
 }  // namespace tiltlink::testing
 
-#define WAIT_COMPARE(actual, expected, ms)                                                   \
-    QVERIFY2(::tiltlink::testing::WaitFor([&] { return (actual) == (expected); }, ms),      \
-             qPrintable(QStringLiteral(#actual " is %1").arg(QVariant::fromValue(actual).toString())))
-#define WAIT_VERIFY(cond, ms) QVERIFY2(::tiltlink::testing::WaitFor([&] { return bool(cond); }, ms), #cond)
+#define WAIT_COMPARE(actual, expected, ms)                                        \
+    QVERIFY2(                                                                     \
+        ::tiltlink::testing::WaitFor([&] { return (actual) == (expected); }, ms), \
+        qPrintable(QStringLiteral(#actual " is %1").arg(QVariant::fromValue(actual).toString())))
+#define WAIT_VERIFY(cond, ms) \
+    QVERIFY2(::tiltlink::testing::WaitFor([&] { return bool(cond); }, ms), #cond)

@@ -15,13 +15,16 @@
 
 using namespace tiltlink;
 
-static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+static QByteArray Q(const Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
 
 struct Rig {
     Rig() : paths(dir.path()) {
         link.responder = [this](const QByteArray& w) {
             received.append(w);
-            if (w.endsWith(Q(CommandFrame(2, OpStatusQuery))) && !replies.isEmpty()) return replies.takeFirst();
+            if (w.endsWith(Q(CommandFrame(2, OpStatusQuery))) && !replies.isEmpty())
+                return replies.takeFirst();
             return QByteArray();
         };
         window = std::make_unique<ui::MainWindow>(true, link, ports, clock, paths);
@@ -54,7 +57,7 @@ static const QByteArray Ready = QByteArray::fromHex("aa000000");
 
 class CalibrationFlowsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void orthogonalFileCreation_data() {
         QTest::addColumn<QList<QByteArray>>("replies");
         QTest::addColumn<QList<bool>>("answers");
@@ -63,15 +66,18 @@ private slots:
         QTest::addColumn<bool>("fileMade");
         QTest::newRow("ready") << QList<QByteArray>{Ready, Ready} << QList<bool>{} << true
                                << QStringList{"2号倾角可以正交标定!", "FILE"} << true;
-        QTest::newRow("time-out") << QList<QByteArray>{} << QList<bool>{} << true << QStringList{"读状态错误!"} << false;
-        QTest::newRow("no precision") << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{} << true
-                                      << QStringList{"2号地址倾角请先做精度标定!"} << false;
-        QTest::newRow("cancel in prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")} << QList<bool>{false} << true
-                                          << QStringList{} << false;
-        QTest::newRow("not ready") << QList<QByteArray>{Ready, QByteArray::fromHex("aa0000dd")} << QList<bool>{} << true
-                                   << QStringList{"开始正交标定失败,请重试!"} << false;
-        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << QList<bool>{} << false
-                                          << QStringList{"2号倾角可以正交标定!"} << false;
+        QTest::newRow("time-out") << QList<QByteArray>{} << QList<bool>{} << true
+                                  << QStringList{"读状态错误!"} << false;
+        QTest::newRow("no precision")
+            << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{} << true
+            << QStringList{"2号地址倾角请先做精度标定!"} << false;
+        QTest::newRow("cancel in prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")}
+                                          << QList<bool>{false} << true << QStringList{} << false;
+        QTest::newRow("not ready")
+            << QList<QByteArray>{Ready, QByteArray::fromHex("aa0000dd")} << QList<bool>{} << true
+            << QStringList{"开始正交标定失败,请重试!"} << false;
+        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << QList<bool>{}
+                                          << false << QStringList{"2号倾角可以正交标定!"} << false;
     }
     void orthogonalFileCreation() {
         QFETCH(QList<QByteArray>, replies);
@@ -86,7 +92,8 @@ private slots:
         if (dialogAnswered) r.op.files = {file};
         r.L().Command56->click();
         QStringList expected;
-        for (const QString& m : messages) expected.append(m == "FILE" ? " 正交文件" + file + "创建成功!" : m);
+        for (const QString& m : messages)
+            expected.append(m == "FILE" ? " 正交文件" + file + "创建成功!" : m);
         QCOMPARE(r.op.Messages(), expected);
         QCOMPARE(QFile::exists(file), fileMade);
         QVERIFY(r.Sent(Q(CommandFrame(2, OpSingleOutput))));
@@ -106,10 +113,12 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("replies");
         QTest::addColumn<int>("dialog");  // 0 cancelled, 1 a file that is not an orthogonal record
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("preparation abandoned") << QList<QByteArray>{QByteArray::fromHex("00000000")} << 1
-                                               << QStringList{"2号地址倾角请先做精度标定!"};
-        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << 0 << QStringList{"2号倾角可以正交标定!"};
-        QTest::newRow("component failure") << QList<QByteArray>{Ready, Ready} << 1 << QStringList{"2号倾角可以正交标定!"};
+        QTest::newRow("preparation abandoned") << QList<QByteArray>{QByteArray::fromHex("00000000")}
+                                               << 1 << QStringList{"2号地址倾角请先做精度标定!"};
+        QTest::newRow("dialog cancelled")
+            << QList<QByteArray>{Ready, Ready} << 0 << QStringList{"2号倾角可以正交标定!"};
+        QTest::newRow("component failure")
+            << QList<QByteArray>{Ready, Ready} << 1 << QStringList{"2号倾角可以正交标定!"};
     }
     void orthogonalCompensationFailures() {
         QFETCH(QList<QByteArray>, replies);
@@ -118,7 +127,8 @@ private slots:
         Rig r;
         r.replies = replies;
         const QString file = r.dir.path() + "/bad.txt";
-        QVERIFY(CreateFileWith(file, "\r\n2  X  0.10  Y  0.20\r\n").isEmpty());  // far too few records
+        QVERIFY(
+            CreateFileWith(file, "\r\n2  X  0.10  Y  0.20\r\n").isEmpty());  // far too few records
         if (dialog) r.op.files = {file};
         r.L().Command55->click();
         QCOMPARE(r.op.Messages(), messages);
@@ -132,7 +142,8 @@ private slots:
     void recordButtonCaptionsAndLines() {
         Rig r;
         r.window->RecorderRef().State().OrthoDialogFileName = r.dir.path() + "/o.txt";
-        const char* captions[] = {"记录零面数据2", "记录左侧面数据1", "记录左侧面数据2", "记录斜面数据1", "记录斜面数据2"};
+        const char* captions[] = {"记录零面数据2", "记录左侧面数据1", "记录左侧面数据2",
+                                  "记录斜面数据1", "记录斜面数据2"};
         for (const char* c : captions) {
             r.L().Command54->click();
             QCOMPARE(r.L().Command54->text(), QString(c));
@@ -149,8 +160,9 @@ private slots:
         Rig r;
         r.L().Command65->click();
         r.L().Command73->click();
-        QCOMPARE(r.received, (QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)),
-                                                Q(CommandPair(2, EnablePrecision, OpCancelZero))}));
+        QCOMPARE(r.received,
+                 (QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)),
+                                    Q(CommandPair(2, EnablePrecision, OpCancelZero))}));
         QVERIFY(r.op.asked.isEmpty());
     }
 
@@ -190,7 +202,8 @@ private slots:
         QCOMPARE(r.L().Command49->text(), QString("记录加速度2"));
         r.op.files = {file};
         r.L().Command51->click();
-        QCOMPARE(r.L().Command49->text(), QString("记录加速度2"));  // the caption waits for the next press
+        QCOMPARE(r.L().Command49->text(),
+                 QString("记录加速度2"));  // the caption waits for the next press
         r.L().Command49->click();
         QCOMPARE(r.L().Command49->text(), QString("记录加速度1"));
     }

@@ -19,7 +19,9 @@
 using namespace tiltlink;
 using tiltlink::ui::MainWindow;
 
-static QByteArray Q(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size())); }
+static QByteArray Q(const Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
 
 struct Rig {
     explicit Rig(bool factory = true) : paths(dir.path()) {
@@ -45,14 +47,15 @@ struct Rig {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startUpMakesWorkingFoldersAndShowsTitle() {
         Rig r;
         QVERIFY(QDir(r.dir.path() + "/C/倾角记录数据").exists());
         QVERIFY(QDir(r.dir.path() + "/C/温度补偿数据").exists());
         QVERIFY(QDir(r.dir.path() + "/C/温度变化记录").exists());
         QVERIFY(QDir(r.dir.path() + "/C/天线调整数据").exists());
-        QTRY_COMPARE_WITH_TIMEOUT(r.window->windowTitle(), QString("KB417倾角输出软件(工厂版)"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.window->windowTitle(), QString("KB417倾角输出软件(工厂版)"),
+                                  500);
         QCOMPARE(r.L().SSTab2->tabText(1), QString("工厂命令"));
         QCOMPARE(r.L().SSTab1->tabText(2), QString("工厂标定输出"));
         QVERIFY(!r.link.IsOpen());
@@ -72,7 +75,8 @@ private slots:
     }
 
     void startUpReportsMissingAndBusyPorts() {
-        for (auto [result, text] : {std::pair{OpenResult::NotFound, "串口不存在"}, std::pair{OpenResult::Busy, "串口被占用"}}) {
+        for (auto [result, text] : {std::pair{OpenResult::NotFound, "串口不存在"},
+                                    std::pair{OpenResult::Busy, "串口被占用"}}) {
             QTemporaryDir dir;
             MemorySerialLink link;
             link.SetOpenResult(1, result);
@@ -154,7 +158,8 @@ private slots:
             b->click();
             const auto writes = r.link.TakeWrites();
             QCOMPARE(writes.size(), 1);
-            QCOMPARE(writes[0], c.enableCode ? Q(CommandPair(2, c.enableCode, c.opCode)) : Q(CommandFrame(2, c.opCode)));
+            QCOMPARE(writes[0], c.enableCode ? Q(CommandPair(2, c.enableCode, c.opCode))
+                                             : Q(CommandFrame(2, c.opCode)));
         }
         r.window->findChild<QPushButton*>("Command16")->click();
         QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa050203015e"));
@@ -165,7 +170,10 @@ private slots:
     void addressFollowsText5() {
         Rig r;
         r.Open();
-        struct Case { const char* text; int address; } cases[] = {{"5", 5}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"300", 0}, {"7", 7}};
+        struct Case {
+            const char* text;
+            int address;
+        } cases[] = {{"5", 5}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"300", 0}, {"7", 7}};
         for (const auto& c : cases) {
             r.L().Text5->setText(c.text);
             QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), c.address, 200);
@@ -183,7 +191,8 @@ private slots:
         QCOMPARE(r.link.TakeWrites().value(0).right(7), QByteArray::fromHex("aaaa0502f0024b"));
         QCOMPARE(r.L().SSTab1->currentIndex(), 1);
         QCOMPARE(r.L().Text2->toPlainText(), QString(" "));
-        QVERIFY(!r.window->Timer(2).IsEnabled() && r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
+        QVERIFY(!r.window->Timer(2).IsEnabled() && r.window->Timer(3).IsEnabled() &&
+                !r.window->Timer(4).IsEnabled());
         r.link.Inject("12345678+12.34 -05.67 T+25\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(r.L().Label16->text(), QString("X角度12.34"), 500);
         QCOMPARE(r.L().Label17->text(), QString("Y角度-5.67"));
@@ -191,7 +200,8 @@ private slots:
         r.L().Command23->click();
         QCOMPARE(r.link.TakeWrites().value(0).right(7), QByteArray::fromHex("aaaa0502f1024c"));
         QCOMPARE(r.L().SSTab1->currentIndex(), 0);
-        QVERIFY(r.window->Timer(2).IsEnabled() && !r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
+        QVERIFY(r.window->Timer(2).IsEnabled() && !r.window->Timer(3).IsEnabled() &&
+                !r.window->Timer(4).IsEnabled());
     }
 
     void baudButtonDrainsAtOldRateThenReopens() {
@@ -213,11 +223,13 @@ private slots:
         r.window->findChild<QPushButton*>("Command34")->click();  // talk to the sensor at 2
         r.link.TakeWrites();
         r.L().Text5->setText("3");
-        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 3, 200);  // Timer1 copied it
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 3,
+                                  200);  // Timer1 copied it
         r.L().Command24->click();
         const QByteArray w = r.link.TakeWrites().value(0);
         QCOMPARE(w.size(), 15);
-        QCOMPARE(w.left(7), Q(CommandFrame(2, EnableAddress)));  // still addressed to the sensor at 2
+        QCOMPARE(w.left(7),
+                 Q(CommandFrame(2, EnableAddress)));  // still addressed to the sensor at 2
         QCOMPARE(w.right(8), QByteArray::fromHex("aaaa0603ff03025f"));
         QCOMPARE(int(r.window->State().SensorAddress), 3);
 

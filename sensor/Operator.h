@@ -55,9 +55,11 @@ class ScriptedOperator final : public Operator {
 
   private:
     std::optional<QString> NextFile() {
-        if (files.empty()) return std::nullopt;
-        auto f = files.front();
-        files.pop_front();
+        std::optional<QString> f;
+        if (!files.empty()) {
+            f = std::move(files.front());
+            files.pop_front();
+        }
         return f;
     }
 };

@@ -44,7 +44,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     ctx_ = std::unique_ptr<WindowContext>(
         new WindowContext{*layout_, link_, ports, waits_, commands_, recorder_, state_, *timer1_,
                           *timer2_, *timer3_, *timer4_, [this](const QString& t) { ShowStatus(t); },
-                          [this](const QString& t) { Alert(t); }});
+                          [this](const QString& t) { Alert(t); }, nullptr, {}});
     port_ = std::make_unique<PortPanel>(*ctx_);
     display_ = std::make_unique<LiveDisplay>(*ctx_);
     commands_panel_ = std::make_unique<CommandPanel>(*ctx_, *port_);

@@ -40,7 +40,8 @@ struct Rig {
         window->show();
         window->StartUp();
         // The address timer copies Text5 at its first tick, 2 ms after start-up.
-        QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000);
+        if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
+            qWarning("the address timer did not tick");
         L().Command1->click();
     }
     ~Rig() {

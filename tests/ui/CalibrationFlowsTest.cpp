@@ -31,7 +31,8 @@ struct Rig {
         window->SetOperator(op);
         window->show();
         window->StartUp();
-        QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000);
+        if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
+            qWarning("the address timer did not tick");
         L().Command1->click();
         received.clear();
     }

@@ -29,7 +29,8 @@ struct Rig {
         window->show();
         window->StartUp();
         // The address timer copies Text5 at its first tick.
-        QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000);
+        if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
+            qWarning("the address timer did not tick");
     }
     ui::Form1Layout& L() { return window->Layout(); }
     void Open() {

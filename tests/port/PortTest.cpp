@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,6 +87,23 @@ class PortTest : public QObject {
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(5000));
         QCOMPARE(link.Open(1), OpenResult::Ok);  // free again once the other program lets go
+    }
+
+    void deviceTheUserMayNotOpenSaysSo() {
+        if (::geteuid() != 0) QSKIP("needs root to run the open as another user");
+        Pty pty;
+        QVERIFY(::chmod(pty.slave.toLocal8Bit().constData(), 0600) == 0);  // root's alone
+        auto probe = [&](const QStringList& prefix) {
+            QProcess p;
+            const QString tool = QCoreApplication::applicationDirPath() + "/tiltlink-portprobe";
+            if (prefix.isEmpty()) p.start(tool, {pty.slave});
+            else p.start(prefix.first(), prefix.mid(1) + QStringList{tool, pty.slave});
+            if (!p.waitForFinished(10000)) return QByteArray("timeout");
+            return p.readAllStandardOutput().trimmed();
+        };
+        QCOMPARE(probe({}), QByteArray("ok"));
+        // A user outside the device's group gets its own answer, not "busy".
+        QCOMPARE(probe({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}), QByteArray("no-permission"));
     }
 
     void bytesBothWaysAndDrainBeforeClose() {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -93,9 +94,16 @@ class PortTest : public QObject {
         if (::geteuid() != 0) QSKIP("needs root to run the open as another user");
         Pty pty;
         QVERIFY(::chmod(pty.slave.toLocal8Bit().constData(), 0600) == 0);  // root's alone
+        // The other user must be able to run the probe wherever the build lives.
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        QFile::setPermissions(bin.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const QString tool = bin.path() + "/tiltlink-portprobe";
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/tiltlink-portprobe", tool));
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ReadOther | QFileDevice::ExeOther);
         auto probe = [&](const QStringList& prefix) {
             QProcess p;
-            const QString tool = QCoreApplication::applicationDirPath() + "/tiltlink-portprobe";
             if (prefix.isEmpty()) p.start(tool, {pty.slave});
             else p.start(prefix.first(), prefix.mid(1) + QStringList{tool, pty.slave});
             if (!p.waitForFinished(10000)) return QByteArray("timeout");

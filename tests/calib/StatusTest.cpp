@@ -123,7 +123,8 @@ class StatusTest : public QObject {
         t.start();
         QCOMPARE(PrepareCalibration(port, 2, OrthogonalPrepareSettings()), Prepared::Abandoned);
         QCOMPARE(r.op.Messages(), QStringList{"读状态错误!"});
-        QVERIFY(t.elapsed() >= 600 && t.elapsed() < 2000);  // two 200 ms pauses and the time-out
+        // Two 200 ms pauses and the time-out (the wall clock and the timer may differ by 1 ms).
+        QVERIFY(t.elapsed() >= 595 && t.elapsed() < 2000);
     }
 };
 

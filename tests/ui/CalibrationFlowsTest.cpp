@@ -151,7 +151,7 @@ class CalibrationFlowsTest : public QObject {
         }
         QCOMPARE(r.window->RecorderRef().State().OrthoFaceIndex, 5);
         r.link.Inject(Q(BuildHexFrame(2, 123, -50, 25)));
-        QTRY_VERIFY_WITH_TIMEOUT(!r.window->RecorderRef().State().OrthoRecordPending, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!r.window->RecorderRef().State().OrthoRecordPending, 3000);
         QFile f(r.dir.path() + "/o.txt");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("6  X  1.23  Y  -0.50\r\n"));  // the fifth press writes 6

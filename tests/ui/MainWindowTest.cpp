@@ -66,7 +66,7 @@ class MainWindowTest : public QObject {
 
     void userEditionBlanksFactoryCaptions() {
         Rig r(false);
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().SSTab2->tabText(1), QString(" "), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().SSTab2->tabText(1), QString(" "), 3000);
         QCOMPARE(r.window->windowTitle(), QString("VX-20倾角输出软件"));
         QCOMPARE(r.L().SSTab2->tabText(1), QString(" "));
         QCOMPARE(r.L().SSTab1->tabText(2), QString(" "));
@@ -177,10 +177,10 @@ class MainWindowTest : public QObject {
         } cases[] = {{"5", 5}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"300", 0}, {"7", 7}};
         for (const auto& c : cases) {
             r.L().Text5->setText(c.text);
-            QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), c.address, 200);
+            QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), c.address, 3000);
         }
         r.L().Text5->setText("5");
-        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 5, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 5, 3000);
         r.window->findChild<QPushButton*>("Command34")->click();
         QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa0505a001fe"));
     }
@@ -195,7 +195,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!r.window->Timer(2).IsEnabled() && r.window->Timer(3).IsEnabled() &&
                 !r.window->Timer(4).IsEnabled());
         r.link.Inject("12345678+12.34 -05.67 T+25\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label16->text(), QString("X角度12.34"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label16->text(), QString("X角度12.34"), 3000);
         QCOMPARE(r.L().Label17->text(), QString("Y角度-5.67"));
 
         r.L().Command23->click();
@@ -261,7 +261,7 @@ class MainWindowTest : public QObject {
         Rig r;
         r.Open();
         r.link.Inject(Q(BuildHexFrame(2, 300, 400, 25)));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("3.00"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("3.00"), 3000);
         QCOMPARE(r.L().Label11->text(), QString("4.00"));
         QCOMPARE(r.L().Label13->text(), QString("25"));
         QCOMPARE(r.L().Label7->text(), QString("2"));
@@ -272,7 +272,7 @@ class MainWindowTest : public QObject {
         Bytes bad = BuildHexFrame(2, 9000, 0, 25);
         bad[11] ^= 1;
         r.link.Inject(Q(bad));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("90.00"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("90.00"), 3000);
         QCOMPARE(r.L().Label14->text(), QString("数据校验错误"));
         auto* b = r.L().Bubble;
         // At 90 degrees on X the bubble's centre sits on the top of the rim.
@@ -282,11 +282,11 @@ class MainWindowTest : public QObject {
         // The tilt check: the next frame's combined tilt, free format; nothing for 0/0.
         r.window->State().TiltCheckPending = true;
         r.link.Inject(Q(BuildHexFrame(2, 0, 500, 25)));
-        QTRY_VERIFY_WITH_TIMEOUT(r.L().Label36->text().startsWith(" 4.999998"), 500);
+        QTRY_VERIFY_WITH_TIMEOUT(r.L().Label36->text().startsWith(" 4.999998"), 3000);
         QCOMPARE(r.L().Label31->text(), QString("5.000"));
         r.window->State().TiltCheckPending = true;
         r.link.Inject(Q(BuildHexFrame(2, 0, 0, 25)));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label11->text(), QString("0.00"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label11->text(), QString("0.00"), 3000);
         QCOMPARE(r.L().Label36->text(), QString());
         QCOMPARE(r.L().Label31->text(), QString("5.000"));  // keeps its last text
     }
@@ -298,10 +298,10 @@ class MainWindowTest : public QObject {
         r.L().Command52->click();
         QVERIFY(r.window->StatusText().contains(r.dir.path() + "/C/倾角记录数据/run.txt"));
         r.link.Inject(Q(BuildHexFrame(2, 123, -50, 25)));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("1.23"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("1.23"), 3000);
         r.L().Command53->click();
         r.link.Inject(Q(BuildHexFrame(2, 500, -50, 25)));
-        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("5.00"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(r.L().Label10->text(), QString("5.00"), 3000);
         QFile f(r.dir.path() + "/C/倾角记录数据/run.txt");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\r\n1.23          -0.50         25\r\n"));

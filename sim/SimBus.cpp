@@ -50,23 +50,12 @@ bool SimBus::Start(const std::string& linkPath, std::string* error) {
         plugged_ = true;
         lineBaudAtSleep_ = pty_.LineBaud();
     }
-    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    stop_ = false;
-    thread_ = std::thread([this] { Run(); });
+    worker_.Start([this] { Run(); });
     return true;
 }
 
 void SimBus::Stop() {
-    if (thread_.joinable()) {
-        stop_ = true;
-        if (wakeFd_ >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
-        }
-        thread_.join();
-    }
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-    wakeFd_ = -1;
+    worker_.Stop();
     std::lock_guard lock(mutex_);
     pty_.Close();
     plugged_ = false;
@@ -286,7 +275,7 @@ TimePoint SimBus::NextWake(TimePoint now) const {
 }
 
 void SimBus::Run() {
-    while (!stop_) {
+    while (!worker_.Stopping()) {
         int masterFd = -1;
         TimePoint wake;
         {
@@ -303,12 +292,9 @@ void SimBus::Run() {
                     static_cast<long>(sleep.count() % 1000000000)};
         // The master descriptor is only a wake-up hint; reads go through pty_ under the lock,
         // so a concurrent Unplug() cannot make this thread read a closed descriptor.
-        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {masterFd, POLLIN, 0}};
+        pollfd fds[2] = {{worker_.WakeFd(), POLLIN, 0}, {masterFd, POLLIN, 0}};
         ::ppoll(fds, 2, &ts, nullptr);
-        if (fds[0].revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] auto n = ::read(wakeFd_, &v, sizeof v);
-        }
+        if (fds[0].revents & POLLIN) worker_.ClearWake();
 
         std::vector<Pending> sent;
         FrameHook hook;

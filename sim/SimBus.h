@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "PtyEndpoint.h"
+#include "WorkerThread.h"
 #include "SimSensor.h"
 
 namespace tiltlink::sim {
@@ -51,7 +52,7 @@ class SimBus {
     bool Start(const std::string& linkPath = {}, std::string* error = nullptr);
     // Stops the thread (within a few milliseconds) and removes the pty and the symlink.
     void Stop();
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return worker_.Running(); }
 
     // The device the program opens, and the symlink to it (empty when none was asked for).
     std::string DevicePath() const;
@@ -129,9 +130,7 @@ class SimBus {
     FrameHook hook_;
     std::minstd_rand noise_{12345};
 
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    int wakeFd_ = -1;
+    WorkerThread worker_;
 };
 
 }  // namespace tiltlink::sim

@@ -72,21 +72,12 @@ std::string SimChamber::Sum(const std::string& text) {
 bool SimChamber::Start(const std::string& linkPath, std::string* error) {
     if (Running()) return false;
     if (!pty_.Open(linkPath, error)) return false;
-    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    stop_ = false;
-    thread_ = std::thread([this] { Run(); });
+    worker_.Start([this] { Run(); });
     return true;
 }
 
 void SimChamber::Stop() {
-    if (thread_.joinable()) {
-        stop_ = true;
-        const std::uint64_t one = 1;
-        [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
-        thread_.join();
-    }
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-    wakeFd_ = -1;
+    worker_.Stop();
     std::lock_guard lock(mutex_);
     pty_.Close();
 }
@@ -179,18 +170,15 @@ std::string SimChamber::Answer(const std::string& requestBody) {
 }
 
 void SimChamber::Run() {
-    while (!stop_) {
+    while (!worker_.Stopping()) {
         int masterFd = -1;
         {
             std::lock_guard lock(mutex_);
             masterFd = pty_.MasterFd();
         }
-        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {masterFd, POLLIN, 0}};
+        pollfd fds[2] = {{worker_.WakeFd(), POLLIN, 0}, {masterFd, POLLIN, 0}};
         ::poll(fds, 2, 50);
-        if (fds[0].revents & POLLIN) {
-            std::uint64_t v;
-            [[maybe_unused]] auto n = ::read(wakeFd_, &v, sizeof v);
-        }
+        if (fds[0].revents & POLLIN) worker_.ClearWake();
         std::vector<std::uint8_t> bytes;
         {
             std::lock_guard lock(mutex_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PtyEndpoint.h"
+#include "WorkerThread.h"
 
 namespace tiltlink::sim {
 
@@ -31,7 +32,7 @@ class SimChamber {
 
     bool Start(const std::string& linkPath = {}, std::string* error = nullptr);
     void Stop();
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return worker_.Running(); }
     std::string DevicePath() const;
 
     void SetTemperature(double celsius);
@@ -57,9 +58,7 @@ class SimChamber {
     double temperatureC_ = 25.0;
     std::map<int, std::uint16_t> written_;
     std::uint64_t answered_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    int wakeFd_ = -1;
+    WorkerThread worker_;
 };
 
 }  // namespace tiltlink::sim

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "Calc.h"
+#include "CommandPanel.h"
 #include "Downloads.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
@@ -70,6 +71,15 @@ QString CalibrationPanels::FaceCaption(int i) {
     }
 }
 
+bool CalibrationPanels::CreateRecordFile(const QString& file) {
+    const QString error = CreateFileWith(file, QByteArray::fromStdString(RecordFileHead()));
+    if (error.isEmpty()) return true;
+    // The file was not made: say so, or every record after this would go nowhere.
+    ctx_.op->Message(
+        QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(file), error));
+    return false;
+}
+
 // ---- precision ----
 
 void CalibrationPanels::OnCreatePrecisionFile() {
@@ -79,13 +89,7 @@ void CalibrationPanels::OnCreatePrecisionFile() {
     if (!file) return;
     dialog1File_ = *file;
     ctx_.recorder.State().AccelRecordPath = *file;
-    const QString error = CreateFileWith(*file, QByteArray::fromStdString(RecordFileHead()));
-    if (!error.isEmpty()) {
-        // The file was not made: say so, or every record after this would go nowhere.
-        ctx_.op->Message(
-            QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(*file), error));
-        return;
-    }
+    if (!CreateRecordFile(*file)) return;
     accelRecordCount_ = 0;
     ctx_.status(QStringLiteral("精度标定文件: %1").arg(*file));
 }
@@ -108,14 +112,6 @@ void CalibrationPanels::OnRecordAccel() {
     ctx_.ui.Command49->setText(QStringLiteral("记录加速度%1").arg(accelRecordCount_));
 }
 
-void CalibrationPanels::SwitchToHexOutput() {
-    ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, EnableOutputMode, OpHexOutput);
-    ctx_.ui.SSTab1->setCurrentIndex(0);
-    ctx_.Timer2.SetEnabled(true);
-    ctx_.Timer3.SetEnabled(false);
-    ctx_.Timer4.SetEnabled(false);
-}
-
 void CalibrationPanels::OnAngleCompensation() {
     auto& ui = ctx_.ui;
     ui.Label35->setText(QStringLiteral(" "));
@@ -123,7 +119,7 @@ void CalibrationPanels::OnAngleCompensation() {
     if (!file) return;
     dialog1File_ = *file;
     ctx_.recorder.State().AccelRecordPath = *file;
-    SwitchToHexOutput();
+    SwitchToHexOutput(ctx_);
     // A short pause without events, so the sensor has switched before anything else runs.
     QThread::msleep(100);
     const double start = NumberValue(ui.Text6->text().toStdString());
@@ -170,12 +166,7 @@ void CalibrationPanels::OnCreateOrthoFile() {
     rec.OrthoDialogFileName = *file;
     rec.OrthoRecordPath = *file;
     rec.OrthoFaceIndex = 0;
-    const QString error = CreateFileWith(*file, QByteArray::fromStdString(RecordFileHead()));
-    if (!error.isEmpty()) {
-        ctx_.op->Message(
-            QStringLiteral("无法创建文件 %1: %2").arg(QDir::toNativeSeparators(*file), error));
-        return;
-    }
+    if (!CreateRecordFile(*file)) return;
     ctx_.op->Message(QStringLiteral(" 正交文件") + QDir::toNativeSeparators(*file) +
                      QStringLiteral("创建成功!"));
     ctx_.commands.SendCommand(address, OpContinuousOutput);

@@ -45,7 +45,8 @@ class CalibrationPanels : public QObject {
     CalibrationPort Port();
     // Shows the figure and waits until "关图 " or the figure's own close box clears FigureOpen.
     void ShowFigureAndWait(const QString& title, const calc::Result& result);
-    void SwitchToHexOutput();
+    // A record file made anew with its empty first line; a failure is told to the operator.
+    bool CreateRecordFile(const QString& file);
 
     WindowContext& ctx_;
     int accelRecordCount_ = 0;

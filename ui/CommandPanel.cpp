@@ -42,13 +42,15 @@ CommandPanel::CommandPanel(WindowContext& ctx, PortPanel& port) : ctx_(ctx), por
     connect(ui.Command53, &QPushButton::clicked, this, &CommandPanel::OnStopRecording);
 }
 
-void CommandPanel::OnHexOutput() {
-    ctx_.ui.SSTab1->setCurrentIndex(0);
-    ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, EnableOutputMode, OpHexOutput);
-    ctx_.Timer2.SetEnabled(true);
-    ctx_.Timer3.SetEnabled(false);
-    ctx_.Timer4.SetEnabled(false);
+void SwitchToHexOutput(WindowContext& ctx) {
+    ctx.ui.SSTab1->setCurrentIndex(0);
+    ctx.commands.SendCommandPair(ctx.state.SensorAddress, EnableOutputMode, OpHexOutput);
+    ctx.Timer2.SetEnabled(true);
+    ctx.Timer3.SetEnabled(false);
+    ctx.Timer4.SetEnabled(false);
 }
+
+void CommandPanel::OnHexOutput() { SwitchToHexOutput(ctx_); }
 
 void CommandPanel::OnAsciiOutput() {
     ctx_.ui.Text2->setPlainText(QStringLiteral(" "));

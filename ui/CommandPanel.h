@@ -28,6 +28,10 @@ class CommandPanel : public QObject {
     PortPanel& port_;
 };
 
+// HEX output: the pair to the sensor, the "HEX输出" tab, only the HEX reader running. The
+// output-mode button and the precision calibration both switch back this way.
+void SwitchToHexOutput(WindowContext& ctx);
+
 // The address in Text5 as a byte; nullopt when it is outside 0-255.
 std::optional<std::uint8_t> AddressFromText(const QString& text);
 

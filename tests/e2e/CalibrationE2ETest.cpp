@@ -21,6 +21,7 @@
 #include "QtSerialLink.h"
 #include "Readers.h"
 #include "SimBus.h"
+#include "SimWindowRig.h"
 
 using namespace tiltlink;
 using sim::SimSensor;
@@ -28,28 +29,14 @@ using sim::SimSensor;
 using tiltlink::testing::Spin;
 using tiltlink::testing::WaitFor;
 
-struct Rig {
-    explicit Rig(std::uint32_t seed) : paths(dir.path()) {
-        bus.AddSensor(2, seed);
-        std::string error;
-        started = bus.Start({}, &error);
-        ports.Map(1, QString::fromStdString(bus.DevicePath()));
-        link = std::make_unique<QtSerialLink>(ports);
-        window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
+struct Rig : testing::SimWindowRig {
+    explicit Rig(std::uint32_t seed) : SimWindowRig({{2, seed}}) {
         window->SetOperator(op);
-        window->show();
-        window->StartUp();
         // The address timer copies Text5 at its first tick, 2 ms after start-up.
         if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
             qWarning("the address timer did not tick");
         L().Command1->click();
     }
-    ~Rig() {
-        window.reset();
-        link.reset();
-        bus.Stop();
-    }
-    ui::Form1Layout& L() { return window->Layout(); }
     void Pose(const sim::Vec3& up) {
         bus.WithSensor(2, [&](SimSensor& s) { s.Model().SetPose(up); });
     }
@@ -111,15 +98,7 @@ struct Rig {
         return true;
     }
 
-    QTemporaryDir dir;
-    sim::SimBus bus;
-    bool started = false;
-    PortMap ports;
-    WallClock clock;
-    UserPaths paths;
     ScriptedOperator op;
-    std::unique_ptr<QtSerialLink> link;
-    std::unique_ptr<ui::MainWindow> window;
 };
 
 class CalibrationE2ETest : public QObject {

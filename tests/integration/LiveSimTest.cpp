@@ -18,45 +18,22 @@
 #include "OpCodes.h"
 #include "QtSerialLink.h"
 #include "SimBus.h"
+#include "SimWindowRig.h"
 
 using namespace tiltlink;
 
 using tiltlink::testing::Spin;
 using tiltlink::testing::WaitFor;
 
-struct Rig {
-    Rig() : paths(dir.path()) {
-        bus.AddSensor(2, 0);
-        bus.AddSensor(5, 0);  // a second sensor on the same line stays silent unless addressed
-        std::string error;
-        started = bus.Start({}, &error);
-        ports.Map(1, QString::fromStdString(bus.DevicePath()));
-        link = std::make_unique<QtSerialLink>(ports);
-        window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
-        window->show();
-        window->StartUp();
-    }
+struct Rig : testing::SimWindowRig {
+    // A second sensor on the same line stays silent unless addressed.
+    Rig() : SimWindowRig({{2, 0}, {5, 0}}) {}
     // Opens the port; the second sensor is put into single output so that only the sensor
     // under test streams (two streaming sensors on one line talk over each other).
     void Open() {
         L().Command1->click();
         window->CommandsRef().SendCommand(5, OpSingleOutput);
     }
-    ~Rig() {
-        window.reset();
-        link.reset();
-        bus.Stop();
-    }
-    ui::Form1Layout& L() { return window->Layout(); }
-    QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
-    QTemporaryDir dir;
-    sim::SimBus bus;
-    bool started = false;
-    PortMap ports;
-    WallClock clock;
-    UserPaths paths;
-    std::unique_ptr<QtSerialLink> link;
-    std::unique_ptr<ui::MainWindow> window;
 };
 
 class LiveSimTest : public QObject {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "Calc.h"
+#include "Failure.h"
 #include "Geometry.h"
 #include "RecordFiles.h"
 
@@ -43,13 +44,6 @@ Eigen::Vector3d Correct(const Params& p, const Eigen::Vector3d& g) {
 }
 
 Params Unpack(const Eigen::VectorXd& u) { return {u[0], u[1], u[2], u[3], u[4]}; }
-
-Result Fail(const std::string& error) {
-    Result r;
-    r.error = error;
-    r.version = Version;
-    return r;
-}
 
 std::string Name(long long number) {
     switch (number) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Calc.h"
+#include "Failure.h"
 #include "Geometry.h"
 #include "RecordFiles.h"
 
@@ -29,13 +30,6 @@ Eigen::Vector3d Apply(const Eigen::Matrix<double, 3, Unknowns>& c, const Eigen::
     Eigen::Vector3d g;
     for (int j = 0; j < 3; ++j) g[j] = Regressors(a, j).dot(c.row(j));
     return g;
-}
-
-Result Fail(const std::string& error) {
-    Result r;
-    r.error = error;
-    r.version = Version;
-    return r;
 }
 
 }  // namespace

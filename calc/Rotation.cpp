@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Calc.h"
+#include "Failure.h"
 #include "Geometry.h"
 #include "RecordFiles.h"
 
@@ -16,13 +17,6 @@ constexpr int MinRecords = 5;
 constexpr double MinSweepDeg = 5.0;
 // Readings further than this from one plane are not one sweep about one axis.
 constexpr double MaxOffPlaneDeg = 0.1;
-
-Result Fail(const std::string& error) {
-    Result r;
-    r.error = error;
-    r.version = Version;
-    return r;
-}
 
 }  // namespace
 

@@ -42,6 +42,14 @@ QString UserPaths::FileNamePart(const QString& typed) {
     return typed.mid(FolderPart(typed).size());
 }
 
+bool UserPaths::EnsureWorkingFolder(const QString& typed) const {
+    const QString folder = Resolve(typed);
+    if (folder.isEmpty() || QDir(folder).exists()) return true;
+    if (typed.size() >= 2 && typed[1] == QLatin1Char(':'))
+        QDir().mkpath(Resolve(typed.left(2) + QLatin1Char('\\')));
+    return EnsureFolder(folder).isEmpty();
+}
+
 QString EnsureFolder(const QString& nativeFolder) {
     if (nativeFolder.isEmpty()) return QStringLiteral("没有文件夹");
     QFileInfo info(nativeFolder);

@@ -18,6 +18,10 @@ class UserPaths {
     static QString FolderPart(const QString& typed);
     // The file name after the last separator (empty when the text ends in a separator).
     static QString FileNamePart(const QString& typed);
+    // Makes the working folder a typed path names (one level), first making the folder that
+    // stands for its drive's root, which always exists on the machines the paths were written
+    // for. True when the folder exists afterwards.
+    bool EnsureWorkingFolder(const QString& typed) const;
 
   private:
     QString root_;

@@ -42,9 +42,21 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     timer3_ = std::make_unique<TickTimer>(8, [this] { return display_->AsciiTick(); });
     timer4_ = std::make_unique<TickTimer>(10, [this] { return display_->CalibTick(); });
     ctx_ = std::unique_ptr<WindowContext>(
-        new WindowContext{*layout_, link_, ports, waits_, commands_, recorder_, state_, *timer1_,
-                          *timer2_, *timer3_, *timer4_, [this](const QString& t) { ShowStatus(t); },
-                          [this](const QString& t) { Alert(t); }, nullptr, {}});
+        new WindowContext{*layout_,
+                          link_,
+                          ports,
+                          waits_,
+                          commands_,
+                          recorder_,
+                          state_,
+                          *timer1_,
+                          *timer2_,
+                          *timer3_,
+                          *timer4_,
+                          [this](const QString& t) { ShowStatus(t); },
+                          [this](const QString& t) { Alert(t); },
+                          nullptr,
+                          {}});
     port_ = std::make_unique<PortPanel>(*ctx_);
     display_ = std::make_unique<LiveDisplay>(*ctx_);
     commands_panel_ = std::make_unique<CommandPanel>(*ctx_, *port_);
@@ -109,15 +121,7 @@ void MainWindow::StartUp() {
 }
 
 void MainWindow::CreateWorkingFolders() {
-    auto ensure = [this](const QString& typed) {
-        const QString folder = paths_.Resolve(typed);
-        if (folder.isEmpty() || QDir(folder).exists()) return true;
-        // A drive letter maps to a folder that stands for the drive's root, which always
-        // exists on the machines the paths were written for.
-        if (typed.size() >= 2 && typed[1] == QLatin1Char(':'))
-            QDir().mkpath(paths_.Resolve(typed.left(2) + QLatin1Char('\\')));
-        return EnsureFolder(folder).isEmpty();
-    };
+    auto ensure = [this](const QString& typed) { return paths_.EnsureWorkingFolder(typed); };
     bool ok = ensure(layout_->Text4->text()) && ensure(layout_->Text14->text()) &&
               ensure(layout_->Text23->text());
     if (!ok) {

@@ -35,24 +35,68 @@ RecordOutcome Recorder::StartContinuous(const QString& text14) {
     return r;
 }
 
+int Recorder::ArmOrthoRecord() {
+    state_.OrthoRecordPending = true;
+    if (dialogs_) state_.OrthoRecordPath = dialogs_->File(CommonDialog::Orthogonal);
+    state_.OrthoFaceIndex = static_cast<std::int16_t>(state_.OrthoFaceIndex + 1);
+    return state_.OrthoFaceIndex;
+}
+
+void Recorder::ArmAntennaRecord(const QString& path) {
+    state_.AntennaRecordPending = true;
+    state_.AntennaRecordPath = path;
+}
+
+void Recorder::ArmAccelRecord(const QString& path) {
+    state_.AccelRecordPending = true;
+    state_.AccelRecordPath = path;
+}
+
+std::optional<RecordOutcome> Recorder::OrthoHook(const HexView& v) {
+    if (!state_.OrthoRecordPending) return std::nullopt;
+    if (dialogs_) state_.OrthoRecordPath = dialogs_->File(CommonDialog::Orthogonal);
+    state_.OrthoRecordPending = false;
+    return Append(state_.OrthoRecordPath,
+                  OrthoRecordLine(state_.OrthoFaceIndex, v.x.toStdString(), v.y.toStdString()));
+}
+
+std::optional<RecordOutcome> Recorder::ContinuousHook(const HexView& v) {
+    if (!state_.ContinuousRecordOn) return std::nullopt;
+    auto r = Append(
+        state_.ContinuousRecordPath,
+        ContinuousRecordLine(v.x.toStdString(), v.y.toStdString(), v.temperature.toStdString()));
+    if (!r.ok()) state_.ContinuousRecordOn = false;
+    return r;
+}
+
+std::optional<RecordOutcome> Recorder::AntennaHook(const HexView& v) {
+    if (!state_.AntennaRecordPending) return std::nullopt;
+    state_.AntennaRecordPending = false;
+    return Append(state_.AntennaRecordPath,
+                  AntennaRecordLine(v.x.toStdString(), v.y.toStdString()));
+}
+
+std::vector<std::pair<QString, Recorder::HexHook>> Recorder::HexHooks() {
+    return {
+        {QStringLiteral("orthogonal record"), [this](const HexView& v) { return OrthoHook(v); }},
+        {QStringLiteral("continuous record"),
+         [this](const HexView& v) { return ContinuousHook(v); }},
+        {QStringLiteral("antenna record"), [this](const HexView& v) { return AntennaHook(v); }}};
+}
+
 QList<RecordOutcome> Recorder::OnHexFrame(const HexView& v) {
     QList<RecordOutcome> out;
-    const std::string x = v.x.toStdString(), y = v.y.toStdString(), t = v.temperature.toStdString();
-    if (state_.OrthoRecordPending) {
-        state_.OrthoRecordPath = state_.OrthoDialogFileName;
-        out.append(Append(state_.OrthoRecordPath, OrthoRecordLine(state_.OrthoFaceIndex, x, y)));
-        state_.OrthoRecordPending = false;
-    }
-    if (state_.ContinuousRecordOn) {
-        auto r = Append(state_.ContinuousRecordPath, ContinuousRecordLine(x, y, t));
-        if (!r.ok()) state_.ContinuousRecordOn = false;
-        out.append(r);
-    }
-    if (state_.AntennaRecordPending) {
-        out.append(Append(state_.AntennaRecordPath, AntennaRecordLine(x, y)));
-        state_.AntennaRecordPending = false;
-    }
+    for (const auto& hook : HexHooks())
+        if (auto r = hook.second(v)) out.append(*r);
     return out;
+}
+
+void AddRecordSinks(HexFeed& reading, Recorder& recorder,
+                    std::function<void(const RecordOutcome&)> report) {
+    for (auto& [name, hook] : recorder.HexHooks())
+        reading.AddSink(name, [hook = hook, report](const HexView& v) {
+            if (auto r = hook(v)) report(*r);
+        });
 }
 
 std::optional<RecordOutcome> Recorder::OnCalibRead(const QByteArray& read) {

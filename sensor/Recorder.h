@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "DialogMemory.h"
+#include "HexFeed.h"
 #include "Readers.h"
 #include "UserPaths.h"
 
@@ -16,7 +18,6 @@ struct RecordState {
     bool OrthoRecordPending = false;
     int OrthoFaceIndex = 0;
     QString OrthoRecordPath;
-    QString OrthoDialogFileName;  // the file last chosen in the orthogonal panel's dialog
     bool AntennaRecordPending = false;
     QString AntennaRecordPath;
     bool AccelRecordPending = false;
@@ -32,7 +33,10 @@ struct RecordOutcome {
 
 class Recorder {
   public:
-    explicit Recorder(const UserPaths& paths) : paths_(paths) {}
+    // The orthogonal hook writes to the file last chosen in the orthogonal tab's dialog at the
+    // moment of writing; without dialogs it writes to the path it was armed with.
+    explicit Recorder(const UserPaths& paths, const DialogMemory* dialogs = nullptr)
+        : paths_(paths), dialogs_(dialogs) {}
     RecordState& State() { return state_; }
     const RecordState& State() const { return state_; }
     const UserPaths& Paths() const { return paths_; }
@@ -42,9 +46,19 @@ class Recorder {
     RecordOutcome StartContinuous(const QString& text14);
     void StopContinuous() { state_.ContinuousRecordOn = false; }
 
-    // The hooks of a HEX frame taken, in the order orthogonal, continuous, antenna. A hook
-    // that cannot write reports it; a failed continuous record stops continuous recording so
-    // the user is told once, not at every frame.
+    // One-shot records: each is armed by its button and served by the next reading.
+    // ArmOrthoRecord advances the face counter first and returns it.
+    int ArmOrthoRecord();
+    void ResetOrthoFaces() { state_.OrthoFaceIndex = 0; }
+    void ArmAntennaRecord(const QString& path);
+    void ArmAccelRecord(const QString& path);
+
+    // The hooks of a HEX frame taken, in the order orthogonal, continuous, antenna; each
+    // returns what it wrote, nothing when it was not armed. A failed continuous record stops
+    // continuous recording so the user is told once, not at every frame.
+    using HexHook = std::function<std::optional<RecordOutcome>(const HexView&)>;
+    std::vector<std::pair<QString, HexHook>> HexHooks();
+    // All hooks of one frame, in order.
     QList<RecordOutcome> OnHexFrame(const HexView& view);
     // The hook of a calibration-output read.
     std::optional<RecordOutcome> OnCalibRead(const QByteArray& read);
@@ -52,8 +66,18 @@ class Recorder {
   private:
     RecordOutcome Append(const QString& typedPath, const std::string& line);
 
+    std::optional<RecordOutcome> OrthoHook(const HexView& v);
+    std::optional<RecordOutcome> ContinuousHook(const HexView& v);
+    std::optional<RecordOutcome> AntennaHook(const HexView& v);
+
     const UserPaths& paths_;
+    const DialogMemory* dialogs_;
     RecordState state_;
 };
+
+// Adds the record hooks to a HEX reading as sinks, in their order; report gets every line
+// written or failed.
+void AddRecordSinks(HexFeed& reading, Recorder& recorder,
+                    std::function<void(const RecordOutcome&)> report);
 
 }  // namespace tiltlink

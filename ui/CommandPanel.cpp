@@ -10,25 +10,28 @@
 #include "Form1Layout.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
-#include "PortPanel.h"
 
 namespace tiltlink::ui {
 
-std::optional<std::uint8_t> AddressFromText(const QString& text) {
-    return ToByte(NumberValue(text.toStdString()));
-}
-
-CommandPanel::CommandPanel(WindowContext& ctx, PortPanel& port) : ctx_(ctx), port_(port) {
-    auto& ui = ctx_.ui;
+CommandPanel::CommandPanel(Form1Layout& ui, Commands& commands, AddressFollower& address,
+                           ReaderSwitch& readers, Recorder& recorder, Notices notices,
+                           std::function<bool()> reopen)
+    : ui_(ui),
+      commands_(commands),
+      address_(address),
+      readers_(readers),
+      recorder_(recorder),
+      notices_(std::move(notices)),
+      reopen_(std::move(reopen)) {
     for (int i = 0; i < UserCommandCount; ++i) {
         const UserCommand& c = UserCommandTable[i];
         auto* button = ui.Window()->findChild<QPushButton*>(QLatin1String(c.button));
         if (!button) continue;
         connect(button, &QPushButton::clicked, this, [this, c] {
             if (c.enableCode)
-                ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, c.enableCode, c.opCode);
+                commands_.SendCommandPair(address_.Address(), c.enableCode, c.opCode);
             else
-                ctx_.commands.SendCommand(ctx_.state.SensorAddress, c.opCode);
+                commands_.SendCommand(address_.Address(), c.opCode);
         });
     }
     connect(ui.Command23, &QPushButton::clicked, this, &CommandPanel::OnHexOutput);
@@ -42,34 +45,22 @@ CommandPanel::CommandPanel(WindowContext& ctx, PortPanel& port) : ctx_(ctx), por
     connect(ui.Command53, &QPushButton::clicked, this, &CommandPanel::OnStopRecording);
 }
 
-void SwitchToHexOutput(WindowContext& ctx) {
-    ctx.ui.SSTab1->setCurrentIndex(0);
-    ctx.commands.SendCommandPair(ctx.state.SensorAddress, EnableOutputMode, OpHexOutput);
-    ctx.Timer2.SetEnabled(true);
-    ctx.Timer3.SetEnabled(false);
-    ctx.Timer4.SetEnabled(false);
-}
-
-void CommandPanel::OnHexOutput() { SwitchToHexOutput(ctx_); }
+void CommandPanel::OnHexOutput() { readers_.SwitchToHex(address_.Address()); }
 
 void CommandPanel::OnAsciiOutput() {
-    ctx_.ui.Text2->setPlainText(QStringLiteral(" "));
-    ctx_.ui.SSTab1->setCurrentIndex(1);
-    ctx_.Timer2.SetEnabled(false);
-    ctx_.Timer3.SetEnabled(true);
-    ctx_.Timer4.SetEnabled(false);
-    ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, EnableOutputMode, OpAsciiOutput);
+    ui_.Text2->setPlainText(QStringLiteral(" "));
+    readers_.SwitchToAscii(address_.Address());
 }
 
 void CommandPanel::OnBaud(int rate, std::uint8_t code) {
     // With the port closed the sensor cannot hear the command; re-opening at the new rate
     // would only leave the two sides at different rates, so nothing happens but the notice.
-    if (!ctx_.commands.SendCommandPair(ctx_.state.SensorAddress, EnableBaud, code)) return;
-    ctx_.link.Close();  // drains first: the pair leaves at the old rate
-    ctx_.link.SetSettings(QStringLiteral("%1,N,8,1").arg(rate));
-    if (!port_.Reopen()) return;
-    ctx_.ui.Combo1->setEditText(QString::number(rate));
-    ctx_.status(QStringLiteral("波特率已改为 %1").arg(rate));
+    if (!commands_.SendCommandPair(address_.Address(), EnableBaud, code)) return;
+    commands_.Link().Close();  // drains first: the pair leaves at the old rate
+    commands_.Link().SetSettings(QStringLiteral("%1,N,8,1").arg(rate));
+    if (!reopen_()) return;
+    ui_.Combo1->setEditText(QString::number(rate));
+    notices_.status(QStringLiteral("波特率已改为 %1").arg(rate));
 }
 
 std::uint8_t CommandPanel::AddressInUse() const {
@@ -77,44 +68,44 @@ std::uint8_t CommandPanel::AddressInUse() const {
     // the button is pressed, and a sensor obeys only frames with its own address: the
     // enabling frame must carry the address the sensor has now, i.e. the one the program last
     // talked to, else the one its last frame showed.
-    if (const auto last = ctx_.commands.LastAddress()) return *last;
-    if (const auto shown = AddressFromText(ctx_.ui.Label7->text());
-        shown && !ctx_.ui.Label7->text().isEmpty())
+    if (const auto last = commands_.LastAddress()) return *last;
+    if (const auto shown = AddressFromText(ui_.Label7->text());
+        shown && !ui_.Label7->text().isEmpty())
         return *shown;
-    return ctx_.state.SensorAddress;
+    return address_.Address();
 }
 
 void CommandPanel::OnWriteAddress() {
     const std::uint8_t old = AddressInUse();
-    const auto next = AddressFromText(ctx_.ui.Text5->text());
+    const auto next = AddressFromText(ui_.Text5->text());
     if (!next) {
-        ctx_.status(QStringLiteral("地址必须在0到255之间,没有写地址"));
+        notices_.status(QStringLiteral("地址必须在0到255之间,没有写地址"));
         return;
     }
-    ctx_.state.SensorAddress = *next;
-    if (!ctx_.commands.SendBytes(AddressWrite(old, *next))) return;
-    ctx_.commands.SetLastAddress(*next);
-    ctx_.status(QStringLiteral("地址%1的传感器改为地址%2").arg(old).arg(*next));
+    address_.SetAddress(*next);
+    if (!commands_.SendBytes(AddressWrite(old, *next))) return;
+    commands_.SetLastAddress(*next);
+    notices_.status(QStringLiteral("地址%1的传感器改为地址%2").arg(old).arg(*next));
 }
 
 void CommandPanel::OnStartRecording() {
-    const auto r = ctx_.recorder.StartContinuous(ctx_.ui.Text14->text());
+    const auto r = recorder_.StartContinuous(ui_.Text14->text());
     if (r.ok()) {
-        ctx_.status(QStringLiteral("正在保存数据到: %1").arg(r.file));
-        ctx_.ui.Text14->setToolTip(r.file);
+        notices_.status(QStringLiteral("正在保存数据到: %1").arg(r.file));
+        ui_.Text14->setToolTip(r.file);
     } else {
-        ctx_.alert(QStringLiteral("无法保存数据到: %1\n%2")
-                       .arg(r.file.isEmpty() ? ctx_.ui.Text14->text() : r.file, r.error));
+        notices_.alert(QStringLiteral("无法保存数据到: %1\n%2")
+                           .arg(r.file.isEmpty() ? ui_.Text14->text() : r.file, r.error));
     }
 }
 
 void CommandPanel::OnStopRecording() {
-    const bool was = ctx_.recorder.State().ContinuousRecordOn;
-    ctx_.recorder.StopContinuous();
+    const bool was = recorder_.State().ContinuousRecordOn;
+    recorder_.StopContinuous();
     if (was)
-        ctx_.status(
+        notices_.status(
             QStringLiteral("已停止保存数据: %1")
-                .arg(ctx_.recorder.Paths().Resolve(ctx_.recorder.State().ContinuousRecordPath)));
+                .arg(recorder_.Paths().Resolve(recorder_.State().ContinuousRecordPath)));
 }
 
 }  // namespace tiltlink::ui

@@ -2,17 +2,25 @@
 // start and stop of continuous recording on the HEX tab.
 #pragma once
 #include <QObject>
+#include <functional>
 
-#include "WindowContext.h"
+#include "AddressFollower.h"
+#include "Commands.h"
+#include "Notices.h"
+#include "ReaderSwitch.h"
+#include "Recorder.h"
 
 namespace tiltlink::ui {
 
-class PortPanel;
+class Form1Layout;
 
 class CommandPanel : public QObject {
     Q_OBJECT
   public:
-    CommandPanel(WindowContext& ctx, PortPanel& port);
+    // reopen: opens the sensor port again on its number (after a baud change); true when open.
+    CommandPanel(Form1Layout& ui, Commands& commands, AddressFollower& address,
+                 ReaderSwitch& readers, Recorder& recorder, Notices notices,
+                 std::function<bool()> reopen);
 
     void OnHexOutput();
     void OnAsciiOutput();
@@ -24,15 +32,13 @@ class CommandPanel : public QObject {
   private:
     std::uint8_t AddressInUse() const;
 
-    WindowContext& ctx_;
-    PortPanel& port_;
+    Form1Layout& ui_;
+    Commands& commands_;
+    AddressFollower& address_;
+    ReaderSwitch& readers_;
+    Recorder& recorder_;
+    Notices notices_;
+    std::function<bool()> reopen_;
 };
-
-// HEX output: the pair to the sensor, the "HEX输出" tab, only the HEX reader running. The
-// output-mode button and the precision calibration both switch back this way.
-void SwitchToHexOutput(WindowContext& ctx);
-
-// The address in Text5 as a byte; nullopt when it is outside 0-255.
-std::optional<std::uint8_t> AddressFromText(const QString& text);
 
 }  // namespace tiltlink::ui

@@ -1,36 +1,52 @@
-// The three readers of the sensor's output with what they show: the HEX reader (Timer2) with
-// the live values, the bubble, the combined tilt, the tilt check and the record hooks; the
-// ASCII reader (Timer3) and the calibration-output reader (Timer4) with their text logs.
+// What the three readers of the sensor's output show: the HEX reading's display sink (live
+// values, the bubble, the combined tilt) and its tilt-check sink; the ASCII reader (Timer3)
+// and the calibration-output reader (Timer4) with their text logs.
 #pragma once
 #include <QObject>
 
-#include "Readers.h"
-#include "WindowContext.h"
+#include "HexFeed.h"
+#include "Notices.h"
+#include "Recorder.h"
 
 namespace tiltlink::ui {
+
+class Form1Layout;
 
 class LiveDisplay : public QObject {
     Q_OBJECT
   public:
-    explicit LiveDisplay(WindowContext& ctx);
+    LiveDisplay(Form1Layout& ui, SerialLink& link, Recorder& recorder, Notices notices);
 
-    bool HexTick();
+    // The display comes first among the sinks of the HEX reading; the tilt check last.
+    void AddDisplaySink(HexFeed& reading);
+    void AddTiltCheckSink(HexFeed& reading, TiltCheck& check);
+
+    // Tells the user a record line was not written.
+    void Report(const RecordOutcome& outcome);
+
     bool AsciiTick();
     bool CalibTick();
 
     TextReaderState& TextState() { return text_; }
-    // Frames taken by the HEX reader since start (benchmarks compare it with frames sent).
+    // Frames shown since start (benchmarks compare it with frames sent).
     long long FramesShown() const { return framesShown_; }
+    // Called after each HEX tick that took a frame.
+    void EndOfFrame() {
+        ++framesShown_;
+        emit FrameShown();
+    }
 
   signals:
-    // A HEX frame has been shown (after all labels are set).
+    // A HEX frame has been shown and served to every sink.
     void FrameShown();
 
   private:
-    void Report(const QList<RecordOutcome>& outcomes);
+    void Show(const HexView& v);
 
-    WindowContext& ctx_;
-    HexReader hex_;
+    Form1Layout& ui_;
+    SerialLink& link_;
+    Recorder& recorder_;
+    Notices notices_;
     TextReaderState text_;
     bool label6Red_ = true;
     long long framesShown_ = 0;

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <stdexcept>
 
 #include "CalibrationPanels.h"
 #include "CommandPanel.h"
+#include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "PortPanel.h"
@@ -28,48 +30,56 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
       factoryEdition_(factoryEdition),
       link_(link),
       paths_(paths),
+      layout_(std::make_unique<Form1Layout>(new QWidget(this))),
       waits_(clock),
       commands_(link),
-      recorder_(paths) {
+      sensor_{link, waits_, commands_},
+      recorder_(paths, &dialogs_),
+      address_([this] { return layout_->Text5->text(); }, [this] { ShowEditionTitle(); }),
+      reading_(link),
+      figureGate_(waits_),
+      display_(std::make_unique<LiveDisplay>(*layout_, link, recorder_,
+                                             Notices{[this](const QString& t) { ShowStatus(t); },
+                                                     [this](const QString& t) { Alert(t); }})),
+      readers_(link, commands_,
+               {[this] {
+                    const long long before = reading_.FramesTaken();
+                    const bool more = reading_.Tick();
+                    if (reading_.FramesTaken() != before) display_->EndOfFrame();
+                    return more;
+                },
+                [this] { return display_->AsciiTick(); }, [this] { return display_->CalibTick(); }},
+               [this](int tab) { layout_->SSTab1->setCurrentIndex(tab); }),
+      timers_{{1, &address_.Timer()},
+              {2, &readers_.Hex()},
+              {3, &readers_.Ascii()},
+              {4, &readers_.Calib()}},
+      precision_(*this),
+      orthogonal_(*this) {
     setWindowTitle(UserTitle);
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    layout_ = std::make_unique<Form1Layout>(central);
+    setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
+    const Notices notices{[this](const QString& t) { ShowStatus(t); },
+                          [this](const QString& t) { Alert(t); }};
 
-    timer1_ = std::make_unique<TickTimer>(2, [this] { return Timer1Tick(); });
-    timer2_ = std::make_unique<TickTimer>(3, [this] { return display_->HexTick(); });
-    timer3_ = std::make_unique<TickTimer>(8, [this] { return display_->AsciiTick(); });
-    timer4_ = std::make_unique<TickTimer>(10, [this] { return display_->CalibTick(); });
-    ctx_ = std::unique_ptr<WindowContext>(
-        new WindowContext{*layout_,
-                          link_,
-                          ports,
-                          waits_,
-                          commands_,
-                          recorder_,
-                          state_,
-                          *timer1_,
-                          *timer2_,
-                          *timer3_,
-                          *timer4_,
-                          [this](const QString& t) { ShowStatus(t); },
-                          [this](const QString& t) { Alert(t); },
-                          nullptr,
-                          {}});
-    port_ = std::make_unique<PortPanel>(*ctx_);
-    display_ = std::make_unique<LiveDisplay>(*ctx_);
-    commands_panel_ = std::make_unique<CommandPanel>(*ctx_, *port_);
-    dialogs_ = std::make_unique<QtOperator>(this);
-    ctx_->op = dialogs_.get();
-    calibration_ = std::make_unique<CalibrationPanels>(*ctx_);
+    // The sinks of a HEX reading, in order: display, record hooks, tilt check.
+    display_->AddDisplaySink(reading_);
+    AddRecordSinks(reading_, recorder_, [this](const RecordOutcome& r) { display_->Report(r); });
+    display_->AddTiltCheckSink(reading_, tiltCheck_);
+
+    port_ = std::make_unique<PortPanel>(*layout_, link_, ports, notices);
+    commands_panel_ =
+        std::make_unique<CommandPanel>(*layout_, commands_, address_, readers_, recorder_, notices,
+                                       [this] { return port_->Reopen(); });
+    dialogs_box_ = std::make_unique<QtOperator>(this);
+    op_ = dialogs_box_.get();
+    calibration_ = std::make_unique<CalibrationPanels>(*layout_, precision_, orthogonal_,
+                                                       tiltCheck_, [this] { CloseFigures(); });
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
-    // Bytes arriving wake the readers and any wait for a reply.
-    for (TickTimer* t : {timer2_.get(), timer3_.get(), timer4_.get()})
-        connect(&link_, &SerialLink::BytesArrived, t, &TickTimer::Wake);
+    // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.
     connect(&link_, &SerialLink::BytesArrived, &waits_, &Waits::Wake);
-    connect(layout_->Text5, &QLineEdit::textChanged, timer1_.get(), &TickTimer::Wake);
+    connect(layout_->Text5, &QLineEdit::textChanged, this, [this] { address_.Wake(); });
 
     connect(layout_->Command13, &QPushButton::clicked, this,
             [this] { layout_->SSTab2->setCurrentIndex(1); });
@@ -92,16 +102,9 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
 MainWindow::~MainWindow() = default;
 
 TickTimer& MainWindow::Timer(int n) {
-    switch (n) {
-        case 1:
-            return *timer1_;
-        case 2:
-            return *timer2_;
-        case 3:
-            return *timer3_;
-        default:
-            return *timer4_;
-    }
+    const auto it = timers_.find(n);
+    if (it == timers_.end()) throw std::out_of_range("the window has no Timer" + std::to_string(n));
+    return *it->second;
 }
 
 void MainWindow::StartUp() {
@@ -111,11 +114,9 @@ void MainWindow::StartUp() {
     recorder_.State().ContinuousRecordOn = false;
     layout_->SSTab1->setCurrentIndex(0);
     layout_->SSTab2->setCurrentIndex(0);
-    timer1_->SetEnabled(true);
+    address_.Follow(true);
     port_->Probe();
-    timer2_->SetEnabled(true);
-    timer3_->SetEnabled(false);
-    timer4_->SetEnabled(false);
+    readers_.StartUp();
     // The folders are made whatever the probe found: a missing port says nothing about them.
     CreateWorkingFolders();
 }
@@ -133,8 +134,7 @@ void MainWindow::CreateWorkingFolders() {
     ensure(layout_->Text21->text().left(10));
 }
 
-bool MainWindow::Timer1Tick() {
-    if (const auto a = AddressFromText(layout_->Text5->text())) state_.SensorAddress = *a;
+void MainWindow::ShowEditionTitle() {
     if (!layout_->Command13->isHidden()) {
         if (windowTitle() != FactoryTitle) setWindowTitle(FactoryTitle);
     } else {
@@ -143,7 +143,30 @@ bool MainWindow::Timer1Tick() {
         layout_->SSTab1->setTabText(2, QStringLiteral(" "));
         layout_->Command13->hide();
     }
-    return false;  // nothing changes until Text5 is edited or the timer is switched on again
+}
+
+void MainWindow::ShowFigure(const QString& title, const calc::Result& result) {
+    auto* figure = new FigureWindow(title, result);
+    figure->setAttribute(Qt::WA_DeleteOnClose);
+    figures_.append(figure);
+    // The figure's own close box ends the wait like the close-figure buttons.
+    connect(figure, &FigureWindow::Closed, this, [this] { CloseFigures(); });
+    figure->show();
+}
+
+void MainWindow::CloseFigures() {
+    figureGate_.Close();
+    const auto open = figures_;
+    figures_.clear();  // closing a figure calls back here; the list is already empty then
+    for (const auto& f : open)
+        if (f) f->close();
+}
+
+QList<FigureWindow*> MainWindow::FigureWindows() const {
+    QList<FigureWindow*> out;
+    for (const auto& f : figures_)
+        if (f) out.append(f);
+    return out;
 }
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }

@@ -1,10 +1,18 @@
-// The main window: assembles the layout and the panels, owns the window-level state, runs
-// the start-up sequence and the address timer, and ends the program when it closes.
+// The main window: assembles the layout, the concerns of the window (sensor connection,
+// address follower, reader switch, recorder, dialog memory, figure gate) and the panels that
+// bind controls to them; it is the host of the work flows, runs the start-up sequence and
+// ends the program when it closes.
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
+#include <map>
 #include <memory>
 
-#include "WindowContext.h"
+#include "FlowHost.h"
+#include "HexFeed.h"
+#include "OrthogonalFlow.h"
+#include "PrecisionFlow.h"
+#include "UserPaths.h"
 
 class QMessageBox;
 
@@ -16,8 +24,9 @@ class LiveDisplay;
 class CommandPanel;
 class CalibrationPanels;
 class QtOperator;
+class FigureWindow;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public FlowHost {
     Q_OBJECT
   public:
     // The link and the port map belong to the caller (the program or a test).
@@ -29,42 +38,68 @@ class MainWindow : public QMainWindow {
     void StartUp();
 
     Form1Layout& Layout() { return *layout_; }
-    WindowState& State() { return state_; }
     Waits& WaitsRef() { return waits_; }
     Commands& CommandsRef() { return commands_; }
     Recorder& RecorderRef() { return recorder_; }
     LiveDisplay& Display() { return *display_; }
+    HexFeed& Reading() { return reading_; }
+    TiltCheck& Tilt() { return tiltCheck_; }
+    // The window's timers by number; a number the window has no timer for throws.
     TickTimer& Timer(int n);
     bool FactoryEdition() const { return factoryEdition_; }
     QString StatusText() const;
-    CalibrationPanels& Calibration() { return *calibration_; }
+    PrecisionFlow& Precision() { return precision_; }
+    OrthogonalFlow& Orthogonal() { return orthogonal_; }
+    // The figure windows open now (tests read and close them).
+    QList<FigureWindow*> FigureWindows() const;
     // Work flows ask through this operator; by default real dialogs, in tests a script.
-    void SetOperator(Operator& op) { ctx_->op = &op; }
+    void SetOperator(Operator& op) { op_ = &op; }
+
+    // The host of the work flows.
+    SensorConnection& Sensor() override { return sensor_; }
+    Operator& Op() override { return *op_; }
+    AddressFollower& Address() override { return address_; }
+    ReaderSwitch& Readers() override { return readers_; }
+    Recorder& Records() override { return recorder_; }
+    DialogMemory& Dialogs() override { return dialogs_; }
+    FigureGate& Figures() override { return figureGate_; }
+    void ShowFigure(const QString& title, const calc::Result& result) override;
+    void Status(const QString& text) override { ShowStatus(text); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    bool Timer1Tick();
+    void ShowEditionTitle();
     void CreateWorkingFolders();
     void ShowStatus(const QString& text);
     void Alert(const QString& text);
+    void CloseFigures();
 
     const bool factoryEdition_;
     SerialLink& link_;
     const UserPaths& paths_;
+    std::unique_ptr<Form1Layout> layout_;
     Waits waits_;
     Commands commands_;
+    SensorConnection sensor_;
+    DialogMemory dialogs_;
     Recorder recorder_;
-    WindowState state_;
-    std::unique_ptr<Form1Layout> layout_;
-    std::unique_ptr<TickTimer> timer1_, timer2_, timer3_, timer4_;
-    std::unique_ptr<WindowContext> ctx_;
-    std::unique_ptr<PortPanel> port_;
+    AddressFollower address_;
+    HexFeed reading_;
+    TiltCheck tiltCheck_;
+    FigureGate figureGate_;
     std::unique_ptr<LiveDisplay> display_;
+    ReaderSwitch readers_;
+    std::map<int, TickTimer*> timers_;
+    PrecisionFlow precision_;
+    OrthogonalFlow orthogonal_;
+    std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;
-    std::unique_ptr<QtOperator> dialogs_;
+    std::unique_ptr<QtOperator> dialogs_box_;
+    Operator* op_ = nullptr;
+    QList<QPointer<FigureWindow>> figures_;
     QMessageBox* alertBox_ = nullptr;
 };
 

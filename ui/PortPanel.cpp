@@ -14,13 +14,13 @@ namespace tiltlink::ui {
 static const QString OpenCaption = QStringLiteral("打开串口");
 static const QString CloseCaption = QStringLiteral("关闭串口");
 
-PortPanel::PortPanel(WindowContext& ctx) : ctx_(ctx) {
-    auto& ui = ctx_.ui;
+PortPanel::PortPanel(Form1Layout& ui, SerialLink& link, const PortMap& ports, Notices notices)
+    : ui_(ui), link_(link), ports_(ports), notices_(std::move(notices)) {
     connect(ui.Command1, &QPushButton::clicked, this, &PortPanel::OnCommand1);
     connect(ui.Text1, &QLineEdit::textChanged, this, &PortPanel::OnText1Changed);
     connect(ui.Combo1, &QComboBox::editTextChanged, this, &PortPanel::OnCombo1Changed);
     connect(ui.Combo1, &QComboBox::textActivated, this, &PortPanel::OnCombo1Changed);
-    connect(&ctx_.link, &SerialLink::Lost, this, &PortPanel::OnLost);
+    connect(&link_, &SerialLink::Lost, this, &PortPanel::OnLost);
     UpdateTooltip();
 }
 
@@ -41,39 +41,39 @@ QString PortPanel::MessageFor(OpenResult r) {
 }
 
 void PortPanel::ShowClosed() {
-    ctx_.ui.Command1->setText(OpenCaption);
-    ctx_.ui.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
+    ui_.Command1->setText(OpenCaption);
+    ui_.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
 }
 
 void PortPanel::ShowOpen() {
-    ctx_.ui.Command1->setText(CloseCaption);
-    ctx_.ui.Shape1->SetColor(Qt::red);
+    ui_.Command1->setText(CloseCaption);
+    ui_.Shape1->SetColor(Qt::red);
 }
 
 void PortPanel::ShowFailure(OpenResult r) {
-    ctx_.ui.Label3->setText(MessageFor(r));
-    ctx_.ui.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
-    ctx_.status(QStringLiteral("%1: %2").arg(ctx_.link.DeviceName(), MessageFor(r)));
+    ui_.Label3->setText(MessageFor(r));
+    ui_.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
+    notices_.status(QStringLiteral("%1: %2").arg(link_.DeviceName(), MessageFor(r)));
 }
 
 void PortPanel::UpdateTooltip() {
-    const auto n = ToInt16(NumberValue(ctx_.ui.Text1->text().toStdString()));
-    const QString device = n ? ctx_.ports.Device(*n) : QString();
-    ctx_.ui.Text1->setToolTip(device.isEmpty() ? QStringLiteral("没有对应的设备")
-                                               : QStringLiteral("串口%1 = %2").arg(*n).arg(device));
+    const auto n = ToInt16(NumberValue(ui_.Text1->text().toStdString()));
+    const QString device = n ? ports_.Device(*n) : QString();
+    ui_.Text1->setToolTip(device.isEmpty() ? QStringLiteral("没有对应的设备")
+                                           : QStringLiteral("串口%1 = %2").arg(*n).arg(device));
 }
 
 void PortPanel::Probe() {
-    const OpenResult r = ctx_.link.Open(ctx_.state.PortNumber);
+    const OpenResult r = link_.Open(portNumber_);
     if (r != OpenResult::Ok) {
         ShowFailure(r);
         return;
     }
-    ctx_.link.Close();
+    link_.Close();
 }
 
 bool PortPanel::Reopen() {
-    const OpenResult r = ctx_.link.Open(ctx_.state.PortNumber);
+    const OpenResult r = link_.Open(portNumber_);
     if (r == OpenResult::Ok) return true;
     ShowClosed();
     ShowFailure(r);
@@ -81,33 +81,33 @@ bool PortPanel::Reopen() {
 }
 
 void PortPanel::OnCommand1() {
-    auto& ui = ctx_.ui;
+    auto& ui = ui_;
     const auto n = ToInt16(NumberValue(ui.Text1->text().toStdString()));
     if (!n) {
         // A number that does not fit a port number: say so instead of doing nothing.
         ui.Label3->setText(QStringLiteral("串口号无效"));
         return;
     }
-    if (ctx_.link.IsOpen()) ctx_.link.Close();
-    ctx_.state.PortNumber = *n;
+    if (link_.IsOpen()) link_.Close();
+    portNumber_ = *n;
     if (ui.Command1->text() == CloseCaption) {
         ShowClosed();
-        const OpenResult r = ctx_.link.Open(*n);  // the closing click also probes the number
+        const OpenResult r = link_.Open(*n);  // the closing click also probes the number
         if (r != OpenResult::Ok) {
             ShowFailure(r);
             return;
         }
-        ctx_.link.Close();
-        ctx_.status(QStringLiteral("串口已关闭 (%1)").arg(ctx_.link.DeviceName()));
+        link_.Close();
+        notices_.status(QStringLiteral("串口已关闭 (%1)").arg(link_.DeviceName()));
     } else {
         ShowOpen();
-        const OpenResult r = ctx_.link.Open(*n);
+        const OpenResult r = link_.Open(*n);
         if (r != OpenResult::Ok) {
             ShowFailure(r);
             return;
         }
-        ctx_.status(
-            QStringLiteral("串口已打开: %1, %2").arg(ctx_.link.DeviceName(), ctx_.link.Settings()));
+        notices_.status(
+            QStringLiteral("串口已打开: %1, %2").arg(link_.DeviceName(), link_.Settings()));
     }
     ui.Label3->setText(QString());
 }
@@ -119,13 +119,13 @@ void PortPanel::OnText1Changed() {
 
 void PortPanel::OnCombo1Changed(const QString& text) {
     const QString settings = SettingsForBaud(text);
-    if (!settings.isEmpty()) ctx_.link.SetSettings(settings);
+    if (!settings.isEmpty()) link_.SetSettings(settings);
 }
 
 void PortPanel::OnLost(const QString& reason) {
     ShowClosed();
-    ctx_.ui.Label3->setText(QStringLiteral("串口已断开"));
-    ctx_.status(QStringLiteral("串口已断开: %1 (%2)").arg(ctx_.link.DeviceName(), reason));
+    ui_.Label3->setText(QStringLiteral("串口已断开"));
+    notices_.status(QStringLiteral("串口已断开: %1 (%2)").arg(link_.DeviceName(), reason));
 }
 
 }  // namespace tiltlink::ui

@@ -3,14 +3,17 @@
 #pragma once
 #include <QObject>
 
-#include "WindowContext.h"
+#include "Notices.h"
+#include "SerialLink.h"
 
 namespace tiltlink::ui {
+
+class Form1Layout;
 
 class PortPanel : public QObject {
     Q_OBJECT
   public:
-    explicit PortPanel(WindowContext& ctx);
+    PortPanel(Form1Layout& ui, SerialLink& link, const PortMap& ports, Notices notices);
 
     // Opens and closes the port once so a missing or busy port shows at start-up.
     void Probe();
@@ -30,7 +33,11 @@ class PortPanel : public QObject {
     void UpdateTooltip();
     void OnLost(const QString& reason);
 
-    WindowContext& ctx_;
+    Form1Layout& ui_;
+    SerialLink& link_;
+    const PortMap& ports_;
+    Notices notices_;
+    int portNumber_ = 1;  // the port number set by the last open/close click
 };
 
 }  // namespace tiltlink::ui

@@ -33,7 +33,7 @@ struct Rig : testing::SimWindowRig {
     explicit Rig(std::uint32_t seed) : SimWindowRig({{2, seed}}) {
         window->SetOperator(op);
         // The address timer copies Text5 at its first tick, 2 ms after start-up.
-        if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
+        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
             qWarning("the address timer did not tick");
         L().Command1->click();
     }
@@ -54,7 +54,7 @@ struct Rig : testing::SimWindowRig {
     void CloseFigureWhenShown(int index, QString* title) {
         auto* poll = new QTimer(window.get());
         QObject::connect(poll, &QTimer::timeout, [this, poll, index, title] {
-            const auto figures = window->Calibration().Figures();
+            const auto figures = window->FigureWindows();
             if (figures.isEmpty()) return;
             *title = figures.first()->windowTitle();
             // TILTLINK_FIGURE_SHOTS=DIR keeps a picture of each figure, to look at them.
@@ -123,7 +123,7 @@ class CalibrationE2ETest : public QObject {
         QVERIFY(!L.Label21->text().isEmpty() && !L.Label22->text().isEmpty());
         QCOMPARE(L.SSTab1->currentIndex(), 0);
         QVERIFY(r.window->Timer(2).IsEnabled() && !r.window->Timer(4).IsEnabled());
-        QVERIFY(!r.window->State().FigureOpen);
+        QVERIFY(!r.window->Figures().IsOpen());
         QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
         QCOMPARE(r.bus.State(2)->mode, sim::OutputMode::Hex);
 

@@ -107,7 +107,7 @@ class LiveSimTest : public QObject {
         WAIT_COMPARE(r.L().Label7->text(), QString("2"), 3000);
         r.Button("Command35")->click();  // the program now talks to the sensor at 2
         r.L().Text5->setText("3");
-        WAIT_COMPARE(int(r.window->State().SensorAddress), 3, 500);  // as a user types, then clicks
+        WAIT_COMPARE(int(r.window->Address().Address()), 3, 500);  // as a user types, then clicks
         r.L().Command24->click();
         WAIT_VERIFY(r.bus.State(3).has_value(), 2000);
         QVERIFY(r.bus.State(5).has_value());  // the other sensor keeps its address

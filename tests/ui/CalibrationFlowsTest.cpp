@@ -31,7 +31,7 @@ struct Rig {
         window->SetOperator(op);
         window->show();
         window->StartUp();
-        if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
+        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
             qWarning("the address timer did not tick");
         L().Command1->click();
         received.clear();
@@ -137,12 +137,12 @@ class CalibrationFlowsTest : public QObject {
         QVERIFY(!r.SentBlockOfSize(60));  // nothing downloaded
         QVERIFY(!r.window->Timer(1).IsEnabled());
         QVERIFY(!r.Sent(Q(CommandFrame(2, OpContinuousOutput))));
-        QVERIFY(!r.window->State().FigureOpen);
+        QVERIFY(!r.window->Figures().IsOpen());
     }
 
     void recordButtonCaptionsAndLines() {
         Rig r;
-        r.window->RecorderRef().State().OrthoDialogFileName = r.dir.path() + "/o.txt";
+        r.window->Dialogs().Remember(CommonDialog::Orthogonal, r.dir.path() + "/o.txt");
         const char* captions[] = {"记录零面数据2", "记录左侧面数据1", "记录左侧面数据2",
                                   "记录斜面数据1", "记录斜面数据2"};
         for (const char* c : captions) {
@@ -190,7 +190,7 @@ class CalibrationFlowsTest : public QObject {
 
         // "关图 " with no calibration waiting does nothing visible.
         r.L().Command81[0]->click();
-        QVERIFY(!r.window->State().FigureOpen);
+        QVERIFY(!r.window->Figures().IsOpen());
     }
 
     void precisionFileCreationResetsTheCount() {

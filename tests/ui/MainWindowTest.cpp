@@ -29,7 +29,7 @@ struct Rig {
         window->show();
         window->StartUp();
         // The address timer copies Text5 at its first tick.
-        if (!QTest::qWaitFor([this] { return window->State().SensorAddress == 2; }, 2000))
+        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
             qWarning("the address timer did not tick");
     }
     ui::Form1Layout& L() { return window->Layout(); }
@@ -177,10 +177,10 @@ class MainWindowTest : public QObject {
         } cases[] = {{"5", 5}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"300", 0}, {"7", 7}};
         for (const auto& c : cases) {
             r.L().Text5->setText(c.text);
-            QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), c.address, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(int(r.window->Address().Address()), c.address, 3000);
         }
         r.L().Text5->setText("5");
-        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 5, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->Address().Address()), 5, 3000);
         r.window->findChild<QPushButton*>("Command34")->click();
         QCOMPARE(r.link.TakeWrites().value(0), QByteArray::fromHex("aaaa0505a001fe"));
     }
@@ -224,7 +224,7 @@ class MainWindowTest : public QObject {
         r.window->findChild<QPushButton*>("Command34")->click();  // talk to the sensor at 2
         r.link.TakeWrites();
         r.L().Text5->setText("3");
-        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->State().SensorAddress), 3,
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->Address().Address()), 3,
                                   200);  // Timer1 copied it
         r.L().Command24->click();
         const QByteArray w = r.link.TakeWrites().value(0);
@@ -232,7 +232,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.left(7),
                  Q(CommandFrame(2, EnableAddress)));  // still addressed to the sensor at 2
         QCOMPARE(w.right(8), QByteArray::fromHex("aaaa0603ff03025f"));
-        QCOMPARE(int(r.window->State().SensorAddress), 3);
+        QCOMPARE(int(r.window->Address().Address()), 3);
 
         r.L().Text5->setText("4");  // the next write re-addresses the sensor now at 3
         r.L().Command24->click();
@@ -245,7 +245,7 @@ class MainWindowTest : public QObject {
         r.L().Text5->setText("256");
         r.L().Command24->click();
         QVERIFY(r.link.TakeWrites().isEmpty());
-        QCOMPARE(int(r.window->State().SensorAddress), 2);
+        QCOMPARE(int(r.window->Address().Address()), 2);
     }
 
     void closedPortSendsNothingAndSaysWhy() {
@@ -280,11 +280,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(b->Shape3Left() + 90.0f, b->Shape2Left() + b->Shape2Width() / 2);
 
         // The tilt check: the next frame's combined tilt, free format; nothing for 0/0.
-        r.window->State().TiltCheckPending = true;
+        r.window->Tilt().Arm();
         r.link.Inject(Q(BuildHexFrame(2, 0, 500, 25)));
         QTRY_VERIFY_WITH_TIMEOUT(r.L().Label36->text().startsWith(" 4.999998"), 3000);
         QCOMPARE(r.L().Label31->text(), QString("5.000"));
-        r.window->State().TiltCheckPending = true;
+        r.window->Tilt().Arm();
         r.link.Inject(Q(BuildHexFrame(2, 0, 0, 25)));
         QTRY_COMPARE_WITH_TIMEOUT(r.L().Label11->text(), QString("0.00"), 3000);
         QCOMPARE(r.L().Label36->text(), QString());

@@ -1,0 +1,116 @@
+#include "OrthogonalFlow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "Calc.h"
+#include "Downloads.h"
+#include "NumberRule.h"
+#include "OpCodes.h"
+#include "Readers.h"
+#include "Status.h"
+
+namespace tiltlink {
+
+static const QString ComponentError = QStringLiteral("调用控件错误,请检查数据!");
+
+static CalibrationPort PortOf(FlowHost& host) {
+    auto& s = host.Sensor();
+    return {s.link, s.waits, s.commands, host.Op(), host.Address().Timer()};
+}
+
+QString OrthogonalFlow::FaceCaption(int i) {
+    switch (i) {
+        case 1:
+            return QStringLiteral("记录零面数据2");
+        case 2:
+            return QStringLiteral("记录左侧面数据1");
+        case 3:
+            return QStringLiteral("记录左侧面数据2");
+        default:
+            return QStringLiteral("记录斜面数据%1").arg(i - 3);
+    }
+}
+
+bool OrthogonalFlow::CreateFile() {
+    auto port = PortOf(host_);
+    const std::uint8_t address = host_.Address().Address();
+    if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready)
+        return false;
+    const auto file =
+        host_.Op().SaveFile(QStringLiteral("KB417正交标定文件保存为"), flow::TextFilter, true);
+    if (!file) return false;
+    host_.Dialogs().Remember(CommonDialog::Orthogonal, *file);
+    auto& rec = host_.Records();
+    rec.State().OrthoRecordPath = *file;
+    rec.ResetOrthoFaces();
+    if (!flow::CreateRecordFile(host_, *file)) return false;
+    host_.Op().Message(QStringLiteral(" 正交文件") + QDir::toNativeSeparators(*file) +
+                       QStringLiteral("创建成功!"));
+    host_.Sensor().commands.SendCommand(address, OpContinuousOutput);
+    host_.Address().Follow(true);
+    return true;
+}
+
+QString OrthogonalFlow::RecordFace() { return FaceCaption(host_.Records().ArmOrthoRecord()); }
+
+void OrthogonalFlow::CancelOrthogonal() {
+    tiltlink::CancelOrthogonal(host_.Sensor().commands, host_.Address().Address());
+}
+
+void OrthogonalFlow::CancelZero() {
+    tiltlink::CancelZero(host_.Sensor().commands, host_.Address().Address());
+}
+
+OrthogonalOutcome OrthogonalFlow::Fail(OrthogonalOutcome o, const QString& why,
+                                       const QString& tip) {
+    o.version = ComponentError;
+    o.versionTip = tip;
+    o.stopped = why;
+    emit Shown(o);
+    return o;
+}
+
+OrthogonalOutcome OrthogonalFlow::Compensate() {
+    OrthogonalOutcome o;
+    emit Shown(o);
+    auto port = PortOf(host_);
+    const std::uint8_t address = host_.Address().Address();
+    if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready)
+        return Fail(o, QStringLiteral("传感器没有准备好"));
+    o.version = QStringLiteral(" ");
+    emit Shown(o);
+    // The dialog only picks the file to read: no question about replacing it.
+    const auto file =
+        host_.Op().SaveFile(QStringLiteral("KB417正交标定文件为"), flow::TextFilter, false);
+    if (!file) return Fail(o, QStringLiteral("没有选择文件"));
+    // The file chosen here is the tab's dialog file: later record lines go to it too.
+    host_.Dialogs().Remember(CommonDialog::Orthogonal, *file);
+    host_.Records().State().OrthoRecordPath = *file;
+    const calc::Result result = calc::Orthogonal(QFile::encodeName(*file).toStdString());
+    QString invalid;
+    std::optional<Bytes> block;
+    if (result.ok && result.rows.size() >= 14)
+        block = CoefficientBlock(address, EnableOrthogonal, OpWriteOrthogonal, result.rows, 1,
+                                 OrthogonalValues, &invalid);
+    if (!block) {
+        const QString reason = result.ok ? invalid : QString::fromStdString(result.error);
+        host_.Status(QStringLiteral("正交标定计算失败: %1").arg(reason));
+        return Fail(o, QStringLiteral("正交标定计算失败"), reason);
+    }
+    o.version = QStringLiteral("正交控件版本号") + QString::fromStdString(result.version);
+    const char* names[] = {"补偿前最大值", "补偿前最小值", "补偿后最大值", "补偿后最小值"};
+    for (std::size_t i = 0; i < 4; ++i)
+        o.merits[i] = QString::fromUtf8(names[i]) + FormatFixed(result.rows[10 + i], 3);
+    emit Shown(o);
+    o.downloaded = host_.Sensor().commands.SendBytes(*block);
+    host_.Figures().Open();
+    host_.ShowFigure(QStringLiteral("正交标定结果"), result);
+    host_.Figures().WaitUntilClosed();
+    host_.Address().Follow(true);
+    host_.Sensor().waits.WaitMs(1600);
+    host_.Sensor().commands.SendCommand(address, OpContinuousOutput);
+    return o;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,86 @@
+#include "PrecisionFlow.h"
+
+#include <QFile>
+#include <QThread>
+
+#include "Calc.h"
+#include "Downloads.h"
+#include "OpCodes.h"
+
+namespace tiltlink {
+
+void PrecisionFlow::CreateFile() {
+    // Replacing an existing record file asks first: a finished calibration's data is precious.
+    const auto file =
+        host_.Op().SaveFile(QStringLiteral("KB417精度标定文件保存为"), flow::TextFilter, true);
+    if (!file) return;
+    host_.Dialogs().Remember(CommonDialog::Precision, *file);
+    host_.Records().State().AccelRecordPath = *file;
+    if (!flow::CreateRecordFile(host_, *file)) return;
+    accelRecordCount_ = 0;
+    host_.Status(QStringLiteral("精度标定文件: %1").arg(*file));
+}
+
+void PrecisionFlow::AccelOutput() {
+    host_.Readers().SwitchToCalibOutput(host_.Address().Address());
+}
+
+QString PrecisionFlow::RecordAccel() {
+    host_.Records().ArmAccelRecord(host_.Dialogs().File(CommonDialog::Precision));
+    ++accelRecordCount_;
+    return QStringLiteral("记录加速度%1").arg(accelRecordCount_);
+}
+
+PrecisionOutcome PrecisionFlow::Stop(PrecisionOutcome o, const QString& why) {
+    o.stopped = why;
+    return o;
+}
+
+PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
+    PrecisionOutcome o;
+    emit Shown(o);
+    const auto file = host_.Op().OpenFile(QStringLiteral("KB417精度标定文件为"), flow::TextFilter);
+    if (!file) return Stop(o, QStringLiteral("没有选择文件"));
+    host_.Dialogs().Remember(CommonDialog::Precision, *file);
+    host_.Records().State().AccelRecordPath = *file;
+    const std::uint8_t address = host_.Address().Address();
+    host_.Readers().SwitchToHex(address);
+    // A short pause without events, so the sensor has switched before anything else runs.
+    QThread::msleep(100);
+    const calc::Result result = calc::Precision(QFile::encodeName(*file).toStdString(), range.start,
+                                                range.end, range.interval);
+    if (!result.ok) {
+        // The sensor is already back in HEX output: without a message the operator would
+        // believe the calibration was downloaded.
+        const QString why = QStringLiteral("精度标定计算失败,没有下载系数:\n%1")
+                                .arg(QString::fromStdString(result.error));
+        host_.Op().Message(why);
+        return Stop(o, why);
+    }
+    o.version = QStringLiteral("精度控件版本号:") + QString::fromStdString(result.version);
+    emit Shown(o);
+    QString invalid;
+    const auto block = CoefficientBlock(address, EnablePrecision, OpWritePrecision, result.rows, 1,
+                                        PrecisionValues, &invalid);
+    if (!block) {
+        const QString why = QStringLiteral("精度标定结果无效,没有下载系数: %1").arg(invalid);
+        host_.Op().Message(why);
+        return Stop(o, why);
+    }
+    if (!host_.Sensor().commands.SendBytes(*block)) {
+        const QString why = QStringLiteral("串口未打开,精度标定系数没有下载");
+        host_.Op().Message(why);
+        return Stop(o, why);
+    }
+    o.downloaded = true;
+    if (result.rows.size() < 28) return Stop(o, QStringLiteral("计算结果没有误差值"));
+    o.errors = {QString::number(result.rows[26], 'g', 15),
+                QString::number(result.rows[27], 'g', 15)};
+    emit Shown(o);
+    host_.Figures().Open();
+    host_.ShowFigure(QStringLiteral("精度标定结果"), result);
+    host_.Figures().WaitUntilClosed();
+    return o;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,52 @@
+// The precision (angle) calibration: record file, acceleration output, one acceleration line
+// per table position, then the compensation that computes and downloads the coefficients.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "FlowHost.h"
+
+namespace tiltlink {
+
+// The sweep of the rotary table as typed: start, end and interval, degrees.
+struct PrecisionRange {
+    double start = 0.0, end = 0.0, interval = 0.0;
+};
+
+struct PrecisionOutcome {
+    QString version = QStringLiteral(" ");  // Label35
+    // Rows 27 and 28 of the result: largest angle error before and after (Label21, Label22).
+    std::optional<std::pair<QString, QString>> errors;
+    bool downloaded = false;
+    QString stopped;  // why the flow stopped early; empty when it ran to its end
+};
+
+class PrecisionFlow : public QObject {
+    Q_OBJECT
+  public:
+    explicit PrecisionFlow(FlowHost& host) : host_(host) {}
+
+    // "创建文件" (Command51): the record file, made anew; resets the line count.
+    void CreateFile();
+    // "加速度输出" (Command57).
+    void AccelOutput();
+    // "记录加速度" (Command49): arms the next calibration-output read; returns the caption.
+    QString RecordAccel();
+    // "角度补偿" (Command45).
+    PrecisionOutcome AngleCompensation(const PrecisionRange& range);
+
+    int AccelRecordCount() const { return accelRecordCount_; }
+
+  signals:
+    // The texts of the compensation changed (before the figure wait, so they show meanwhile).
+    void Shown(const tiltlink::PrecisionOutcome& outcome);
+
+  private:
+    PrecisionOutcome Stop(PrecisionOutcome o, const QString& why);
+
+    FlowHost& host_;
+    int accelRecordCount_ = 0;
+};
+
+}  // namespace tiltlink

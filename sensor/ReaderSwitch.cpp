@@ -1,0 +1,48 @@
+#include "ReaderSwitch.h"
+
+#include "OpCodes.h"
+
+namespace tiltlink {
+
+ReaderSwitch::ReaderSwitch(SerialLink& link, Commands& commands, Ticks ticks,
+                           std::function<void(int)> showTab)
+    : commands_(commands),
+      showTab_(std::move(showTab)),
+      hex_(3, std::move(ticks.hex)),
+      ascii_(8, std::move(ticks.ascii)),
+      calib_(10, std::move(ticks.calib)) {
+    for (TickTimer* t : {&hex_, &ascii_, &calib_})
+        QObject::connect(&link, &SerialLink::BytesArrived, t, &TickTimer::Wake);
+}
+
+void ReaderSwitch::StartUp() {
+    hex_.SetEnabled(true);
+    ascii_.SetEnabled(false);
+    calib_.SetEnabled(false);
+}
+
+void ReaderSwitch::SwitchToHex(std::uint8_t address) {
+    showTab_(0);
+    commands_.SendCommandPair(address, EnableOutputMode, OpHexOutput);
+    StartUp();
+}
+
+void ReaderSwitch::SwitchToAscii(std::uint8_t address) {
+    showTab_(1);
+    hex_.SetEnabled(false);
+    ascii_.SetEnabled(true);
+    calib_.SetEnabled(false);
+    commands_.SendCommandPair(address, EnableOutputMode, OpAsciiOutput);
+}
+
+void ReaderSwitch::SwitchToCalibOutput(std::uint8_t address) {
+    showTab_(2);
+    calib_.SetEnabled(true);
+    if (hex_.IsEnabled())
+        hex_.SetEnabled(false);
+    else if (ascii_.IsEnabled())
+        ascii_.SetEnabled(false);
+    commands_.SendCommandPair(address, EnableOutputMode, OpAccelOutput);
+}
+
+}  // namespace tiltlink

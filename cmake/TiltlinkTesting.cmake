@@ -1,6 +1,7 @@
 # tiltlink_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [QT])
 # Tests link the library targets they exercise; they never relist library sources.
-# QT tests run on the offscreen platform so they need no display.
+# QT tests run on the offscreen platform so they need no display. Unit tests get a platform
+# that does not exist, so a unit test that quietly needs widgets fails instead of passing.
 function(tiltlink_add_test)
   cmake_parse_arguments(T "QT;GTEST" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -15,6 +16,13 @@ function(tiltlink_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  set(_platform offscreen)
+  if("unit" IN_LIST T_LABELS)
+    if("gui" IN_LIST T_LABELS)
+      message(FATAL_ERROR "${T_NAME}: a test is either unit or gui")
+    endif()
+    set(_platform no-display-for-unit-tests)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+                       ENVIRONMENT "QT_QPA_PLATFORM=${_platform};ASAN_OPTIONS=detect_leaks=0")
 endfunction()

@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
         " zero-point +-30 deg | orthogonal before | after | install error | pitch before |"
         " after |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    std::vector<tiltlink::bench::SensorReport> all;
+    std::vector<tiltlink::loop::SensorReport> all;
     bool failed = false;
     for (int k = 0; k < sensors; ++k) {
-        const auto r = tiltlink::bench::RunClosedLoop(firstSeed + k, {dir, readings, remount});
+        const auto r = tiltlink::loop::RunClosedLoop(firstSeed + k, {dir, readings, remount});
         if (!r.ok) {
             std::printf("| %u | failed: %s |\n", r.seed, r.failure.c_str());
             failed = true;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         for (const auto& r : all) w = std::max(w, get(r));
         return w;
     };
-    using R = tiltlink::bench::SensorReport;
+    using R = tiltlink::loop::SensorReport;
     const struct {
         Bar bar;
         double before, after;

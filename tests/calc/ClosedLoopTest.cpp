@@ -8,7 +8,7 @@
 #include "ClosedLoop.h"
 #include "TestFiles.h"
 
-namespace tiltlink::bench {
+namespace tiltlink::loop {
 namespace {
 
 TEST(ClosedLoop, CalibrationsMeetTheirBars) {
@@ -29,4 +29,4 @@ TEST(ClosedLoop, CalibrationsMeetTheirBars) {
 }
 
 }  // namespace
-}  // namespace tiltlink::bench
+}  // namespace tiltlink::loop

@@ -60,9 +60,9 @@ std::string TemperatureFile() {
     for (double c = -40; c <= 80; c += 20) {
         unit.SetAmbientTemperature(c);
         for (int pass = 1; pass <= 5; ++pass)
-            file += bench::TemperaturePassText(pass, unit.AccelLine(unit.Sample(0.1)),
-                                               bench::HexPiece{1, 2, 3},
-                                               bench::ChamberPiece{250, "24-01-01", "00:00:00"});
+            file += loop::TemperaturePassText(pass, unit.AccelLine(unit.Sample(0.1)),
+                                               loop::HexPiece{1, 2, 3},
+                                               loop::ChamberPiece{250, "24-01-01", "00:00:00"});
     }
     return file;
 }

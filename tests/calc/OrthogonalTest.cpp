@@ -44,7 +44,7 @@ class Sensor {
     std::string Record(int faceIndex, const sim::Vec3& up) const {
         const Eigen::Vector3d g = inverse_ * Eigen::Vector3d(up.x, up.y, up.z);
         const auto shown = [](double deg) {
-            return bench::ShownAngle(static_cast<std::int16_t>(std::lround(deg * 100)));
+            return loop::ShownAngle(static_cast<std::int16_t>(std::lround(deg * 100)));
         };
         return OrthoRecordLine(faceIndex, shown(AngleX(g)), shown(AngleY(g)));
     }

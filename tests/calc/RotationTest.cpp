@@ -32,7 +32,7 @@ Eigen::Vector3d Up(const Axis& a, double pitch) {
 }
 
 std::string Shown(double deg) {
-    return bench::ShownAngle(static_cast<std::int16_t>(std::lround(deg * 100)));
+    return loop::ShownAngle(static_cast<std::int16_t>(std::lround(deg * 100)));
 }
 
 std::string SweepFile(const Axis& a, const std::vector<double>& pitches) {

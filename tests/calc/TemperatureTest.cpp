@@ -53,12 +53,12 @@ std::string RunFile(const std::array<double, 3>& pose, double fromC = StartC, do
                 file += change(pass, accel);
                 continue;
             }
-            const bench::HexPiece hex{static_cast<std::int16_t>(std::lround(a[0] * 5729.6)),
+            const loop::HexPiece hex{static_cast<std::int16_t>(std::lround(a[0] * 5729.6)),
                                       static_cast<std::int16_t>(std::lround(a[1] * 5729.6)),
                                       static_cast<std::int8_t>(std::lround(t))};
-            const bench::ChamberPiece chamber{static_cast<std::int16_t>(std::lround(c * 10)),
+            const loop::ChamberPiece chamber{static_cast<std::int16_t>(std::lround(c * 10)),
                                               "24-03-02", "10:11:12"};
-            file += bench::TemperaturePassText(pass, accel, hex, chamber);
+            file += loop::TemperaturePassText(pass, accel, hex, chamber);
         }
     }
     return file;
@@ -122,18 +122,18 @@ TEST(Temperature, PiecesLeftOutOrCutDoNotChangeTheResult) {
         std::string line;
         switch (pass % 4) {
             case 0:  // the chamber did not answer: no line end, the next pass follows on
-                return bench::TemperaturePassText(pass, accel, bench::HexPiece{1, 2, 25},
+                return loop::TemperaturePassText(pass, accel, loop::HexPiece{1, 2, 25},
                                                   std::nullopt);
             case 1:  // no HEX reply
-                return bench::TemperaturePassText(pass, accel, std::nullopt,
-                                                  bench::ChamberPiece{250, "24-03-02", "10:11:12"});
+                return loop::TemperaturePassText(pass, accel, std::nullopt,
+                                                  loop::ChamberPiece{250, "24-03-02", "10:11:12"});
             case 2:  // a cut line of an earlier reading before the whole one
-                return bench::TemperaturePassText(
-                    pass, "E,+0.0012,+0.99*11\r\n" + accel, bench::HexPiece{-1, -2, -5},
-                    bench::ChamberPiece{-400, "24-03-02", "10:11:12"});
+                return loop::TemperaturePassText(
+                    pass, "E,+0.0012,+0.99*11\r\n" + accel, loop::HexPiece{-1, -2, -5},
+                    loop::ChamberPiece{-400, "24-03-02", "10:11:12"});
             default:
-                return bench::TemperaturePassText(pass, accel, bench::HexPiece{0, 0, 127},
-                                                  bench::ChamberPiece{253, "24-03-02", "23:59:59"});
+                return loop::TemperaturePassText(pass, accel, loop::HexPiece{0, 0, 127},
+                                                  loop::ChamberPiece{253, "24-03-02", "23:59:59"});
         }
     };
     const std::string messy = dir.Write("messy", RunFile(Poses[0], StartC, EndC, untidy));
@@ -155,11 +155,11 @@ TEST(Temperature, FaultsAreNamedByTheirStatus) {
     const std::string wrongPose = files.dir.Write("wrongpose", RunFile(Poses[1]));
     const std::string fewSamples = files.dir.Write(
         "few", RunFile(Poses[0], StartC, EndC, [](int pass, const std::string& a) {
-            return pass == 1 ? bench::TemperaturePassText(pass, a, std::nullopt, std::nullopt) : "";
+            return pass == 1 ? loop::TemperaturePassText(pass, a, std::nullopt, std::nullopt) : "";
         }));
     const std::string noAccel = files.dir.Write(
         "noaccel", RunFile(Poses[4], StartC, EndC, [](int pass, const std::string&) {
-            return bench::TemperaturePassText(pass, "", bench::HexPiece{}, bench::ChamberPiece{});
+            return loop::TemperaturePassText(pass, "", loop::HexPiece{}, loop::ChamberPiece{});
         }));
     const struct {
         const char* name;

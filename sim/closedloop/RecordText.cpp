@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace tiltlink::bench {
+namespace tiltlink::loop {
 
 std::string ShownAngle(std::int16_t hundredths) {
     const int v = hundredths;
@@ -53,4 +53,4 @@ bool AppendFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-}  // namespace tiltlink::bench
+}  // namespace tiltlink::loop

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tiltlink::bench {
+namespace tiltlink::loop {
 
 // The "0.00" text of a HEX frame angle in hundredths of a degree (-5 gives "-0.05").
 std::string ShownAngle(std::int16_t hundredths);
@@ -37,4 +37,4 @@ std::string TemperaturePassText(int pass, const std::string& accelReceived,
 bool WriteFile(const std::string& path, const std::string& text);
 bool AppendFile(const std::string& path, const std::string& text);
 
-}  // namespace tiltlink::bench
+}  // namespace tiltlink::loop

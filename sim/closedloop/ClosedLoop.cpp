@@ -15,7 +15,7 @@
 #include "RecordText.h"
 #include "SimSensor.h"
 
-namespace tiltlink::bench {
+namespace tiltlink::loop {
 
 namespace {
 
@@ -406,4 +406,4 @@ SensorReport RunClosedLoop(std::uint32_t seed, const LoopSettings& settings) {
     return loop.Run();
 }
 
-}  // namespace tiltlink::bench
+}  // namespace tiltlink::loop

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tiltlink::bench {
+namespace tiltlink::loop {
 
 struct BeforeAfter {
     double before = 0.0, after = 0.0;
@@ -43,4 +43,4 @@ struct LoopSettings {
 
 SensorReport RunClosedLoop(std::uint32_t seed, const LoopSettings& settings);
 
-}  // namespace tiltlink::bench
+}  // namespace tiltlink::loop

@@ -1,15 +1,14 @@
 // The status query and the preparation of a calibration against a scripted sensor.
 #include <QtTest>
 
+#include "ByteText.h"
 #include "Frames.h"
 #include "OpCodes.h"
 #include "Status.h"
 
 using namespace tiltlink;
 
-static QByteArray Q(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
-}
+using testing::Q;
 
 // Answers status queries from a list of replies (one per query) and records the codes it got.
 struct ScriptedSensor {

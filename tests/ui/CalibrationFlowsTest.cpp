@@ -9,15 +9,14 @@
 
 #include "CalibrationPanels.h"
 #include "Form1Layout.h"
+#include "ByteText.h"
 #include "Frames.h"
 #include "MainWindow.h"
 #include "OpCodes.h"
 
 using namespace tiltlink;
 
-static QByteArray Q(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
-}
+using testing::Q;
 
 struct Rig {
     Rig() : paths(dir.path()) {

@@ -11,6 +11,7 @@
 
 #include "BubbleLevel.h"
 #include "Form1Layout.h"
+#include "ByteText.h"
 #include "Frames.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
@@ -19,9 +20,7 @@
 using namespace tiltlink;
 using tiltlink::ui::MainWindow;
 
-static QByteArray Q(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
-}
+using testing::Q;
 
 struct Rig {
     explicit Rig(bool factory = true) : paths(dir.path()) {
@@ -62,6 +61,17 @@ class MainWindowTest : public QObject {
         QVERIFY(!r.link.IsOpen());
         QVERIFY(r.window->Timer(2).IsEnabled());
         QVERIFY(!r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
+    }
+
+    void hexFrameSinksAndTimersOfTheWindow() {
+        Rig r;
+        // Display first, then the record hooks in their order, then the tilt check.
+        QCOMPARE(r.window->Reading().SinkNames(),
+                 (QStringList{"display", "orthogonal record", "continuous record", "antenna record",
+                              "tilt check"}));
+        for (int n : {1, 2, 3, 4}) QVERIFY(r.window->Timer(n).Interval() > 0);
+        // A timer the window does not have is an error, not another timer.
+        for (int n : {0, 5, 99}) QVERIFY_THROWS_EXCEPTION(std::out_of_range, r.window->Timer(n));
     }
 
     void userEditionBlanksFactoryCaptions() {

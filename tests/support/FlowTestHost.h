@@ -1,0 +1,101 @@
+// The host of the work flows without any window: an in-memory sensor port with a scripted
+// sensor behind it, a scripted operator, and records of what the flow showed and sent.
+#pragma once
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ByteText.h"
+#include "FlowHost.h"
+#include "HexFeed.h"
+#include "OpCodes.h"
+
+namespace tiltlink::testing {
+
+// Answers status queries of its address from a list (one reply per query) and keeps every
+// write it received.
+struct ScriptedSensor {
+    std::uint8_t address = 2;
+    QList<QByteArray> statusReplies;
+    QList<QByteArray> received;
+    QByteArray operator()(const QByteArray& w) {
+        received.append(w);
+        if (w.endsWith(Q(CommandFrame(address, OpStatusQuery))) && !statusReplies.isEmpty())
+            return statusReplies.takeFirst();
+        return {};
+    }
+};
+
+class FlowTestHost final : public FlowHost {
+  public:
+    FlowTestHost()
+        : paths(dir.path()),
+          waits(clock),
+          commands(link),
+          connection{link, waits, commands},
+          recorder(paths, &dialogs),
+          address([this] { return addressText; }),
+          feed(link),
+          readers(link, commands,
+                  {[this] { return feed.Tick(); }, [] { return false; },
+                   [this] {
+                       if (const auto r = TextTick(link, text))
+                           if (auto out = recorder.OnCalibRead(r->bytes)) records.append(*out);
+                       return link.BytesWaiting() != 0;
+                   }},
+                  [this](int t) { tab = t; }),
+          gate(waits) {
+        link.Open(1);
+        link.responder = [this](const QByteArray& w) { return sensor(w); };
+        QObject::connect(&link, &SerialLink::BytesArrived, &waits, &Waits::Wake);
+        AddRecordSinks(feed, recorder, [this](const RecordOutcome& r) { records.append(r); });
+        address.SetAddress(2);
+        address.Follow(true);
+        readers.StartUp();
+    }
+
+    SensorConnection& Sensor() override { return connection; }
+    Operator& Op() override { return op; }
+    AddressFollower& Address() override { return address; }
+    ReaderSwitch& Readers() override { return readers; }
+    Recorder& Records() override { return recorder; }
+    DialogMemory& Dialogs() override { return dialogs; }
+    FigureGate& Figures() override { return gate; }
+    // The operator closes the figure as soon as the flow waits for it, unless told otherwise.
+    void ShowFigure(const QString& title, const calc::Result&) override {
+        figureTitles.append(title);
+        if (closeFigures) QTimer::singleShot(0, [this] { gate.Close(); });
+    }
+    void Status(const QString& text) override { statuses.append(text); }
+
+    bool Sent(const QByteArray& bytes) const { return sensor.received.contains(bytes); }
+    bool SentBlockOfSize(int n) const {
+        for (const auto& w : sensor.received)
+            if (w.size() == n) return true;
+        return false;
+    }
+    QString File(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    UserPaths paths;
+    MemorySerialLink link;
+    WallClock clock;
+    Waits waits;
+    Commands commands;
+    ScriptedSensor sensor;
+    ScriptedOperator op;
+    DialogMemory dialogs;
+    SensorConnection connection;
+    Recorder recorder;
+    QString addressText = QStringLiteral("2");
+    AddressFollower address;
+    HexFeed feed;
+    TextReaderState text;
+    ReaderSwitch readers;
+    FigureGate gate;
+    bool closeFigures = true;
+    int tab = -1;  // the display tab last shown
+    QList<RecordOutcome> records;
+    QStringList figureTitles, statuses;
+};
+
+}  // namespace tiltlink::testing

@@ -36,10 +36,10 @@ class FlowsTest : public QObject {
         QTest::addColumn<bool>("downloaded");
         QTest::newRow("main path") << "good" << true << "" << true;
         QTest::newRow("dialog cancelled") << "" << true << "" << false;
-        QTest::newRow("component failure") << "bad" << true << "精度标定计算失败,没有下载系数"
-                                           << false;
-        QTest::newRow("port closed") << "good" << false << "串口未打开,精度标定系数没有下载"
-                                     << false;
+        QTest::newRow("component failure")
+            << "bad" << true << "精度标定计算失败,没有下载系数" << false;
+        QTest::newRow("port closed")
+            << "good" << false << "串口未打开,精度标定系数没有下载" << false;
     }
     void precisionCompensation() {
         QFETCH(QString, file);
@@ -174,11 +174,11 @@ class FlowsTest : public QObject {
         QTest::addColumn<bool>("downloaded");
         QTest::newRow("main path") << QList<QByteArray>{Ready, Ready} << "good"
                                    << QStringList{"2号倾角可以正交标定!"} << true;
-        QTest::newRow("preparation abandoned") << QList<QByteArray>{QByteArray::fromHex("00000000")}
-                                               << "bad" << QStringList{"2号地址倾角请先做精度标定!"}
-                                               << false;
-        QTest::newRow("dialog cancelled")
-            << QList<QByteArray>{Ready, Ready} << "" << QStringList{"2号倾角可以正交标定!"} << false;
+        QTest::newRow("preparation abandoned")
+            << QList<QByteArray>{QByteArray::fromHex("00000000")} << "bad"
+            << QStringList{"2号地址倾角请先做精度标定!"} << false;
+        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << ""
+                                          << QStringList{"2号倾角可以正交标定!"} << false;
         QTest::newRow("component failure") << QList<QByteArray>{Ready, Ready} << "bad"
                                            << QStringList{"2号倾角可以正交标定!"} << false;
     }

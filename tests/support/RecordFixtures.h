@@ -42,7 +42,8 @@ inline std::string IdealOrthogonalFile() {
     std::string file = RecordFileHead();
     int face = 0;
     for (const auto& up : poses)
-        file += OrthoRecordLine(++face, ShownDegrees(sim::IdealX(up)), ShownDegrees(sim::IdealY(up)));
+        file +=
+            OrthoRecordLine(++face, ShownDegrees(sim::IdealX(up)), ShownDegrees(sim::IdealY(up)));
     return file;
 }
 

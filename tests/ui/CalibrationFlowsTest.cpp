@@ -1,15 +1,16 @@
-// The failure paths of the precision and orthogonal work flows on the real main window, with
-// a scripted sensor behind an in-memory port and scripted answers to the dialogs: the exact
-// message, and the state left behind (address timer, output mode, nothing downloaded).
+// The calibration tabs of the real main window bound to their flows, with a scripted sensor
+// behind an in-memory port and scripted answers to the dialogs: what the labels and buttons
+// show after a flow, and the state the window is left in. The flows' own tables of main and
+// failure paths run without a window (calib_flows).
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ByteText.h"
 #include "CalibrationPanels.h"
 #include "Form1Layout.h"
-#include "ByteText.h"
 #include "Frames.h"
 #include "MainWindow.h"
 #include "OpCodes.h"
@@ -58,55 +59,19 @@ static const QByteArray Ready = QByteArray::fromHex("aa000000");
 class CalibrationFlowsTest : public QObject {
     Q_OBJECT
   private slots:
-    void orthogonalFileCreation_data() {
-        QTest::addColumn<QList<QByteArray>>("replies");
-        QTest::addColumn<QList<bool>>("answers");
-        QTest::addColumn<bool>("dialogAnswered");
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<bool>("fileMade");
-        QTest::newRow("ready") << QList<QByteArray>{Ready, Ready} << QList<bool>{} << true
-                               << QStringList{"2号倾角可以正交标定!", "FILE"} << true;
-        QTest::newRow("time-out") << QList<QByteArray>{} << QList<bool>{} << true
-                                  << QStringList{"读状态错误!"} << false;
-        QTest::newRow("no precision")
-            << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{} << true
-            << QStringList{"2号地址倾角请先做精度标定!"} << false;
-        QTest::newRow("cancel in prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")}
-                                          << QList<bool>{false} << true << QStringList{} << false;
-        QTest::newRow("not ready")
-            << QList<QByteArray>{Ready, QByteArray::fromHex("aa0000dd")} << QList<bool>{} << true
-            << QStringList{"开始正交标定失败,请重试!"} << false;
-        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << QList<bool>{}
-                                          << false << QStringList{"2号倾角可以正交标定!"} << false;
-    }
-    void orthogonalFileCreation() {
-        QFETCH(QList<QByteArray>, replies);
-        QFETCH(QList<bool>, answers);
-        QFETCH(bool, dialogAnswered);
-        QFETCH(QStringList, messages);
-        QFETCH(bool, fileMade);
+    void orthogonalFileCreationThroughTheButton() {
+        // The failure table of the preparation runs on the flow (calib_flows); here the
+        // button's binding and what the window shows afterwards.
         Rig r;
-        r.replies = replies;
-        for (bool a : answers) r.op.answers.push_back(a);
+        r.replies = {Ready, Ready};
         const QString file = r.dir.path() + "/ortho.txt";
-        if (dialogAnswered) r.op.files = {file};
+        r.op.files = {file};
         r.L().Command56->click();
-        QStringList expected;
-        for (const QString& m : messages)
-            expected.append(m == "FILE" ? " 正交文件" + file + "创建成功!" : m);
-        QCOMPARE(r.op.Messages(), expected);
-        QCOMPARE(QFile::exists(file), fileMade);
-        QVERIFY(r.Sent(Q(CommandFrame(2, OpSingleOutput))));
-        // Success restores continuous output and the address timer; every failure leaves the
-        // sensor in single output with the timer stopped.
-        QCOMPARE(r.window->Timer(1).IsEnabled(), fileMade);
-        QCOMPARE(r.Sent(Q(CommandFrame(2, OpContinuousOutput))), fileMade);
-        if (fileMade) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray("\r\n"));
-            QCOMPARE(r.window->RecorderRef().State().OrthoFaceIndex, 0);
-        }
+        QCOMPARE(r.op.Messages(),
+                 (QStringList{"2号倾角可以正交标定!", " 正交文件" + file + "创建成功!"}));
+        QVERIFY(QFile::exists(file));
+        QVERIFY(r.window->Timer(1).IsEnabled());
+        QVERIFY(r.Sent(Q(CommandFrame(2, OpContinuousOutput))));
     }
 
     void orthogonalCompensationFailures_data() {

@@ -1,0 +1,116 @@
+#include "TemperatureFlow.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "Calc.h"
+#include "Downloads.h"
+#include "OpCodes.h"
+#include "Status.h"
+
+namespace tiltlink {
+
+const std::array<const char*, 5> TemperaturePathCaptions = {
+    "X轴 Y轴零点数据", "X轴+30°面数据", "X轴-30°面数据", "Y轴+30°面数据", "Y轴-30°面数据"};
+
+std::optional<std::pair<double, double>> DecodeReadValues(const QByteArray& reply) {
+    if (reply.size() != 15) return std::nullopt;
+    const auto word = [&](int first) {
+        std::uint32_t v = 0;
+        for (int i = first; i < first + 4; ++i) v = v * 256u + static_cast<std::uint8_t>(reply[i]);
+        return v / 10000.0;
+    };
+    return std::pair{word(5), word(9)};
+}
+
+Plausibility TemperaturePlausibility(const std::vector<double>& rows) {
+    // The values as the sensor will hold them: single precision.
+    const auto sum = [&](std::size_t first) {
+        float s = 0.0f;
+        for (std::size_t i = first; i < first + 4 && i < rows.size(); ++i)
+            s += static_cast<float>(rows[i]);
+        return s;
+    };
+    const bool x = sum(0) == 0.0f, y = sum(4) == 0.0f;
+    if (x && y) return {QStringLiteral("温度补偿数据无效"), false};
+    if (x) return {QStringLiteral("X轴补偿数据无效"), true};
+    if (y) return {QStringLiteral("Y轴补偿数据无效"), true};
+    return {};
+}
+
+void TemperatureFlow::Cancel() {
+    CancelTemperature(host_.Sensor().commands, host_.Address().Address());
+}
+
+TemperatureOutcome TemperatureFlow::Compensate(const TemperatureInputs& in) {
+    TemperatureOutcome o = Run(in);
+    // Whichever way the run went: continuous output and the address follower again.
+    host_.Sensor().commands.SendCommand(host_.Address().Address(), OpContinuousOutput);
+    host_.Address().Follow(true);
+    return o;
+}
+
+TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
+    TemperatureOutcome o;
+    auto& s = host_.Sensor();
+    CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
+    const std::uint8_t address = host_.Address().Address();
+    if (PrepareCalibration(port, address, TemperaturePrepareSettings()) != Prepared::Ready) {
+        o.stopped = QStringLiteral("传感器没有准备好");
+        return o;
+    }
+    // No reader may take the reply of the value read.
+    host_.Readers().Hex().SetEnabled(false);
+    s.commands.SendCommand(address, OpSingleOutput);
+    s.waits.WaitMs(200);
+    s.link.ReadAll();
+    s.commands.SendCommand(address, OpReadValues);
+    const auto r = s.waits.ReplyWait([&] { return s.link.BytesWaiting(); }, 15, ReadValuesTimeoutMs);
+    const auto values = r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
+    if (!values) {
+        o.stopped = QStringLiteral("读传感器数值错误,没有温度补偿!");
+        host_.Op().Message(QString::number(address) + QStringLiteral("号地址倾角") + o.stopped);
+        host_.Readers().Hex().SetEnabled(true);
+        return o;
+    }
+    s.commands.SendCommand(address, OpContinuousOutput);
+
+    std::array<std::string, 5> paths;
+    for (std::size_t i = 0; i < 5; ++i) paths[i] = QFile::encodeName(in.paths[i]).toStdString();
+    const calc::Result result =
+        calc::Temperature(paths, in.startC, in.endC, values->first, values->second, in.mode);
+    o.reachedComponent = true;
+    const QString status = QString::fromStdString(result.status);
+    if (status == QLatin1String("ok")) {
+        QString invalid;
+        const auto block = CoefficientBlock(address, EnableTemperature, OpWriteTemperature,
+                                            result.rows, 1, TemperatureValues, &invalid);
+        if (!block) {
+            o.stopped = QStringLiteral("温度补偿结果无效,没有下载系数: %1").arg(invalid);
+            host_.Op().Message(o.stopped);
+            return o;
+        }
+        const Plausibility p = TemperaturePlausibility(result.rows);
+        o.plausibility = p.text;
+        if (p.send) o.downloaded = s.commands.SendBytes(*block);
+        if (!o.downloaded) o.stopped = p.send ? QStringLiteral("串口未打开") : p.text;
+        host_.Readers().Hex().SetEnabled(true);
+        return o;
+    }
+    for (int i = 1; i <= 5; ++i)
+        if (status == QStringLiteral("str%1 error").arg(i)) {
+            o.stopped = QStringLiteral("检查") + QString::fromUtf8(TemperaturePathCaptions[i - 1]);
+            host_.Op().Message(o.stopped);
+            return o;
+        }
+    // Any other status: nothing downloaded. A component that failed for a reason of its own
+    // says so; the reason text stays for support.
+    o.stopped = QStringLiteral("温度补偿计算失败,没有下载系数");
+    if (!result.ok) {
+        host_.Op().Message(o.stopped + QStringLiteral(":\n") + QString::fromStdString(result.error));
+        host_.Status(o.stopped + QStringLiteral(": ") + QString::fromStdString(result.error));
+    }
+    return o;
+}
+
+}  // namespace tiltlink

@@ -65,8 +65,10 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     s.waits.WaitMs(200);
     s.link.ReadAll();
     s.commands.SendCommand(address, OpReadValues);
-    const auto r = s.waits.ReplyWait([&] { return s.link.BytesWaiting(); }, 15, ReadValuesTimeoutMs);
-    const auto values = r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
+    const auto r =
+        s.waits.ReplyWait([&] { return s.link.BytesWaiting(); }, 15, ReadValuesTimeoutMs);
+    const auto values =
+        r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
     if (!values) {
         o.stopped = QStringLiteral("读传感器数值错误,没有温度补偿!");
         host_.Op().Message(QString::number(address) + QStringLiteral("号地址倾角") + o.stopped);
@@ -107,7 +109,8 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     // says so; the reason text stays for support.
     o.stopped = QStringLiteral("温度补偿计算失败,没有下载系数");
     if (!result.ok) {
-        host_.Op().Message(o.stopped + QStringLiteral(":\n") + QString::fromStdString(result.error));
+        host_.Op().Message(o.stopped + QStringLiteral(":\n") +
+                           QString::fromStdString(result.error));
         host_.Status(o.stopped + QStringLiteral(": ") + QString::fromStdString(result.error));
     }
     return o;

@@ -20,7 +20,7 @@ struct TemperatureInputs {
 };
 
 struct TemperatureOutcome {
-    QString plausibility;   // for Label52; empty when there is nothing to say
+    QString plausibility;           // for Label52; empty when there is nothing to say
     bool reachedComponent = false;  // the mode must be chosen again before the next run
     bool downloaded = false;
     QString stopped;  // why the flow stopped early; empty when it downloaded

@@ -11,16 +11,18 @@
 
 namespace tiltlink::testing {
 
-// Answers status queries of its address from a list (one reply per query) and keeps every
-// write it received.
+// Answers status queries of its address from a list (one reply per query), the value read
+// with a fixed reply, and keeps every write it received.
 struct ScriptedSensor {
     std::uint8_t address = 2;
     QList<QByteArray> statusReplies;
+    QByteArray valuesReply;  // the answer to OpReadValues; empty: silent
     QList<QByteArray> received;
     QByteArray operator()(const QByteArray& w) {
         received.append(w);
         if (w.endsWith(Q(CommandFrame(address, OpStatusQuery))) && !statusReplies.isEmpty())
             return statusReplies.takeFirst();
+        if (w == Q(CommandFrame(address, OpReadValues))) return valuesReply;
         return {};
     }
 };

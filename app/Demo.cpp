@@ -8,16 +8,19 @@
 
 namespace tiltlink {
 
-Demo::Demo()
-    : bus_(std::make_unique<sim::SimBus>()), chamber_(std::make_unique<sim::SimChamber>()) {}
+Demo::Demo(double timeScale)
+    : timeScale_(timeScale),
+      bus_(std::make_unique<sim::SimBus>()),
+      chamber_(std::make_unique<sim::SimChamber>()) {}
 Demo::~Demo() {
     controls_.reset();
     bus_->Stop();
     chamber_->Stop();
 }
 
-std::unique_ptr<Demo> Demo::Start(PortMap& ports, std::uint32_t seed, QString* error) {
-    std::unique_ptr<Demo> d(new Demo());
+std::unique_ptr<Demo> Demo::Start(PortMap& ports, std::uint32_t seed, double timeScale,
+                                  QString* error) {
+    std::unique_ptr<Demo> d(new Demo(timeScale));
     std::string why;
     d->bus_->AddSensor(2, seed);
     if (!d->bus_->Start({}, &why)) {

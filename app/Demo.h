@@ -19,14 +19,19 @@ namespace tiltlink {
 class Demo {
   public:
     // seed 0 gives an ideal sensor; another seed a unit with its own realistic errors.
-    static std::unique_ptr<Demo> Start(PortMap& ports, std::uint32_t seed, QString* error);
+    // timeScale is the program's time scale (--time-scale): how many times faster than the
+    // wall clock the program's clock runs, so the simulated devices can keep pace with it.
+    static std::unique_ptr<Demo> Start(PortMap& ports, std::uint32_t seed, double timeScale,
+                                       QString* error);
     ~Demo();
     // Shows the control window beside the main window.
     void ShowControls(QWidget& mainWindow);
     sim::SimBus& Bus() { return *bus_; }
+    double TimeScale() const { return timeScale_; }
 
   private:
-    Demo();
+    explicit Demo(double timeScale);
+    const double timeScale_;
     std::unique_ptr<sim::SimBus> bus_;
     std::unique_ptr<sim::SimChamber> chamber_;
     std::unique_ptr<sim::ControlWindow> controls_;

@@ -11,6 +11,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "Clock.h"
 #include "Demo.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
@@ -54,8 +55,25 @@ int main(int argc, char** argv) {
         "Error set of the demo sensor: 0 is an ideal sensor (default in the user edition), other "
         "numbers give a unit with its own realistic errors (default 1 in the factory edition).",
         "N");
-    cli.addOptions({demo, demoSeed, port, data, openPort, shot, quitAfter, tabs});
+    QCommandLineOption timeScale(
+        "time-scale",
+        "Run the program's clock N times faster than the wall clock (default 1): with 60 a "
+        "minute of waits and time-outs passes in a second. Meant for the demo and the "
+        "simulator; with a real sensor the reply time-outs shrink too.",
+        "N");
+    cli.addOptions({demo, demoSeed, port, data, openPort, shot, quitAfter, tabs, timeScale});
     cli.process(app);
+
+    double scale = 1.0;
+    if (cli.isSet(timeScale)) {
+        const auto parsed = ParseTimeScale(cli.value(timeScale));
+        if (!parsed) {
+            std::fprintf(stderr, "bad --time-scale value '%s': expected a number in (0, %g]\n",
+                         qPrintable(cli.value(timeScale)), MaxTimeScale);
+            return 2;
+        }
+        scale = *parsed;
+    }
 
     PortMap ports;
     for (const QString& m : cli.values(port)) {
@@ -69,14 +87,19 @@ int main(int argc, char** argv) {
         QString error;
         const std::uint32_t seed = cli.isSet(demoSeed) ? cli.value(demoSeed).toUInt()
                                                        : (TILTLINK_FACTORY_EDITION ? 1u : 0u);
-        rig = Demo::Start(ports, seed, &error);
+        rig = Demo::Start(ports, seed, scale, &error);
         if (!rig) {
             std::fprintf(stderr, "demo: %s\n", qPrintable(error));
             return 1;
         }
     }
 
-    WallClock clock;
+    // At scale 1 the window follows the local time of day as it is; a faster clock starts at
+    // the time of day now and runs ahead of it.
+    WallClock wallClock;
+    std::unique_ptr<ScaledClock> fastClock;
+    if (scale != 1.0) fastClock = std::make_unique<ScaledClock>(scale);
+    const Clock& clock = fastClock ? static_cast<const Clock&>(*fastClock) : wallClock;
     UserPaths paths(cli.value(data));
     QtSerialLink link(ports);
     ui::MainWindow window(TILTLINK_FACTORY_EDITION, link, ports, clock, paths);

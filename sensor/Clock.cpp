@@ -5,10 +5,34 @@
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace tiltlink {
 
 int WallClock::NowMs() const { return QTime::currentTime().msecsSinceStartOfDay(); }
+
+ScaledClock::ScaledClock(double scale)
+    : ScaledClock(scale, QTime::currentTime().msecsSinceStartOfDay()) {}
+
+int ScaledClock::NowMs() const {
+    // Nanoseconds keep a fast clock smooth: at scale 100 one wall millisecond is 100 ms.
+    const double wallMs = static_cast<double>(elapsed_.nsecsElapsed()) / 1e6;
+    const auto programMs = start_ + static_cast<long long>(wallMs * scale_);
+    return static_cast<int>(programMs % DayMs);
+}
+
+std::optional<double> ParseTimeScale(const QString& text) {
+    bool ok = false;
+    const double scale = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(scale) || scale <= 0 || scale > MaxTimeScale) return std::nullopt;
+    return scale;
+}
+
+int Waits::WallMs(int programMs) const {
+    const double wall = std::ceil(static_cast<double>(programMs) / clock_->Scale());
+    return static_cast<int>(std::clamp(wall, 1.0, static_cast<double>(INT_MAX)));
+}
 
 int Waits::Elapsed(int& start) {
     ReadClock();
@@ -16,18 +40,17 @@ int Waits::Elapsed(int& start) {
     return clockMs_ - start;
 }
 
-void Waits::Sleep(int ms, bool wakeable) {
-    if (ms <= 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return;
-    }
+void Waits::Sleep(int wallMs, bool wakeable) {
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (wakeable) QObject::connect(this, &Waits::Woken, &loop, &QEventLoop::quit);
-    timer.start(ms);
+    timer.start(wallMs);
+    // A wait nested inside this one (a timer tick or a button that waits too) runs to its end
+    // inside exec(); when this timer fires meanwhile, exec() returns once the inner wait has
+    // returned, and the loop of the caller checks its own condition again.
     loop.exec();
 }
 
@@ -37,7 +60,7 @@ void Waits::WaitMs(int n) {
     int start = clockMs_;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     for (int elapsed = Elapsed(start); elapsed < n; elapsed = Elapsed(start))
-        Sleep(n - elapsed, false);
+        Sleep(WallMs(n - elapsed), false);
     --depth_;
 }
 
@@ -58,7 +81,9 @@ ReplyResult Waits::ReplyWait(const std::function<int()>& count, int expected, in
             break;
         }
         // Bytes arriving wake the sleep early; otherwise it ends just past the time-out.
-        Sleep(std::max(1, timeoutMs - elapsed + 1), true);
+        const long long left = static_cast<long long>(timeoutMs) - elapsed + 1;
+        Sleep(WallMs(static_cast<int>(std::clamp(left, 1LL, static_cast<long long>(INT_MAX)))),
+              true);
     }
     --depth_;
     return result;
@@ -67,7 +92,8 @@ ReplyResult Waits::ReplyWait(const std::function<int()>& count, int expected, in
 void Waits::WaitUntil(const std::function<bool()>& done) {
     ++depth_;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // The periodic re-check is only a safety net; Wake() normally ends the sleep.
+    // The periodic re-check is only a safety net; Wake() normally ends the sleep. It is wall
+    // time: this wait has no length of its own to scale.
     while (!done()) Sleep(250, true);
     --depth_;
 }

@@ -2,20 +2,33 @@
 // Waits run a nested event loop that sleeps until a timer or a wake-up (bytes arrived, a flag
 // changed) ends it, so the window keeps processing its events (timers, buttons) while a
 // handler waits, without spinning a core.
+//
+// Program time and wall time: a clock may run faster than the wall clock by its time scale
+// (60 means one minute of program time passes in one second of wall time), so a work flow
+// whose waits add up to hours runs in seconds in tests and in the demo. Every duration the
+// waits take (WaitMs, the time-out of ReplyWait) is in program milliseconds; the waits turn
+// it into a wall-time sleep of duration / scale.
 #pragma once
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <optional>
 
 namespace tiltlink {
 
 inline constexpr int DayMs = 86'400'000;
+// The largest time scale: a day of program time in under a second of wall time. Beyond it
+// the clock could pass a whole day between two looks, and the midnight rule would not hold.
+inline constexpr double MaxTimeScale = 100'000;
 
 class Clock {
   public:
     virtual ~Clock() = default;
-    // Milliseconds since local midnight, 0 to 86,399,999.
+    // Milliseconds of program time since local midnight, 0 to 86,399,999.
     virtual int NowMs() const = 0;
+    // How many times faster than the wall clock program time runs.
+    virtual double Scale() const { return 1.0; }
 };
 
 class WallClock final : public Clock {
@@ -23,21 +36,36 @@ class WallClock final : public Clock {
     int NowMs() const override;
 };
 
-// A clock that starts at a chosen time of day and then runs in real time, wrapping at
-// midnight; tests use it to put a wait across midnight.
-class FakeClock final : public Clock {
+// Program time that starts at a time of day and then runs scale times faster than the wall
+// clock, wrapping at midnight. At scale 1 it runs in real time.
+class ScaledClock : public Clock {
   public:
-    explicit FakeClock(int startMs = 0) { Set(startMs); }
+    // Starts at the local time of day now. scale must lie in (0, MaxTimeScale].
+    explicit ScaledClock(double scale);
+    ScaledClock(double scale, int startMs) : scale_(scale) { Set(startMs); }
+    // Restarts the clock at the given time of day.
     void Set(int startMs) {
         start_ = startMs;
         elapsed_.start();
     }
-    int NowMs() const override { return static_cast<int>((start_ + elapsed_.elapsed()) % DayMs); }
+    int NowMs() const override;
+    double Scale() const override { return scale_; }
 
   private:
+    double scale_;
     long long start_ = 0;
     QElapsedTimer elapsed_;
 };
+
+// A clock that starts at a chosen time of day; tests use it to put a wait across midnight.
+class FakeClock final : public ScaledClock {
+  public:
+    explicit FakeClock(int startMs = 0, double scale = 1.0) : ScaledClock(scale, startMs) {}
+};
+
+// Reads a time scale from the command line: a finite number above 0, at most MaxTimeScale.
+// Returns nullopt for anything else.
+std::optional<double> ParseTimeScale(const QString& text);
 
 enum class ReplyResult { Complete, TimedOut };
 
@@ -47,15 +75,19 @@ class Waits : public QObject {
     explicit Waits(const Clock& clock, QObject* parent = nullptr)
         : QObject(parent), clock_(&clock) {}
     void SetClock(const Clock& clock) { clock_ = &clock; }
+    double Scale() const { return clock_->Scale(); }
+    // The wall-clock milliseconds a sleep of programMs takes at the clock's scale (at least 1).
+    int WallMs(int programMs) const;
 
     // Reads the clock into ClockMs.
     void ReadClock() { clockMs_ = clock_->NowMs(); }
     int ClockMs() const { return clockMs_; }
 
-    // Waits n milliseconds while the window processes its events.
+    // Waits n program milliseconds while the window processes its events.
     void WaitMs(int n);
-    // Waits until count() == expected (Complete) or until more than timeoutMs have passed
-    // (TimedOut); the time-out test comes before the count test in each pass.
+    // Waits until count() == expected (Complete) or until more than timeoutMs program
+    // milliseconds have passed (TimedOut); the time-out test comes before the count test in
+    // each pass.
     ReplyResult ReplyWait(const std::function<int()>& count, int expected, int timeoutMs);
     // Waits, processing events, until done() holds. Whoever changes the condition calls Wake().
     void WaitUntil(const std::function<bool()>& done);
@@ -69,11 +101,11 @@ class Waits : public QObject {
     void Woken();
 
   private:
-    // Sleeps on a nested event loop for at most ms milliseconds, or until Wake().
-    // A fixed wait is not wakeable: bytes arriving need not end its sleep.
-    void Sleep(int ms, bool wakeable);
-    // Elapsed time since start with the midnight rule: when the clock reads below the start,
-    // the start becomes 0, so a wait across midnight ends its own length after midnight.
+    // Sleeps on a nested event loop for at most wallMs wall-clock milliseconds, or until
+    // Wake(). A fixed wait is not wakeable: bytes arriving need not end its sleep.
+    void Sleep(int wallMs, bool wakeable);
+    // Elapsed program time since start with the midnight rule: when the clock reads below the
+    // start, the start becomes 0, so a wait across midnight ends its own length after midnight.
     int Elapsed(int& start);
 
     const Clock* clock_;

@@ -1,13 +1,18 @@
 #include "QtSerialLink.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 namespace tiltlink {
 
@@ -52,6 +57,7 @@ OpenResult QtSerialLink::Open(int port) {
     Apply();
     if (port_.open(QIODevice::ReadWrite)) {
         port_.clear();
+        ++session_;
         return OpenResult::Ok;
     }
     const auto error = port_.error();
@@ -64,7 +70,23 @@ OpenResult QtSerialLink::Open(int port) {
 
 void QtSerialLink::Close() {
     if (!port_.isOpen()) return;
+    if (drainLoop_) {
+        // Called from an event served by the drain of an earlier Close(): finish that close
+        // now; the outer drain returns once this call has.
+        drainLoop_->quit();
+        drainLoop_ = nullptr;
+        CloseNow();
+        return;
+    }
+    const unsigned session = session_;
     Drain();
+    // The drain served events: the device may have gone, or a nested Close()/Open() may have
+    // taken over. Only the session this call began with is closed here.
+    if (session_ == session && port_.isOpen()) CloseNow();
+}
+
+void QtSerialLink::CloseNow() {
+    if (Unsent() > 0) port_.clear(QSerialPort::Output);
     port_.close();
 }
 
@@ -76,24 +98,63 @@ bool QtSerialLink::SetSettings(const QString& settings) {
 }
 
 bool QtSerialLink::Write(const QByteArray& bytes) {
-    if (!port_.isOpen()) return false;
+    if (!port_.isOpen() || drainLoop_) return false;
     if (port_.write(bytes) != bytes.size()) return false;
     // Hand the block to the driver now, so it leaves as one block and a close cannot lose it.
-    port_.flush();
+    PushOut();
     return true;
 }
 
+long long QtSerialLink::Unsent() const {
+    if (!port_.isOpen()) return 0;
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) != 0) queued = 0;
+    return port_.bytesToWrite() + queued;
+}
+
+void QtSerialLink::PushOut() {
+    if (!port_.isOpen() || port_.bytesToWrite() == 0) return;
+    pollfd p{static_cast<int>(port_.handle()), POLLOUT, 0};
+    if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) port_.flush();
+}
+
+int QtSerialLink::DrainBoundMs(long long bytes, int baud) {
+    if (bytes <= 0) return 0;
+    const double lineMs = baud > 0 ? std::ceil(bytes * 10'000.0 / baud) : DrainCapMs;
+    return static_cast<int>(std::min<double>(DrainCapMs, lineMs + DrainMarginMs));
+}
+
 void QtSerialLink::Drain() {
-    if (!port_.isOpen()) return;
+    if (!port_.isOpen() || drainLoop_) return;
+    PushOut();
+    const long long unsent = Unsent();
+    if (unsent == 0) return;
+    const int boundMs = DrainBoundMs(unsent, BaudOfSettings(settings_));
+    const unsigned session = session_;
     QElapsedTimer t;
     t.start();
-    while (port_.bytesToWrite() > 0 && t.elapsed() < 500) port_.waitForBytesWritten(50);
-    // Wait until the driver has put the bytes on the wire (its output queue is empty), bounded
-    // so a stuck line cannot hang the window: a full 512-byte buffer at 1200 baud plus margin.
-    const int fd = static_cast<int>(port_.handle());
-    int queued = 0;
-    while (fd >= 0 && ::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && t.elapsed() < 5000)
-        ::usleep(1000);
+    auto done = [&] {
+        if (session_ != session || !port_.isOpen() || t.elapsed() >= boundMs) return true;
+        PushOut();
+        return Unsent() == 0;
+    };
+    if (!QCoreApplication::instance()) {
+        // No event loop to serve (a link used outside an application): poll, still bounded.
+        while (!done()) ::usleep(DrainCheckMs * 1000);
+        return;
+    }
+    // QSerialPort writes on as the line takes bytes while the loop runs; the timer looks at the
+    // driver's queue, which no event reports.
+    QEventLoop loop;
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    check.start(DrainCheckMs);
+    drainLoop_ = &loop;
+    loop.exec();
+    if (drainLoop_ == &loop) drainLoop_ = nullptr;
 }
 
 void QtSerialLink::OnError(QSerialPort::SerialPortError error) {

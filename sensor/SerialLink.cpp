@@ -31,6 +31,8 @@ int BaudOfSettings(const QString& settings) {
 }
 
 OpenResult MemorySerialLink::Open(int port) {
+    open_ = false;
+    if (unpluggedPort_ != 0 && port == unpluggedPort_) return OpenResult::NotFound;
     const OpenResult r = results_.value(port, port >= 1 ? OpenResult::Ok : OpenResult::NotFound);
     open_ = r == OpenResult::Ok;
     if (open_) openedPort_ = port;
@@ -43,8 +45,21 @@ bool MemorySerialLink::SetSettings(const QString& settings) {
     return true;
 }
 
+void MemorySerialLink::Unplug(const QString& reason) {
+    unpluggedPort_ = openedPort_ > 0 ? openedPort_ : unpluggedPort_;
+    if (!open_) return;
+    open_ = false;
+    incoming_.clear();
+    emit Lost(reason);
+}
+
 bool MemorySerialLink::Write(const QByteArray& bytes) {
     if (!open_) return false;
+    if (failAll_ || failNext_ > 0) {
+        if (failNext_ > 0) --failNext_;
+        failedWrites_.append(bytes);
+        return false;
+    }
     writes_.append(bytes);
     writeSettings_.append(settings_);
     if (responder) {

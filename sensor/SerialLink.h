@@ -37,17 +37,20 @@ class SerialLink : public QObject {
     ~SerialLink() override = default;
 
     virtual OpenResult Open(int port) = 0;
-    // Drains what is still queued for sending, then closes. Closing a closed link does nothing.
+    // Drains what is still queued for sending (see Drain), then closes; the link is closed when
+    // it returns. Closing a closed link does nothing.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // One of the six settings texts; applied at once when open, kept for the next open.
     virtual bool SetSettings(const QString& settings) = 0;
     virtual QString Settings() const = 0;
-    // Writes the bytes as one block; false when the link is closed or the write fails.
+    // Writes the bytes as one block; false when the link is closed, is draining, or the write
+    // fails; a refused block is not sent at all.
     virtual bool Write(const QByteArray& bytes) = 0;
     virtual int BytesWaiting() const = 0;
     virtual QByteArray ReadAll() = 0;
-    // Blocks until the queued bytes have left (bounded).
+    // Waits until the queued bytes have left, for at most the time they need at the line rate
+    // plus a margin (never more than a few seconds), while the window keeps serving events.
     virtual void Drain() = 0;
     // The device the last Open() tried, for messages and tooltips.
     virtual QString DeviceName() const = 0;
@@ -58,7 +61,8 @@ class SerialLink : public QObject {
     void Lost(const QString& reason);
 };
 
-// Test double: bytes the test injects arrive as received bytes; writes are recorded.
+// Test double: bytes the test injects arrive as received bytes; writes are recorded. The test
+// side can also pull the device away (Unplug) and make writes fail (FailWrites).
 class MemorySerialLink final : public SerialLink {
     Q_OBJECT
   public:
@@ -82,11 +86,29 @@ class MemorySerialLink final : public SerialLink {
     int OpenedPort() const { return openedPort_; }
     // Settings at the moment of each write, so a test sees at which rate a frame left.
     const QList<QString>& WriteSettings() const { return writeSettings_; }
-    // A scripted device: called for every write; what it returns arrives a moment later.
+    // A scripted device: called for every write that succeeds; what it returns arrives a
+    // moment later.
     std::function<QByteArray(const QByteArray&)> responder;
+
+    // The device goes away as when an adapter is pulled: an open link closes, drops what it
+    // had received and emits Lost(reason) once; a closed link only forgets the device. Until
+    // Replug(), opening that port number finds no device.
+    void Unplug(const QString& reason = QStringLiteral("device unplugged"));
+    void Replug() { unpluggedPort_ = 0; }
+    // Writes fail while on: Write returns false, nothing is recorded as sent and the
+    // responder is not called. The link stays open, as after a write error of a live port.
+    void FailWrites(bool on) { failAll_ = on; }
+    // The next count writes fail, later ones succeed again.
+    void FailNextWrites(int count) { failNext_ = count; }
+    // Blocks whose write failed while the link was open, in order.
+    const QList<QByteArray>& FailedWrites() const { return failedWrites_; }
 
   private:
     bool open_ = false;
+    int unpluggedPort_ = 0;
+    bool failAll_ = false;
+    int failNext_ = 0;
+    QList<QByteArray> failedWrites_;
     int openedPort_ = 0;
     QString settings_ = QStringLiteral("9600,N,8,1");
     QByteArray incoming_;

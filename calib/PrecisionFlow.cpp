@@ -68,7 +68,9 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         return Stop(o, why);
     }
     if (!host_.Sensor().commands.SendBytes(*block)) {
-        const QString why = QStringLiteral("串口未打开,精度标定系数没有下载");
+        const QString why = host_.Sensor().link.IsOpen()
+                                ? QStringLiteral("精度标定系数发送失败,没有下载")
+                                : QStringLiteral("串口未打开,精度标定系数没有下载");
         host_.Op().Message(why);
         return Stop(o, why);
     }

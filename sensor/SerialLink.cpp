@@ -64,7 +64,11 @@ bool MemorySerialLink::Write(const QByteArray& bytes) {
     writeSettings_.append(settings_);
     if (responder) {
         const QByteArray reply = responder(bytes);
-        if (!reply.isEmpty()) QTimer::singleShot(1, this, [this, reply] { Inject(reply); });
+        // A device pulled or a port closed before the answer arrives never delivers it.
+        if (!reply.isEmpty())
+            QTimer::singleShot(1, this, [this, reply] {
+                if (open_) Inject(reply);
+            });
     }
     return true;
 }

@@ -30,20 +30,30 @@ class FlowsTest : public QObject {
     Q_OBJECT
   private slots:
     void precisionCompensation_data() {
-        QTest::addColumn<QString>("file");  // "" cancels the dialog
-        QTest::addColumn<bool>("portOpen");
+        QTest::addColumn<QString>("file");     // "" cancels the dialog
+        QTest::addColumn<QString>("port");     // "open", "closed", "write fails"
         QTest::addColumn<QString>("message");  // start of the one message; "" for none
         QTest::addColumn<bool>("downloaded");
-        QTest::newRow("main path") << "good" << true << "" << true;
-        QTest::newRow("dialog cancelled") << "" << true << "" << false;
-        QTest::newRow("component failure")
-            << "bad" << true << "精度标定计算失败,没有下载系数" << false;
-        QTest::newRow("port closed")
-            << "good" << false << "串口未打开,精度标定系数没有下载" << false;
+        QTest::newRow("main path") << "good"
+                                   << "open"
+                                   << "" << true;
+        QTest::newRow("dialog cancelled") << ""
+                                          << "open"
+                                          << "" << false;
+        QTest::newRow("component failure") << "bad"
+                                           << "open"
+                                           << "精度标定计算失败,没有下载系数" << false;
+        QTest::newRow("port closed") << "good"
+                                     << "closed"
+                                     << "串口未打开,精度标定系数没有下载" << false;
+        QTest::newRow("write of the block fails") << "good"
+                                                  << "write fails"
+                                                  << "精度标定系数发送失败,没有下载" << false;
     }
     void precisionCompensation() {
         QFETCH(QString, file);
-        QFETCH(bool, portOpen);
+        QFETCH(QString, port);
+        const bool portOpen = port != "closed";
         QFETCH(QString, message);
         QFETCH(bool, downloaded);
         FlowTestHost h;
@@ -53,6 +63,10 @@ class FlowsTest : public QObject {
         else if (file == "bad")
             h.op.files = {Write(h, "p.txt", "\r\n 1            $ACC,0.1\r\n")};
         if (!portOpen) h.link.Close();
+        if (port == "write fails")  // the line fails once the sensor is back in HEX output
+            h.sensor.onReceive = [&](const QByteArray& w) {
+                if (w == Q(CommandPair(2, EnableOutputMode, OpHexOutput))) h.link.FailWrites(true);
+            };
         QList<PrecisionOutcome> shown;
         connect(&flow, &PrecisionFlow::Shown, [&](const PrecisionOutcome& o) { shown.append(o); });
 
@@ -181,6 +195,9 @@ class FlowsTest : public QObject {
                                           << QStringList{"2号倾角可以正交标定!"} << false;
         QTest::newRow("component failure") << QList<QByteArray>{Ready, Ready} << "bad"
                                            << QStringList{"2号倾角可以正交标定!"} << false;
+        QTest::newRow("device lost before the second query")
+            << QList<QByteArray>{Ready, Ready} << "good" << QStringList{"2号地址倾角读状态错误!"}
+            << false;
     }
     void orthogonalCompensation() {
         QFETCH(QList<QByteArray>, replies);
@@ -194,6 +211,12 @@ class FlowsTest : public QObject {
             h.op.files = {Write(h, "o.txt", testing::IdealOrthogonalFile())};
         else if (file == "bad")
             h.op.files = {Write(h, "o.txt", "\r\n2  X  0.10  Y  0.20\r\n")};  // far too few
+        int queries = 0;
+        if (QString(QTest::currentDataTag()).startsWith("device lost"))
+            h.sensor.onReceive = [&](const QByteArray& w) {
+                if (w.endsWith(Q(CommandFrame(2, OpStatusQuery))) && ++queries == 2)
+                    h.link.Unplug("adapter pulled");
+            };
 
         const OrthogonalOutcome o = flow.Compensate();
 

@@ -1,5 +1,7 @@
 // The host of the work flows without any window: an in-memory sensor port with a scripted
 // sensor behind it, a scripted operator, and records of what the flow showed and sent.
+// Program time runs TimeScale times faster than the wall clock, so the flows' waits (seconds
+// of them) pass in milliseconds; replies still arrive within the shortest time-out.
 #pragma once
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,8 +20,11 @@ struct ScriptedSensor {
     QList<QByteArray> statusReplies;
     QByteArray valuesReply;  // the answer to OpReadValues; empty: silent
     QList<QByteArray> received;
+    // Called with every write before it is answered (a test pulls the device here).
+    std::function<void(const QByteArray&)> onReceive;
     QByteArray operator()(const QByteArray& w) {
         received.append(w);
+        if (onReceive) onReceive(w);
         if (w.endsWith(Q(CommandFrame(address, OpStatusQuery))) && !statusReplies.isEmpty())
             return statusReplies.takeFirst();
         if (w == Q(CommandFrame(address, OpReadValues))) return valuesReply;
@@ -29,8 +34,11 @@ struct ScriptedSensor {
 
 class FlowTestHost final : public FlowHost {
   public:
+    static constexpr double TimeScale = 20;
+
     FlowTestHost()
         : paths(dir.path()),
+          clock(TimeScale, 0),
           waits(clock),
           commands(link),
           connection{link, waits, commands},
@@ -80,7 +88,7 @@ class FlowTestHost final : public FlowHost {
     QTemporaryDir dir;
     UserPaths paths;
     MemorySerialLink link;
-    WallClock clock;
+    ScaledClock clock;
     Waits waits;
     Commands commands;
     ScriptedSensor sensor;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "ChamberFrames.h"
@@ -221,12 +222,44 @@ TEST(Chamber, StopWriteAndTimeScaleLimits) {
 
     EXPECT_TRUE(chamber.SetTimeScale(60.0));
     EXPECT_TRUE(chamber.SetTimeScale(0.0));
-    for (double bad : {-1.0, std::nan(""), double{INFINITY}}) EXPECT_FALSE(chamber.SetTimeScale(bad));
+    for (double bad : {-1.0, std::nan(""), double{INFINITY}})
+        EXPECT_FALSE(chamber.SetTimeScale(bad));
     EXPECT_EQ(chamber.TimeScale(), 0.0);
     std::string error;
     EXPECT_FALSE(chamber.Start({}, &error, -2.0));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(chamber.Running());
+}
+
+TEST(Chamber, GarbageGetsAFramedReplyOrSilence) {
+    // Random requests built from pieces of real ones and random characters: every answer is
+    // silence or a whole reply with a right sum, and the controller keeps working.
+    const std::string pieces[] = {"01",  "RRD",  "WRD", "WSD",  ",",    "05", "01", "31",   "1",
+                                  "133", "1001", "101", "0001", "FE70", "8E", "DF", "\x02", "\r"};
+    std::mt19937 rng(7);
+    SimChamber chamber;
+    for (int i = 0; i < 20000; ++i) {
+        std::string body = i % 3 ? "01" : "";
+        const int parts = static_cast<int>(rng() % 12);
+        for (int k = 0; k < parts; ++k) {
+            if (rng() % 4 == 0)
+                body += static_cast<char>(rng() % 256);
+            else
+                body += pieces[rng() % std::size(pieces)];
+        }
+        const std::string reply = chamber.Answer(body);
+        if (reply.empty()) continue;
+        ASSERT_GE(reply.size(), 13u) << body;
+        ASSERT_EQ(reply.front(), '\x02');
+        ASSERT_EQ(reply.substr(reply.size() - 2), "\r\n");
+        const std::string inner = reply.substr(1, reply.size() - 5);
+        ASSERT_EQ(reply.substr(reply.size() - 4, 2), ChamberSum(inner)) << body;
+        chamber.Advance(static_cast<double>(rng() % 600));
+    }
+    SimChamber fresh;
+    fresh.SetTemperature(chamber.Temperature());
+    EXPECT_EQ(chamber.Answer(std::string(ChamberPollBody)).substr(0, 14),
+              fresh.Answer(std::string(ChamberPollBody)).substr(0, 14));
 }
 
 }  // namespace

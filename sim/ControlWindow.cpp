@@ -574,8 +574,16 @@ void ControlWindow::Refresh() {
         state_[i]->setText(valid ? texts.value(static_cast<int>(i)) : QString());
     ShowIdeal();
     for (QWidget* w : {static_cast<QWidget*>(mode_), static_cast<QWidget*>(pages_),
-                       static_cast<QWidget*>(temperature_), static_cast<QWidget*>(powerCycle_)})
+                       static_cast<QWidget*>(powerCycle_)})
         w->setEnabled(valid);
+    // While the sensors sit in the chamber, its temperature is theirs: the box only shows it.
+    const bool following = bus_.FollowingTemperature();
+    temperature_->setEnabled(valid && !following);
+    temperature_->setToolTip(following ? QStringLiteral("传感器在温箱中,温度跟随温箱") : QString());
+    if (valid && following) {
+        const QSignalBlocker block(temperature_);
+        temperature_->setValue(states[static_cast<std::size_t>(index)].ambientC);
+    }
 }
 
 }  // namespace tiltlink::sim

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SimChamber.h"
+
 namespace tiltlink::sim {
 
 namespace {
@@ -35,7 +37,59 @@ bool SimBus::AddSensor(std::uint8_t address, std::uint32_t seed) {
     if (Find(address)) return false;
     sensors_.push_back(std::make_unique<SimSensor>(address, seed, SimClock::now()));
     garbleCarry_.push_back(0.0);
+    followC_.emplace_back();
     return true;
+}
+
+void SimBus::FollowTemperature(TemperatureSource source, double lagSeconds) {
+    std::lock_guard followLock(followMutex_);
+    follow_ = std::move(source);
+    std::lock_guard lock(mutex_);
+    ++followGeneration_;
+    followLagSeconds_ = std::isfinite(lagSeconds) && lagSeconds > 0.0 ? lagSeconds : 0.0;
+    std::fill(followC_.begin(), followC_.end(), std::nullopt);
+    followAt_.reset();
+}
+
+void SimBus::FollowChamber(SimChamber& chamber, double lagSeconds) {
+    FollowTemperature([&chamber] { return chamber.Sample(); }, lagSeconds);
+}
+
+void SimBus::StopFollowing() { FollowTemperature({}, 0.0); }
+
+bool SimBus::FollowingTemperature() const {
+    std::lock_guard followLock(followMutex_);
+    return static_cast<bool>(follow_);
+}
+
+void SimBus::FollowSource() {
+    TemperatureSample sample;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard followLock(followMutex_);
+        if (!follow_) return;
+        {
+            std::lock_guard lock(mutex_);
+            generation = followGeneration_;
+        }
+        sample = follow_();
+    }
+    if (!std::isfinite(sample.celsius)) return;
+    std::lock_guard lock(mutex_);
+    if (generation != followGeneration_) return;  // a new source came in meanwhile
+    const double dt = followAt_ ? sample.clockSeconds - *followAt_ : 0.0;
+    // A share of the gap closes in dt; a clock that went back closes nothing.
+    const double share = followLagSeconds_ <= 0.0 ? 1.0
+                         : dt > 0.0               ? 1.0 - std::exp(-dt / followLagSeconds_)
+                                                  : 0.0;
+    followAt_ = sample.clockSeconds;
+    for (std::size_t i = 0; i < sensors_.size(); ++i) {
+        SensorModel& model = sensors_[i]->Model();
+        auto& c = followC_[i];
+        if (!c) c = followLagSeconds_ > 0.0 ? model.AmbientTemperature() : sample.celsius;
+        *c += (sample.celsius - *c) * share;
+        model.SetAmbientTemperature(*c);
+    }
 }
 
 bool SimBus::Start(const std::string& linkPath, std::string* error) {
@@ -295,6 +349,7 @@ void SimBus::Run() {
         pollfd fds[2] = {{worker_.WakeFd(), POLLIN, 0}, {masterFd, POLLIN, 0}};
         ::ppoll(fds, 2, &ts, nullptr);
         if (fds[0].revents & POLLIN) worker_.ClearWake();
+        FollowSource();
 
         std::vector<Pending> sent;
         FrameHook hook;

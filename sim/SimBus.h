@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "PtyEndpoint.h"
-#include "WorkerThread.h"
 #include "SimSensor.h"
+#include "TemperatureSource.h"
+#include "WorkerThread.h"
 
 namespace tiltlink::sim {
+
+class SimChamber;
 
 struct LineCounters {
     std::uint64_t bytesFromProgram = 0;
@@ -80,6 +83,23 @@ class SimBus {
     void SetFrameHook(FrameHook hook);
     LineCounters Line() const;
 
+    // Lag of a sensor's temperature behind the chamber air: the case and the mounting plate
+    // take a while to warm through.
+    static constexpr double DefaultSensorLagSeconds = 60.0;
+    // From now on every sensor's ambient temperature follows the source, read on the bus
+    // thread: each sensor approaches the source's temperature as a first-order lag of
+    // lagSeconds on the source's own clock, starting from the temperature it has (lag 0: the
+    // sensors take the source's temperature as it is). Sensors added later join in. While
+    // following, SetAmbientTemperature is overwritten at the next wake-up.
+    void FollowTemperature(TemperatureSource source, double lagSeconds = 0.0);
+    // Follows the chamber's temperature on the chamber's clock. The chamber must outlive the
+    // following: call StopFollowing() or Stop() before it goes.
+    void FollowChamber(SimChamber& chamber, double lagSeconds = DefaultSensorLagSeconds);
+    // Ends the following; the sensors keep the temperature they have. When it returns, the
+    // source is no longer called.
+    void StopFollowing();
+    bool FollowingTemperature() const;
+
   private:
     struct Inbound {
         std::uint8_t value;
@@ -105,6 +125,7 @@ class SimBus {
     };
 
     void Run();
+    void FollowSource();
     SimSensor* Find(std::uint8_t address) const;
     bool Transmitting(std::size_t sensor) const;
     void TakeInput(TimePoint now);
@@ -129,6 +150,17 @@ class SimBus {
     LineCounters line_;
     FrameHook hook_;
     std::minstd_rand noise_{12345};
+
+    // The temperature source is called under its own lock, never under the bus lock, so
+    // StopFollowing() can wait for a call in progress without blocking the bus.
+    mutable std::mutex followMutex_;
+    TemperatureSource follow_;
+    // Under the bus lock: the lag, each sensor's followed temperature (unset until its first
+    // sample) and the source's clock at the last sample.
+    std::uint64_t followGeneration_ = 0;
+    double followLagSeconds_ = 0.0;
+    std::vector<std::optional<double>> followC_;
+    std::optional<double> followAt_;
 
     WorkerThread worker_;
 };

@@ -1,4 +1,7 @@
-// tiltlink-sim: a bus of simulated sensors on a pseudo-terminal, until SIGINT or SIGTERM.
+// tiltlink-sim: a bus of simulated sensors on a pseudo-terminal and, when asked, a chamber
+// controller on a second one, until SIGINT or SIGTERM.
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@ namespace {
 
 const char* Usage =
     "Usage: tiltlink-sim [--link PATH] [--sensors A,B,...] [--seed N] [--chamber-link PATH]\n"
+    "                    [--time-scale N]\n"
     "\n"
     "Starts simulated tilt sensors on one pseudo-terminal and prints its device path.\n"
     "Open that path (or the link) in Tiltlink, e.g. tiltlink --port 1=/tmp/tiltlink-sensor.\n"
@@ -22,11 +26,23 @@ const char* Usage =
     "  --sensors A,B,...    sensor addresses on the bus, 0-255 (default 2)\n"
     "  --seed N             seed of the sensors' physical errors and noise; 0 gives ideal\n"
     "                       sensors, otherwise sensor k (from 0) gets seed N+k (default 0)\n"
-    "  --chamber-link PATH  also start a chamber controller (constant 25.0 degC) on a\n"
-    "                       second pty and link PATH to it\n"
+    "  --chamber-link PATH  also start a chamber controller on a second pty and link PATH\n"
+    "                       to it; it runs the programme written into it, and the\n"
+    "                       sensors take the chamber's temperature\n"
+    "  --time-scale N       chamber minutes per wall minute, above 0 (default 1; 60 runs\n"
+    "                       a programme minute in a second)\n"
     "  --help               this text\n"
     "\n"
     "Every sensor starts in continuous HEX output at speed 3 (10 readings/s), 9600 baud.\n";
+
+bool ParseScale(const std::string& text, double* out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno != 0 || !std::isfinite(v) || v <= 0.0) return false;
+    *out = v;
+    return true;
+}
 
 bool ParseNumber(const std::string& text, long lo, long hi, long* out) {
     char* end = nullptr;
@@ -44,6 +60,7 @@ int main(int argc, char** argv) {
     std::string chamberLink;
     std::vector<std::uint8_t> addresses;
     long seed = 0;
+    double timeScale = 1.0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string* out) {
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
             link = v;
         } else if (arg == "--chamber-link" && value(&v)) {
             chamberLink = v;
+        } else if (arg == "--time-scale" && value(&v) && ParseScale(v, &timeScale)) {
         } else if (arg == "--seed" && value(&v) && ParseNumber(v, 0, 0xFFFFFFFFL, &seed)) {
         } else if (arg == "--sensors" && value(&v)) {
             std::size_t pos = 0;
@@ -86,6 +104,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // The chamber outlives the bus that follows it.
+    tiltlink::sim::SimChamber chamber;
     tiltlink::sim::SimBus bus;
     for (std::size_t k = 0; k < addresses.size(); ++k) {
         const auto s = seed == 0 ? 0u : static_cast<std::uint32_t>(seed + static_cast<long>(k));
@@ -99,15 +119,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltlink-sim: %s\n", error.c_str());
         return 1;
     }
-    tiltlink::sim::SimChamber chamber;
-    if (!chamberLink.empty() && !chamber.Start(chamberLink, &error)) {
-        std::fprintf(stderr, "tiltlink-sim: chamber: %s\n", error.c_str());
-        return 1;
+    if (!chamberLink.empty()) {
+        if (!chamber.Start(chamberLink, &error, timeScale)) {
+            std::fprintf(stderr, "tiltlink-sim: chamber: %s\n", error.c_str());
+            bus.Stop();
+            return 1;
+        }
+        bus.FollowChamber(chamber);
     }
     std::printf("%s\n", bus.DevicePath().c_str());
     if (!link.empty()) std::printf("link %s -> %s\n", link.c_str(), bus.DevicePath().c_str());
     if (chamber.Running())
-        std::printf("chamber %s -> %s\n", chamberLink.c_str(), chamber.DevicePath().c_str());
+        std::printf("chamber %s -> %s (time scale %g)\n", chamberLink.c_str(),
+                    chamber.DevicePath().c_str(), timeScale);
     std::printf("sensors:");
     for (auto a : addresses) std::printf(" %u", a);
     std::printf("\n");

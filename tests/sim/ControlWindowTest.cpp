@@ -95,6 +95,17 @@ class ControlWindowTest : public QObject {
         QCOMPARE(bus.State(2)->ambientC, 25.0);
         QCOMPARE(address->text(), QStringLiteral("5"));
 
+        // Following a temperature, the box shows the sensor's temperature and cannot set it.
+        // (The bus thread is not running here, so the temperature is put in by hand.)
+        bus.FollowTemperature([] { return TemperatureSample{-12.5, 0.0}; });
+        bus.SetAmbientTemperature(5, -12.5);
+        w.Refresh();
+        QVERIFY(!temperature->isEnabled());
+        QCOMPARE(temperature->value(), -12.5);
+        bus.StopFollowing();
+        w.Refresh();
+        QVERIFY(temperature->isEnabled());
+
         // A change made through the firmware shows after the next refresh, and an address
         // write keeps the same sensor chosen under its new address.
         bus.WithSensor(5, [](SimSensor& s) {

@@ -8,12 +8,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ChamberFrames.h"
+#include "ChamberProgramme.h"
 #include "Frames.h"
 
 extern char** environ;
@@ -60,8 +65,17 @@ TEST(SimTool, OptionsAndExitCodes) {
         int exitCode;
     };
     const Case cases[] = {
-        {{"--help"}, 0},           {{"--sensors", "2,x"}, 2}, {{"--sensors", "256"}, 2},
-        {{"--sensors", "3,3"}, 2}, {{"--seed"}, 2},           {{"--frobnicate"}, 2},
+        {{"--help"}, 0},
+        {{"--sensors", "2,x"}, 2},
+        {{"--sensors", "256"}, 2},
+        {{"--sensors", "3,3"}, 2},
+        {{"--seed"}, 2},
+        {{"--frobnicate"}, 2},
+        {{"--time-scale", "0"}, 2},
+        {{"--time-scale", "-5"}, 2},
+        {{"--time-scale", "1x"}, 2},
+        {{"--time-scale", "inf"}, 2},
+        {{"--time-scale"}, 2},
     };
     for (const auto& c : cases) {
         const pid_t pid = Spawn(c.args);
@@ -104,6 +118,94 @@ TEST(SimTool, ServesTheLinkUntilStopped) {
         EXPECT_EQ(WaitExit(pid, 2000ms), 0) << "signal " << sig;
         EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
     }
+}
+
+// Everything the far end sends within the time, or until `enough` says so.
+std::string ReadText(int fd, std::chrono::milliseconds limit,
+                     const std::function<bool(const std::string&)>& enough) {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && !enough(got)) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) == 1) {
+            char buf[256];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    return got;
+}
+
+// The temperature byte of the last good HEX frame in the text; nullopt when there is none.
+std::optional<int> LastHexTemperature(const std::string& text) {
+    std::optional<int> last;
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    for (std::size_t i = 0; i + tiltlink::HexFrameSize <= bytes.size(); ++i) {
+        const auto f = tiltlink::DecodeHexFrame(bytes.subspan(i, tiltlink::HexFrameSize));
+        if (bytes[i] == tiltlink::HexHeader0 && f->sumOk) last = f->temperature;
+    }
+    return last;
+}
+
+TEST(SimTool, ChamberRunsItsProgrammeAtTheTimeScaleAndTheSensorsFollow) {
+    const std::string base =
+        (fs::temp_directory_path() / ("tiltlink-sim-chamber-" + std::to_string(getpid()))).string();
+    const std::string link = base + "-sensor", chamberLink = base + "-chamber";
+    // 600 chamber seconds a wall second: the one-minute soak at 60 degrees takes 0.1 s.
+    const pid_t pid = Spawn({"--link", link, "--chamber-link", chamberLink, "--time-scale", "600"});
+    ASSERT_GT(pid, 0);
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (!(fs::is_symlink(link) && fs::is_symlink(chamberLink)) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(fs::is_symlink(chamberLink));
+
+    const int chamber = ::open(chamberLink.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(chamber, 0);
+    const auto built = tiltlink::BuildChamberProgramme({60, 60, 10, 0, 1});
+    ASSERT_TRUE(built.Ok());
+    std::string frames;
+    for (const auto& body : built.programme.bodies) frames += tiltlink::ChamberFrame(body);
+    frames += tiltlink::ChamberFrameAsStored(tiltlink::ChamberStartBody);
+    ASSERT_EQ(::write(chamber, frames.data(), frames.size()), static_cast<ssize_t>(frames.size()));
+    const std::string replies = ReadText(chamber, 2000ms, [](const std::string& t) {
+        return std::count(t.begin(), t.end(), '\n') >= 6;
+    });
+    std::string expected;
+    for (int i = 0; i < 5; ++i) expected += tiltlink::ChamberFrame("01WSD,OK");
+    EXPECT_EQ(replies, expected + tiltlink::ChamberFrame("01WRD,OK"));
+
+    // The programme is over within a wall second: last segment, no time left.
+    std::optional<tiltlink::ChamberPollReading> poll;
+    const auto pollEnd = std::chrono::steady_clock::now() + 3s;
+    do {
+        const std::string request = tiltlink::ChamberFrameAsStored(tiltlink::ChamberPollBody);
+        ASSERT_EQ(::write(chamber, request.data(), request.size()),
+                  static_cast<ssize_t>(request.size()));
+        poll = tiltlink::DecodeChamberPoll(
+            ReadText(chamber, 500ms, [](const std::string& t) { return t.size() >= 38; }));
+    } while (!(poll && poll->segment == 2 && poll->MinutesLeftInSegment() == 0) &&
+             std::chrono::steady_clock::now() < pollEnd);
+    ASSERT_TRUE(poll.has_value());
+    EXPECT_EQ(poll->segment, 2);
+    EXPECT_EQ(poll->MinutesLeftInSegment(), 0);
+    EXPECT_EQ(poll->totalTime, 1);
+    ::close(chamber);
+
+    // The sensor in the chamber reaches its 60 degrees within a few wall seconds.
+    const int sensor = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(sensor, 0);
+    std::optional<int> temperature;
+    const auto sensorEnd = std::chrono::steady_clock::now() + 5s;
+    while (temperature != 60 && std::chrono::steady_clock::now() < sensorEnd)
+        temperature =
+            LastHexTemperature(ReadText(sensor, 300ms, [](const std::string&) { return false; }));
+    ::close(sensor);
+    EXPECT_EQ(temperature, 60);
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 2000ms), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(chamberLink)));
 }
 
 }  // namespace

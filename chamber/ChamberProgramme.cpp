@@ -52,7 +52,7 @@ ChamberProgrammeResult BuildChamberProgramme(const ChamberProgrammeInput& in) {
     p.steps = f;
     p.segments = 2 * f + 2;
     p.hours = f + 3;
-    p.slots.assign(ChamberSlotCount, ChamberSlot{});
+    p.table.assign(ChamberSlotCount, ChamberSlot{});
     const double direction = in.end > in.start ? 1.0 : -1.0;
     for (int k = 0; k <= f; ++k) {
         const double t = RoundHalfEven(in.start + direction * in.step * k);
@@ -62,21 +62,21 @@ ChamberProgrammeResult BuildChamberProgramme(const ChamberProgrammeInput& in) {
                           "温度超出范围(-3276到3276度),温箱没有设置");
         const int whole = static_cast<int>(t);
         p.temperatures.push_back(whole);
-        p.slots[static_cast<std::size_t>(2 * k)] = {whole, static_cast<int>(ramp), 1, 0};
-        p.slots[static_cast<std::size_t>(2 * k + 1)] = {whole, static_cast<int>(soak), 1, 0};
+        p.table[static_cast<std::size_t>(2 * k)] = {whole, static_cast<int>(ramp), 1, 0};
+        p.table[static_cast<std::size_t>(2 * k + 1)] = {whole, static_cast<int>(soak), 1, 0};
     }
 
     const int lastBlock = 3 * f / 32;
     for (int b = 0; b <= lastBlock; ++b) {
         const int offset = ChamberSlotsPerBlock * b;
-        p.bodies.push_back(BlockBody(ChamberRegister::SlotTemperature + offset, p.slots, b,
+        p.bodies.push_back(BlockBody(ChamberRegister::SlotTemperature + offset, p.table, b,
                                      &ChamberSlot::temperature, 10));
         p.bodies.push_back(
-            BlockBody(ChamberRegister::SlotTime + offset, p.slots, b, &ChamberSlot::time, 1));
+            BlockBody(ChamberRegister::SlotTime + offset, p.table, b, &ChamberSlot::time, 1));
         p.bodies.push_back(
-            BlockBody(ChamberRegister::SlotThird + offset, p.slots, b, &ChamberSlot::third, 1));
+            BlockBody(ChamberRegister::SlotThird + offset, p.table, b, &ChamberSlot::third, 1));
         p.bodies.push_back(
-            BlockBody(ChamberRegister::SlotFourth + offset, p.slots, b, &ChamberSlot::fourth, 1));
+            BlockBody(ChamberRegister::SlotFourth + offset, p.table, b, &ChamberSlot::fourth, 1));
     }
     p.bodies.push_back("01WSD,04,1000,0001," + ChamberWord(p.segments) + ",0001,0000");
 

@@ -34,7 +34,7 @@ struct ChamberProgramme {
     int segments = 0;                // n = 2f + 2
     int hours = 0;                   // the estimate of the success message, f + 3
     std::vector<int> temperatures;   // T(0) .. T(f), whole degrees
-    std::vector<ChamberSlot> slots;  // all 100 slots, unused ones zero
+    std::vector<ChamberSlot> table;  // all 100 slots, unused ones zero
     // Frame bodies (without sum) in send order: for each block the temperature, time, third
     // and fourth frames, then the header frame last.
     std::vector<std::string> bodies;

@@ -1,0 +1,31 @@
+// "设置温箱": the staircase programme written into the chamber controller.
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "ChamberHost.h"
+#include "ChamberProgramme.h"
+
+namespace tiltlink {
+
+struct ProgrammeOutcome {
+    bool written = false;
+    int hours = 0;    // the estimate of the success message
+    QString stopped;  // why nothing was written
+};
+
+class ChamberProgrammeFlow : public QObject {
+    Q_OBJECT
+  public:
+    explicit ChamberProgrammeFlow(ChamberHost& host) : host_(host) {}
+    ProgrammeOutcome SetUp(const ChamberProgrammeInput& input);
+
+  signals:
+    // The text of Label54 during the set-up ("请稍后！", then empty).
+    void Progress(const QString& text);
+
+  private:
+    ChamberHost& host_;
+};
+
+}  // namespace tiltlink

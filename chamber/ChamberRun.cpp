@@ -1,0 +1,275 @@
+#include "ChamberRun.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "NumberRule.h"
+#include "OpCodes.h"
+#include "Status.h"
+#include "TemperatureRecord.h"
+#include "UserPaths.h"
+
+namespace tiltlink {
+
+QString RunStateName(RunState s) {
+    switch (s) {
+        case RunState::Idle:
+            return QStringLiteral("Idle");
+        case RunState::Polling:
+            return QStringLiteral("Polling");
+        case RunState::Sampling:
+            return QStringLiteral("Sampling");
+        case RunState::Waiting:
+            return QStringLiteral("Waiting");
+        case RunState::Finished:
+            return QStringLiteral("Finished");
+    }
+    return {};
+}
+
+std::optional<AddressRange> AddressRangeFromTexts(const QString& first, const QString& last) {
+    const auto a = ToByte(NumberValue(first.toStdString()));
+    const auto b = ToByte(NumberValue(last.toStdString()));
+    if (!a || !b) return std::nullopt;
+    return AddressRange{*a, *b};
+}
+
+// The preparation of every address of a run: as for a temperature compensation, but the
+// factory zero goes to the address shown on the window and the texts are the run's own.
+static PrepareSettings RunPrepareSettings(std::uint8_t shownAddress) {
+    PrepareSettings s = TemperaturePrepareSettings();
+    s.factoryZeroAddress = shownAddress;
+    s.temperaturePrompt =
+        QStringLiteral("号地址倾角已做过温度标定,是否取消? 警告:取消后需有原始数据才能回复!");
+    s.orthogonalPrompt =
+        QStringLiteral("号地址倾角已做过正交标定,是否取消? 警告:取消后需有原始数据才能回复!");
+    s.notReadyMessage = QStringLiteral("请重试!");
+    return s;
+}
+
+ChamberRun::ChamberRun(ChamberHost& host, std::function<std::optional<AddressRange>()> range)
+    : host_(host), rangeSource_(std::move(range)) {
+    host_.Chamber().SetTicks([this] { PollTick(); }, [this] { SamplingTick(); });
+}
+
+QString ChamberRun::RecordPathFor(const QString& basePath, int address) {
+    // The record files have no extension. A chosen name without ".txt" keeps all of it, so
+    // the last characters of a name are never cut off.
+    QString stem = basePath;
+    if (stem.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) stem.chop(4);
+    return stem + QString::number(address);
+}
+
+void ChamberRun::SetState(RunState s) {
+    if (s == state_) return;
+    state_ = s;
+    emit StateChanged(s);
+}
+
+bool ChamberRun::ChamberReady() {
+    if (host_.Chamber().IsOpen()) return true;
+    // Without the chamber port the programme cannot start and the run would never sample.
+    host_.Op().Message(QStringLiteral("温箱串口未打开,请先打开温箱串口!"));
+    return false;
+}
+
+void ChamberRun::ClosingStep() {
+    host_.Sensor().commands.SendCommand(host_.Address().Address(), OpContinuousOutput);
+    host_.Address().Follow(true);
+}
+
+bool ChamberRun::PrepareForRun(const AddressRange& range) {
+    auto& s = host_.Sensor();
+    CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
+    const PrepareSettings settings = RunPrepareSettings(host_.Address().Address());
+    for (int i = range.first; i <= range.last; ++i)
+        if (PrepareCalibration(port, static_cast<std::uint8_t>(i), settings) != Prepared::Ready)
+            return false;
+    return true;
+}
+
+bool ChamberRun::ConfirmCalibrated(const AddressRange& range) {
+    auto& s = host_.Sensor();
+    CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
+    const std::uint8_t shown = host_.Address().Address();
+    for (int i = range.first; i <= range.last; ++i) {
+        const auto a = static_cast<std::uint8_t>(i);
+        s.commands.SendCommand(a, OpSingleOutput);
+        s.waits.WaitMs(200);
+        s.commands.SendCommand(shown, OpFactoryZero);
+        s.waits.WaitMs(200);
+        s.link.ReadAll();
+        const auto reply = QueryStatus(port, a);
+        if (!reply) {
+            host_.Op().Message(QStringLiteral("读状态错误!"));
+            return false;
+        }
+        if (!reply->Precision()) {
+            host_.Op().Message(QString::number(i) + QStringLiteral("号地址倾角请先做精度标定!"));
+            return false;
+        }
+        if (reply->Temperature()) continue;
+        // Whichever the answer, the check ends: a sensor without the mark cannot be checked.
+        host_.Op().Question(QString::number(i) +
+                            QStringLiteral("号地址倾角未做过温度标定,请确认!"));
+        return false;
+    }
+    return true;
+}
+
+bool ChamberRun::StartChamberRun() {
+    const auto file =
+        host_.Op().SaveFile(QStringLiteral("温度标定文件保存为"), flow::TextFilter, false);
+    if (!file) return false;
+    host_.Dialogs().Remember(CommonDialog::Precision, *file);
+    range_ = rangeSource_ ? rangeSource_().value_or(range_) : range_;
+    host_.Chamber().Poll().SetEnabled(true);
+    recordBasePath_ = *file;
+    host_.Chamber().Send(ChamberFrameAsStored(ChamberStartBody));
+    host_.Sensor().waits.WaitMs(200);
+    host_.Address().Follow(true);
+    SetState(RunState::Polling);
+    host_.Status(
+        QStringLiteral("温度标定已开始,记录文件: %1").arg(RecordPathFor(*file, range_.first)));
+    return true;
+}
+
+RunStartOutcome ChamberRun::Start(const AddressRange& range) {
+    RunStartOutcome o;
+    if (!ChamberReady()) {
+        o.stopped = QStringLiteral("温箱串口未打开");
+        return o;
+    }
+    host_.Address().Follow(false);
+    range_ = range;
+    if (!PrepareForRun(range))
+        o.stopped = QStringLiteral("传感器没有准备好");
+    else if (!StartChamberRun())
+        o.stopped = QStringLiteral("没有选择文件");
+    else
+        o.started = true;
+    ClosingStep();
+    return o;
+}
+
+RunStartOutcome ChamberRun::StartCheck(const AddressRange& range) {
+    RunStartOutcome o;
+    if (!ChamberReady()) {
+        o.stopped = QStringLiteral("温箱串口未打开");
+        return o;
+    }
+    host_.Address().Follow(false);
+    range_ = range;
+    if (!ConfirmCalibrated(range))
+        o.stopped = QStringLiteral("传感器没有温度标定");
+    else if (!StartChamberRun())
+        o.stopped = QStringLiteral("没有选择文件");
+    else
+        o.started = true;
+    ClosingStep();
+    return o;
+}
+
+void ChamberRun::PollTick() {
+    auto& c = host_.Chamber();
+    if (!c.Send(ChamberFrameAsStored(ChamberPollBody))) return;  // port closed: nothing to ask
+    c.WaitsRef().WaitMs(200);
+    if (c.Waiting() < ChamberPollReplySize) return;
+    const auto reading = DecodeChamberPoll(c.ReadAll());
+    if (!reading) return;
+    const ChamberPollTexts t = ChamberShownTexts(*reading);
+    emit Shown({QString::fromStdString(t.temperature), QString::fromStdString(t.segment),
+                QString::fromStdString(t.minutesLeft), QString::fromStdString(t.totalTime)});
+    segment_ = reading->segment;
+    hoursLeft_ = reading->hoursLeft;
+    minutesLeft_ = reading->minutesLeft;
+    if (ChamberSoakEnding(*reading)) {
+        c.Sampling().SetEnabled(true);
+        sampleCount_ = 1;
+        SetState(RunState::Sampling);
+    }
+}
+
+void ChamberRun::SamplingTick() {
+    if (sampleCount_ >= 21)
+        WaitingStep();
+    else
+        SamplingPass();
+}
+
+void ChamberRun::Append(const QString& file, const std::string& piece) {
+    const QString error = AppendToFile(file, QByteArray::fromStdString(piece));
+    if (error.isEmpty()) {
+        lastRecordError_.clear();
+        return;
+    }
+    // Told once per cause, so a full disk does not bury the operator in messages.
+    const QString text =
+        QStringLiteral("温度记录没有写入: %1\n%2").arg(QDir::toNativeSeparators(file), error);
+    if (text != lastRecordError_) host_.Alert(text);
+    lastRecordError_ = text;
+}
+
+void ChamberRun::SamplingPass() {
+    if (rangeSource_)
+        if (const auto r = rangeSource_()) range_ = *r;
+    auto& s = host_.Sensor();
+    auto& c = host_.Chamber();
+    const std::uint8_t shown = host_.Address().Address();
+    for (int i = range_.first; i <= range_.last; ++i) {
+        const auto a = static_cast<std::uint8_t>(i);
+        runAddress_ = i;
+        const QString file = RecordPathFor(recordBasePath_, i);
+        c.Poll().SetEnabled(false);
+        host_.Readers().Hex().SetEnabled(false);
+        Append(file, TemperaturePassPiece(sampleCount_));
+        s.commands.SendCommand(shown, OpSingleOutput);
+        s.waits.WaitMs(250);
+        s.link.ReadAll();
+        s.commands.SendCommandPair(a, EnableOutputMode, OpAccelOutput);
+        s.waits.WaitMs(250);
+        if (s.link.BytesWaiting() > 16)
+            if (const auto piece = TemperatureAccelPiece(s.link.ReadAll().toStdString()))
+                Append(file, *piece);
+        s.commands.SendCommandPair(a, EnableOutputMode, OpHexOutput);
+        s.waits.WaitMs(200);
+        if (s.link.BytesWaiting() > 11)
+            if (const auto piece = TemperatureHexPiece(s.link.ReadAll().toStdString()))
+                Append(file, *piece);
+        c.Send(ChamberFrameAsStored(ChamberRecordReadBody));
+        c.WaitsRef().WaitMs(200);
+        if (c.Waiting() >= ChamberOneWordReplySize) {
+            const auto tenths = DecodeChamberOneWord(c.ReadAll());
+            const QDateTime now = QDateTime::currentDateTime();
+            const RecordStamp stamp{now.date().year(), now.date().month(),  now.date().day(),
+                                    now.time().hour(), now.time().minute(), now.time().second()};
+            if (tenths) Append(file, TemperatureChamberPiece(*tenths, stamp));
+        }
+    }
+    ++sampleCount_;
+    if (sampleCount_ >= 21) SetState(RunState::Waiting);
+}
+
+void ChamberRun::WaitingStep() {
+    auto& c = host_.Chamber();
+    c.Send(ChamberFrameAsStored(ChamberPollBody));
+    c.WaitsRef().WaitMs(200);
+    if (c.Waiting() < ChamberPollReplySize) return;
+    const auto reading = DecodeChamberPoll(c.ReadAll());
+    if (!reading) return;
+    hoursLeft_ = reading->hoursLeft;
+    minutesLeft_ = reading->minutesLeft;
+    const int left = reading->MinutesLeftInSegment();
+    if (left > 1) {
+        c.Poll().SetEnabled(true);
+        c.Sampling().SetEnabled(false);
+        SetState(RunState::Polling);
+    } else if (left == 0) {
+        c.Poll().SetEnabled(false);
+        emit Shown({std::nullopt, std::nullopt, QStringLiteral("温度标定结束!"), std::nullopt});
+        c.Sampling().SetEnabled(false);
+        SetState(RunState::Finished);
+    }
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,90 @@
+// The temperature calibration run of many sensors in the chamber, and its check: the start
+// (preparation of every address, record file, programme start), the chamber poll (Timer6)
+// that watches the segments, and the sampling (Timer7) that records every address at the end
+// of each soak. The run keeps its state explicitly; every timer tick is one transition.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ChamberFrames.h"
+#include "ChamberHost.h"
+
+namespace tiltlink {
+
+enum class RunState { Idle, Polling, Sampling, Waiting, Finished };
+QString RunStateName(RunState s);
+
+// The address range of the run (Text29 to Text30), already checked to lie in 0-255.
+struct AddressRange {
+    int first = 2, last = 11;
+};
+// The range of two address texts; nullopt when either lies outside 0-255.
+std::optional<AddressRange> AddressRangeFromTexts(const QString& first, const QString& last);
+
+// What the chamber labels show: Label52 (temperature), Label53 (segment), Label54 (minutes
+// left or a message), Label55 (total time). An absent text leaves its label as it is.
+struct ChamberTexts {
+    std::optional<QString> temperature, segment, minutesLeft, totalTime;
+};
+
+struct RunStartOutcome {
+    bool started = false;
+    QString stopped;  // why the start ended without a run; empty when it started
+};
+
+class ChamberRun : public QObject {
+    Q_OBJECT
+  public:
+    // range: reads the address boxes again at every sampling pass; nullopt when they are out
+    // of range (the pass then keeps the range the run was started with).
+    ChamberRun(ChamberHost& host, std::function<std::optional<AddressRange>()> range);
+
+    // "开始温度标定" (Command75).
+    RunStartOutcome Start(const AddressRange& range);
+    // "检查温度标定" (Command80).
+    RunStartOutcome StartCheck(const AddressRange& range);
+
+    // One tick of the chamber poll (Timer6) and of the sampling (Timer7).
+    void PollTick();
+    void SamplingTick();
+
+    RunState State() const { return state_; }
+    int SampleCount() const { return sampleCount_; }
+    const QString& RecordBasePath() const { return recordBasePath_; }
+    int RunAddress() const { return runAddress_; }
+    int ChamberSegment() const { return segment_; }
+    int SegmentHoursLeft() const { return hoursLeft_; }
+    int SegmentMinutesLeft() const { return minutesLeft_; }
+    // The record file of an address: the chosen name without its ".txt", then the address.
+    static QString RecordPathFor(const QString& basePath, int address);
+
+  signals:
+    void Shown(const tiltlink::ChamberTexts& texts);
+    void StateChanged(tiltlink::RunState state);
+
+  private:
+    bool PrepareForRun(const AddressRange& range);
+    bool ConfirmCalibrated(const AddressRange& range);
+    bool StartChamberRun();
+    void ClosingStep();
+    bool ChamberReady();
+    void SamplingPass();
+    void WaitingStep();
+    void Append(const QString& file, const std::string& piece);
+    void SetState(RunState s);
+
+    ChamberHost& host_;
+    std::function<std::optional<AddressRange>()> rangeSource_;
+    AddressRange range_;
+    RunState state_ = RunState::Idle;
+    int sampleCount_ = 0;
+    QString recordBasePath_;
+    int runAddress_ = 0;
+    int segment_ = 0, hoursLeft_ = 0, minutesLeft_ = 0;
+    QString lastRecordError_;
+};
+
+}  // namespace tiltlink

@@ -28,14 +28,34 @@ std::chrono::nanoseconds ByteTime(int baud) {
 }
 }  // namespace
 
-SimBus::SimBus() = default;
+SimBus::SimBus() : wallAnchor_(SimClock::now()) {}
+
+void SimBus::SetTimeScale(double scale) {
+    std::lock_guard lock(mutex_);
+    // Re-anchored so the bus's time runs on without a jump.
+    const TimePoint now = Now();
+    wallAnchor_ = SimClock::now();
+    simAnchor_ = now;
+    timeScale_ = scale > 0 ? scale : 1.0;
+}
+
+double SimBus::TimeScale() const {
+    std::lock_guard lock(mutex_);
+    return timeScale_;
+}
+
+TimePoint SimBus::Now() const {
+    const auto wall = SimClock::now() - wallAnchor_;
+    if (timeScale_ == 1.0) return simAnchor_ + wall;
+    return simAnchor_ + std::chrono::duration_cast<SimClock::duration>(wall * timeScale_);
+}
 
 SimBus::~SimBus() { Stop(); }
 
 bool SimBus::AddSensor(std::uint8_t address, std::uint32_t seed) {
     std::lock_guard lock(mutex_);
     if (Find(address)) return false;
-    sensors_.push_back(std::make_unique<SimSensor>(address, seed, SimClock::now()));
+    sensors_.push_back(std::make_unique<SimSensor>(address, seed, Now()));
     garbleCarry_.push_back(0.0);
     followC_.emplace_back();
     return true;
@@ -183,7 +203,7 @@ bool SimBus::PowerCycle(std::uint8_t address) {
         if (sensors_[i]->Address() != address) continue;
         // What it had not sent yet dies with the power, except a frame already on the wire.
         std::erase_if(wire_, [&](const WireFrame& f) { return f.sensor == i; });
-        sensors_[i]->PowerCycle(SimClock::now());
+        sensors_[i]->PowerCycle(Now());
         return true;
     }
     return false;
@@ -305,7 +325,7 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
         if (f.written < m || now + ChunkSlack < f.start + f.duration) return;
         SimSensor& s = *sensors_[f.frame.sensor];
         s.NoteFrameSent();
-        sent->push_back({s.Address(), SimClock::now(), std::move(f.frame.bytes)});
+        sent->push_back({s.Address(), Now(), std::move(f.frame.bytes)});
         wireFreeAt_ = f.start + f.duration;
         inFlight_.reset();
     }
@@ -334,14 +354,16 @@ void SimBus::Run() {
         TimePoint wake;
         {
             std::lock_guard lock(mutex_);
-            const TimePoint now = SimClock::now();
+            const TimePoint now = Now();
             wake = NextWake(now);
             if (plugged_) {
                 masterFd = pty_.MasterFd();
                 lineBaudAtSleep_ = pty_.LineBaud();
             }
         }
-        const auto sleep = std::max(std::chrono::nanoseconds(0), wake - SimClock::now());
+        // The bus's time runs timeScale_ times faster than the wall clock it sleeps on.
+        const auto sleep = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::max(std::chrono::nanoseconds(0), wake - Now()) / timeScale_);
         timespec ts{static_cast<time_t>(sleep.count() / 1000000000),
                     static_cast<long>(sleep.count() % 1000000000)};
         // The master descriptor is only a wake-up hint; reads go through pty_ under the lock,
@@ -355,7 +377,7 @@ void SimBus::Run() {
         FrameHook hook;
         {
             std::lock_guard lock(mutex_);
-            const TimePoint now = SimClock::now();
+            const TimePoint now = Now();
             TakeInput(now);
             DeliverInput(now);
             for (std::size_t i = 0; i < sensors_.size(); ++i) {

@@ -51,6 +51,11 @@ class SimBus {
     // seed 0 gives an ideal sensor without errors or noise.
     bool AddSensor(std::uint8_t address, std::uint32_t seed = 0);
 
+    // The bus's time (wire time, the sensors' rates, delays and filters) runs `scale` times
+    // faster than the wall clock, as the program's waits do under the same scale.
+    void SetTimeScale(double scale);
+    double TimeScale() const;
+
     // Creates the pty (and the symlink, when given) and starts the bus thread.
     bool Start(const std::string& linkPath = {}, std::string* error = nullptr);
     // Stops the thread (within a few milliseconds) and removes the pty and the symlink.
@@ -142,6 +147,10 @@ class SimBus {
     bool plugged_ = false;
 
     std::deque<Inbound> inbound_;
+    // The bus's clock: wall time since the anchor, times the scale.
+    TimePoint Now() const;
+    TimePoint wallAnchor_, simAnchor_ = SimClock::now();
+    double timeScale_ = 1.0;
     TimePoint inboundFreeAt_{};
     int lineBaudAtSleep_ = DefaultBaud;
     std::deque<WireFrame> wire_;

@@ -266,6 +266,25 @@ TEST_F(Bus, UnplugMakesTheDeviceDisappear) {
     EXPECT_FALSE(HexFramesIn(port->ReadBytes(300ms)).empty());
 }
 
+TEST(BusTimeScale, SensorsRunOnTheBusTime) {
+    // Three sensors streaming at power-up: in the same wall time a bus running 20 times faster
+    // carries far more frames (their rate, wire time and start-up all follow its clock).
+    const auto count = [](double scale) {
+        SimBus bus;
+        for (std::uint8_t a : {2, 3, 4}) bus.AddSensor(a);
+        bus.SetTimeScale(scale);
+        std::string error;
+        EXPECT_TRUE(bus.Start({}, &error)) << error;
+        Port port(bus.DevicePath());
+        const auto frames = HexFramesIn(port.ReadBytes(400ms));
+        bus.Stop();
+        return frames.size();
+    };
+    const std::size_t slow = count(1), fast = count(20);
+    EXPECT_GE(slow, 3u);
+    EXPECT_GT(fast, 8 * slow) << slow << " frames at scale 1, " << fast << " at 20";
+}
+
 TEST(BusLifecycle, StopIsQuickAndRemovesTheLink) {
     const std::string link = (std::filesystem::temp_directory_path() /
                               ("tiltlink-stop-test-" + std::to_string(::getpid())))

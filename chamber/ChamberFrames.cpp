@@ -123,4 +123,21 @@ ChamberPollTexts ChamberShownTexts(const ChamberPollReading& r) {
             ChamberShownWhole(r.MinutesLeftInSegment()), ChamberShownWhole(r.totalTime)};
 }
 
+ChamberWriteReply DecodeChamberWriteReply(std::string_view reply) {
+    ChamberWriteReply r;
+    const auto start = reply.find(ChamberStx);
+    if (start == std::string_view::npos) return r;
+    const std::string_view line = reply.substr(start + 1, reply.find('\r', start) - start - 1);
+    // "01" and three letters of the command come first.
+    if (line.size() < 8 || line.substr(0, 2) != "01") return r;
+    const std::string_view rest = line.substr(5);
+    if (rest.substr(0, 3) == ",OK") {
+        r.kind = ChamberWriteReply::Kind::Ok;
+    } else if (rest.substr(0, 4) == ",NG," && rest.size() >= 6) {
+        r.kind = ChamberWriteReply::Kind::Refused;
+        r.code = std::string(rest.substr(4, 2));
+    }
+    return r;
+}
+
 }  // namespace tiltlink

@@ -76,6 +76,15 @@ std::optional<int> DecodeChamberOneWord(std::string_view reply);
 // even segments; 0 means no programme).
 bool ChamberSoakEnding(const ChamberPollReading& reading);
 
+// The controller's answer to a write: OK, NG with its two-digit code, or nothing usable.
+struct ChamberWriteReply {
+    enum class Kind { Ok, Refused, None } kind = Kind::None;
+    std::string code;  // the error code of a refusal
+};
+// Reads the first answer line in the text (STX "01", the command, ",OK" or ",NG," and a code,
+// the sum, CR LF).
+ChamberWriteReply DecodeChamberWriteReply(std::string_view reply);
+
 // Tenths of a degree as text with only the decimals needed: 25.3, -40, 0.5, -3276.8.
 std::string ChamberTenthsText(int tenths);
 // As shown on the window: a leading blank before a non-negative number (" 25.3", "-40", " 90").

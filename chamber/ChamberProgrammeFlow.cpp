@@ -4,6 +4,17 @@
 
 namespace tiltlink {
 
+QString ChamberWriteFailure(const std::string& answer, const std::string& body, int number) {
+    const ChamberWriteReply r = DecodeChamberWriteReply(answer);
+    if (r.kind == ChamberWriteReply::Kind::Ok) return {};
+    // The frame is named by its number and its first register ("01WSD,31,1100,...").
+    QString reg = QString::fromStdString(body).section(QLatin1Char(','), 2, 2);
+    const QString which = QStringLiteral("第%1帧(寄存器%2)").arg(number).arg(reg);
+    if (r.kind == ChamberWriteReply::Kind::Refused)
+        return which + QStringLiteral("被温箱拒绝,错误码%1").arg(QString::fromStdString(r.code));
+    return which + QStringLiteral("温箱没有回答");
+}
+
 ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input) {
     ProgrammeOutcome o;
     auto& c = host_.Chamber();
@@ -19,16 +30,27 @@ ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input)
         return o;
     }
     emit Progress(QStringLiteral("请稍后！"));
+    // The poll would read the answers of these frames as its own: it pauses meanwhile.
+    const bool polling = c.Poll().IsEnabled();
+    c.Poll().SetEnabled(false);
     auto& waits = c.WaitsRef();
     const auto& bodies = r.programme.bodies;
-    for (std::size_t i = 0; i + 1 < bodies.size(); ++i) {
+    QString failure;
+    for (std::size_t i = 0; i < bodies.size() && failure.isEmpty(); ++i) {
+        const bool header = i + 1 == bodies.size();
+        if (header) waits.WaitMs(301);
+        c.ReadAll();  // whatever came before belongs to nobody
         c.Send(ChamberFrame(bodies[i]));
-        waits.WaitMs(201);
+        waits.WaitMs(header ? 10001 : 201);
+        failure = ChamberWriteFailure(c.ReadAll(), bodies[i], static_cast<int>(i) + 1);
     }
-    waits.WaitMs(301);
-    c.Send(ChamberFrame(bodies.back()));
-    waits.WaitMs(10001);
+    c.Poll().SetEnabled(polling);
     emit Progress(QString());
+    if (!failure.isEmpty()) {
+        o.stopped = failure;
+        host_.Op().Message(QStringLiteral("温箱设置失败: ") + failure);
+        return o;
+    }
     o.written = true;
     o.hours = r.programme.hours;
     host_.Op().Message(QStringLiteral("温箱设置成功，请检查！预计总时间") +

@@ -8,6 +8,10 @@
 
 namespace tiltlink {
 
+// Empty when the answer is the controller's OK; otherwise what went wrong with frame `number`
+// (1-based) of body `body`: refused with its code, or no answer.
+QString ChamberWriteFailure(const std::string& answer, const std::string& body, int number);
+
 struct ProgrammeOutcome {
     bool written = false;
     int hours = 0;    // the estimate of the success message

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include "ChamberProgrammeFlow.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "Status.h"
@@ -117,21 +118,30 @@ bool ChamberRun::ConfirmCalibrated(const AddressRange& range) {
     return true;
 }
 
-bool ChamberRun::StartChamberRun() {
+QString ChamberRun::StartChamberRun() {
     const auto file =
         host_.Op().SaveFile(QStringLiteral("温度标定文件保存为"), flow::TextFilter, false);
-    if (!file) return false;
-    host_.Dialogs().Remember(CommonDialog::Precision, *file);
-    range_ = rangeSource_ ? rangeSource_().value_or(range_) : range_;
-    host_.Chamber().Poll().SetEnabled(true);
+    if (!file) return QStringLiteral("没有选择文件");
+    // The chosen name is the run's own: "记录加速度" of the precision tab, which shares the
+    // dialog, keeps writing to the file chosen on that tab.
+    auto& c = host_.Chamber();
     recordBasePath_ = *file;
-    host_.Chamber().Send(ChamberFrameAsStored(ChamberStartBody));
-    host_.Sensor().waits.WaitMs(200);
+    // The start's answer is read before the poll runs, so it never shifts the poll's reply.
+    c.ReadAll();
+    c.Send(ChamberFrameAsStored(ChamberStartBody));
+    c.WaitsRef().WaitMs(200);
+    const QString failure = ChamberWriteFailure(c.ReadAll(), std::string(ChamberStartBody), 1);
+    if (!failure.isEmpty()) {
+        host_.Op().Message(QStringLiteral("温箱程序没有启动: ") + failure);
+        return failure;
+    }
+    c.Poll().SetEnabled(true);
     host_.Address().Follow(true);
+    stopRequested_ = false;
     SetState(RunState::Polling);
-    host_.Status(
-        QStringLiteral("温度标定已开始,记录文件: %1").arg(RecordPathFor(*file, range_.first)));
-    return true;
+    host_.Status(QStringLiteral("温度标定已开始,记录文件: %1")
+                     .arg(QDir::toNativeSeparators(RecordPathFor(*file, range_.first))));
+    return {};
 }
 
 RunStartOutcome ChamberRun::Start(const AddressRange& range) {
@@ -144,10 +154,9 @@ RunStartOutcome ChamberRun::Start(const AddressRange& range) {
     range_ = range;
     if (!PrepareForRun(range))
         o.stopped = QStringLiteral("传感器没有准备好");
-    else if (!StartChamberRun())
-        o.stopped = QStringLiteral("没有选择文件");
     else
-        o.started = true;
+        o.stopped = StartChamberRun();
+    o.started = o.stopped.isEmpty();
     ClosingStep();
     return o;
 }
@@ -162,12 +171,22 @@ RunStartOutcome ChamberRun::StartCheck(const AddressRange& range) {
     range_ = range;
     if (!ConfirmCalibrated(range))
         o.stopped = QStringLiteral("传感器没有温度标定");
-    else if (!StartChamberRun())
-        o.stopped = QStringLiteral("没有选择文件");
     else
-        o.started = true;
+        o.stopped = StartChamberRun();
+    o.started = o.stopped.isEmpty();
     ClosingStep();
     return o;
+}
+
+void ChamberRun::Stop() {
+    auto& c = host_.Chamber();
+    stopRequested_ = true;
+    c.Poll().SetEnabled(false);
+    c.Sampling().SetEnabled(false);
+    SetState(RunState::Idle);
+    host_.Readers().Hex().SetEnabled(true);
+    ClosingStep();
+    emit Progress(QStringLiteral("温度标定已停止 (温箱程序仍在运行)"));
 }
 
 void ChamberRun::PollTick() {
@@ -187,6 +206,10 @@ void ChamberRun::PollTick() {
         c.Sampling().SetEnabled(true);
         sampleCount_ = 1;
         SetState(RunState::Sampling);
+    } else if (Running()) {
+        emit Progress(QStringLiteral("温度标定: 温箱第%1段, 剩余%2分钟")
+                          .arg(segment_)
+                          .arg(reading->MinutesLeftInSegment()));
     }
 }
 
@@ -216,10 +239,14 @@ void ChamberRun::SamplingPass() {
     auto& s = host_.Sensor();
     auto& c = host_.Chamber();
     const std::uint8_t shown = host_.Address().Address();
-    for (int i = range_.first; i <= range_.last; ++i) {
+    for (int i = range_.first; i <= range_.last && !stopRequested_; ++i) {
         const auto a = static_cast<std::uint8_t>(i);
         runAddress_ = i;
         const QString file = RecordPathFor(recordBasePath_, i);
+        emit Progress(QStringLiteral("温度标定: 第%1/20次采样, 地址%2, 记录文件 %3")
+                          .arg(sampleCount_)
+                          .arg(i)
+                          .arg(QDir::toNativeSeparators(file)));
         c.Poll().SetEnabled(false);
         host_.Readers().Hex().SetEnabled(false);
         Append(file, TemperaturePassPiece(sampleCount_));

@@ -47,6 +47,15 @@ class ChamberRun : public QObject {
     // "检查温度标定" (Command80).
     RunStartOutcome StartCheck(const AddressRange& range);
 
+    // The operator stops the run: poll and sampling off (a pass under way ends after its
+    // current step), the HEX reader, continuous output of the shown sensor and the address
+    // follower back on. The chamber's programme is not touched: it goes on in the controller.
+    void Stop();
+    bool Running() const {
+        return state_ == RunState::Polling || state_ == RunState::Sampling ||
+               state_ == RunState::Waiting;
+    }
+
     // One tick of the chamber poll (Timer6) and of the sampling (Timer7).
     void PollTick();
     void SamplingTick();
@@ -64,11 +73,14 @@ class ChamberRun : public QObject {
   signals:
     void Shown(const tiltlink::ChamberTexts& texts);
     void StateChanged(tiltlink::RunState state);
+    // Where the run stands, for the status line.
+    void Progress(const QString& text);
 
   private:
     bool PrepareForRun(const AddressRange& range);
     bool ConfirmCalibrated(const AddressRange& range);
-    bool StartChamberRun();
+    // Empty when the run is under way; otherwise why it did not start.
+    QString StartChamberRun();
     void ClosingStep();
     bool ChamberReady();
     void SamplingPass();
@@ -85,6 +97,7 @@ class ChamberRun : public QObject {
     int runAddress_ = 0;
     int segment_ = 0, hoursLeft_ = 0, minutesLeft_ = 0;
     QString lastRecordError_;
+    bool stopRequested_ = false;
 };
 
 }  // namespace tiltlink

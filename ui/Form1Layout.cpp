@@ -472,6 +472,10 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
                   TwipRect(c2 + 2040, Row(3), 480, kRowHeight));
     Command78 = Button(f, QStringLiteral("Command78"), QStringLiteral("设置温箱"),
                        TwipRect(c2, Row(4), 1380, kRowHeight));
+    // Not of the original layout: the operator's way to stop a run, in the free row below.
+    StopRun = Button(f, QStringLiteral("StopRun"), QStringLiteral("停止温度标定"),
+                     TwipRect(c2, Row(5), 1380, kRowHeight));
+    StopRun->setEnabled(false);  // only while a run goes
 
     constexpr int c3 = 5880, buttonWidth = 1380;
     const QString address = QStringLiteral("地址号");

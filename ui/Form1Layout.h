@@ -226,7 +226,8 @@ class Form1Layout {
     QLineEdit* Text32 = nullptr;
     QLineEdit* Text33 = nullptr;
     QPushButton* Command78 = nullptr;
-    QLabel* Label63 = nullptr;  // its caption has room for Text29 between its two words
+    QPushButton* StopRun = nullptr;  // added: stops a temperature run
+    QLabel* Label63 = nullptr;       // its caption has room for Text29 between its two words
     QLineEdit* Text29 = nullptr;
     QLineEdit* Text30 = nullptr;
     QPushButton* Command75 = nullptr;

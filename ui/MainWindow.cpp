@@ -12,12 +12,15 @@
 #include <stdexcept>
 
 #include "CalibrationPanels.h"
+#include "ChamberPanel.h"
 #include "CommandPanel.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "PortPanel.h"
 #include "QtOperator.h"
+#include "QtSerialLink.h"
+#include "TemperaturePanel.h"
 
 namespace tiltlink::ui {
 
@@ -25,7 +28,8 @@ static const QString FactoryTitle = QStringLiteral("KB417倾角输出软件(工�
 static const QString UserTitle = QStringLiteral("VX-20倾角输出软件");
 
 MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& ports,
-                       const Clock& clock, const UserPaths& paths, QWidget* parent)
+                       const Clock& clock, const UserPaths& paths, SerialLink* chamberLink,
+                       QWidget* parent)
     : QMainWindow(parent),
       factoryEdition_(factoryEdition),
       link_(link),
@@ -50,12 +54,17 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                 },
                 [this] { return display_->AsciiTick(); }, [this] { return display_->CalibTick(); }},
                [this](int tab) { layout_->SSTab1->setCurrentIndex(tab); }),
-      timers_{{1, &address_.Timer()},
-              {2, &readers_.Hex()},
-              {3, &readers_.Ascii()},
-              {4, &readers_.Calib()}},
+      ownChamberLink_(chamberLink ? nullptr : std::make_unique<QtSerialLink>(ports)),
+      chamber_(chamberLink ? *chamberLink : *ownChamberLink_, waits_),
+      timers_{{1, &address_.Timer()}, {2, &readers_.Hex()},  {3, &readers_.Ascii()},
+              {4, &readers_.Calib()}, {6, &chamber_.Poll()}, {7, &chamber_.Sampling()}},
       precision_(*this),
-      orthogonal_(*this) {
+      orthogonal_(*this),
+      temperature_(*this),
+      programme_(*this),
+      run_(*this, [this] {
+          return AddressRangeFromTexts(layout_->Text29->text(), layout_->Text30->text());
+      }) {
     setWindowTitle(UserTitle);
     setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
@@ -75,6 +84,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     op_ = dialogs_box_.get();
     calibration_ = std::make_unique<CalibrationPanels>(*layout_, precision_, orthogonal_,
                                                        tiltCheck_, [this] { CloseFigures(); });
+    chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices);
+    temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.

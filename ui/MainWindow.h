@@ -8,10 +8,13 @@
 #include <map>
 #include <memory>
 
-#include "FlowHost.h"
+#include "ChamberHost.h"
+#include "ChamberProgrammeFlow.h"
+#include "ChamberRun.h"
 #include "HexFeed.h"
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
+#include "TemperatureFlow.h"
 #include "UserPaths.h"
 
 class QMessageBox;
@@ -23,15 +26,19 @@ class PortPanel;
 class LiveDisplay;
 class CommandPanel;
 class CalibrationPanels;
+class ChamberPanel;
+class TemperaturePanel;
 class QtOperator;
 class FigureWindow;
 
-class MainWindow : public QMainWindow, public FlowHost {
+class MainWindow : public QMainWindow, public ChamberHost {
     Q_OBJECT
   public:
-    // The link and the port map belong to the caller (the program or a test).
+    // The links and the port map belong to the caller (the program or a test). Without a
+    // chamber link the window opens the chamber port on the port map itself.
     MainWindow(bool factoryEdition, SerialLink& link, const PortMap& ports, const Clock& clock,
-               const UserPaths& paths, QWidget* parent = nullptr);
+               const UserPaths& paths, SerialLink* chamberLink = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The start-up sequence: state, first tabs, port probe, readers, working folders.
@@ -50,6 +57,9 @@ class MainWindow : public QMainWindow, public FlowHost {
     QString StatusText() const;
     PrecisionFlow& Precision() { return precision_; }
     OrthogonalFlow& Orthogonal() { return orthogonal_; }
+    TemperatureFlow& Temperature() { return temperature_; }
+    ChamberRun& Run() { return run_; }
+    TemperaturePanel& TemperatureControls() { return *temperature_panel_; }
     // The figure windows open now (tests read and close them).
     QList<FigureWindow*> FigureWindows() const;
     // Work flows ask through this operator; by default real dialogs, in tests a script.
@@ -65,6 +75,8 @@ class MainWindow : public QMainWindow, public FlowHost {
     FigureGate& Figures() override { return figureGate_; }
     void ShowFigure(const QString& title, const calc::Result& result) override;
     void Status(const QString& text) override { ShowStatus(text); }
+    ChamberConnection& Chamber() override { return chamber_; }
+    void Alert(const QString& text) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,7 +85,6 @@ class MainWindow : public QMainWindow, public FlowHost {
     void ShowEditionTitle();
     void CreateWorkingFolders();
     void ShowStatus(const QString& text);
-    void Alert(const QString& text);
     void CloseFigures();
 
     const bool factoryEdition_;
@@ -91,12 +102,19 @@ class MainWindow : public QMainWindow, public FlowHost {
     FigureGate figureGate_;
     std::unique_ptr<LiveDisplay> display_;
     ReaderSwitch readers_;
+    std::unique_ptr<SerialLink> ownChamberLink_;
+    ChamberConnection chamber_;
     std::map<int, TickTimer*> timers_;
     PrecisionFlow precision_;
     OrthogonalFlow orthogonal_;
+    TemperatureFlow temperature_;
+    ChamberProgrammeFlow programme_;
+    ChamberRun run_;
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;
+    std::unique_ptr<ChamberPanel> chamber_panel_;
+    std::unique_ptr<TemperaturePanel> temperature_panel_;
     std::unique_ptr<QtOperator> dialogs_box_;
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;

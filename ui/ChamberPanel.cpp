@@ -1,0 +1,122 @@
+#include "ChamberPanel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Form1Layout.h"
+#include "NumberRule.h"
+
+namespace tiltlink::ui {
+
+static const QString OpenCaption = QStringLiteral("打开串口");
+static const QString CloseCaption = QStringLiteral("关闭串口");
+
+ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeFlow& programme,
+                           ChamberRun& run, Notices notices)
+    : ui_(ui), host_(host), chamber_(host.Chamber()), run_(run), notices_(std::move(notices)) {
+    connect(ui.Command74, &QPushButton::clicked, this, &ChamberPanel::OnCommand74);
+    connect(ui.Text24, &QLineEdit::textChanged, this, [this] {
+        ui_.Command74->setText(OpenCaption);
+        ShowLamp(false);
+    });
+    connect(ui.Command78, &QPushButton::clicked, this, [this, &programme] {
+        const auto number = [](QLineEdit* e) { return NumberValue(e->text().toStdString()); };
+        programme.SetUp({number(ui_.Text26), number(ui_.Text27), number(ui_.Text31),
+                         number(ui_.Text32), number(ui_.Text33)});
+    });
+    connect(&programme, &ChamberProgrammeFlow::Progress, ui.Label54, &QLabel::setText);
+    connect(ui.Command75, &QPushButton::clicked, this, [this] {
+        if (const auto r = RangeOrSay()) run_.Start(*r);
+    });
+    connect(ui.Command80, &QPushButton::clicked, this, [this] {
+        if (const auto r = RangeOrSay()) run_.StartCheck(*r);
+    });
+    connect(ui.StopRun, &QPushButton::clicked, &run, &ChamberRun::Stop);
+    connect(&run, &ChamberRun::Shown, this, &ChamberPanel::Show);
+    connect(&run, &ChamberRun::Progress, this, [this](const QString& t) { notices_.status(t); });
+    connect(&run, &ChamberRun::StateChanged, this,
+            [this] { ui_.StopRun->setEnabled(run_.Running()); });
+    connect(&chamber_.Link(), &SerialLink::Lost, this, [this](const QString& reason) {
+        ui_.Command74->setText(OpenCaption);
+        ShowLamp(false);
+        ui_.Label52->setText(QStringLiteral("串口已断开"));
+        ui_.Label52->setToolTip(reason);
+    });
+}
+
+std::optional<AddressRange> ChamberPanel::RangeOrSay() {
+    const auto r = AddressRangeFromTexts(ui_.Text29->text(), ui_.Text30->text());
+    if (!r) host_.Op().Message(QStringLiteral("地址号必须在0到255之间!"));
+    return r;
+}
+
+void ChamberPanel::ShowLamp(bool open) {
+    ui_.Shape5->SetColor(open ? QColor(Qt::red)
+                              : QApplication::palette().color(QPalette::WindowText));
+}
+
+void ChamberPanel::ShowPortFailure(OpenResult r) {
+    QString text;
+    switch (r) {
+        case OpenResult::NotFound:
+            text = QStringLiteral("串口不存在!");
+            break;
+        case OpenResult::Busy:
+            text = QStringLiteral("串口被占用!");
+            break;
+        case OpenResult::NoPermission:
+            text = QStringLiteral("无权限打开串口!");
+            break;
+        default:
+            text = QStringLiteral("串口打开失败!");
+            break;
+    }
+    ui_.Label52->setStyleSheet(QStringLiteral("color: red"));  // stays red for what follows
+    ui_.Label52->setText(text);
+    ui_.Label52->setToolTip(chamber_.Link().DeviceName());
+    ShowLamp(false);
+    notices_.status(QStringLiteral("温箱 %1: %2").arg(chamber_.Link().DeviceName(), text));
+}
+
+void ChamberPanel::OnCommand74() {
+    const auto n = ToInt16(NumberValue(ui_.Text24->text().toStdString()));
+    if (!n) {
+        ui_.Label52->setText(QStringLiteral("串口号无效"));
+        return;
+    }
+    auto& link = chamber_.Link();
+    if (link.IsOpen()) link.Close();
+    if (ui_.Command74->text() == CloseCaption) {
+        ui_.Command74->setText(OpenCaption);
+        ShowLamp(false);
+        ui_.Label52->setText(QString());
+        // The closing press also tries the number now in the box and reports it.
+        const OpenResult r = link.Open(*n);
+        if (r != OpenResult::Ok) {
+            ShowPortFailure(r);
+            return;
+        }
+        link.Close();
+        return;
+    }
+    ui_.Command74->setText(CloseCaption);
+    ui_.Label52->setText(QString());
+    ShowLamp(true);
+    const OpenResult r = link.Open(*n);
+    if (r != OpenResult::Ok) {
+        ShowPortFailure(r);
+        return;
+    }
+    notices_.status(QStringLiteral("温箱串口已打开: %1").arg(link.DeviceName()));
+}
+
+void ChamberPanel::Show(const ChamberTexts& t) {
+    if (t.temperature) ui_.Label52->setText(*t.temperature);
+    if (t.segment) ui_.Label53->setText(*t.segment);
+    if (t.minutesLeft) ui_.Label54->setText(*t.minutesLeft);
+    if (t.totalTime) ui_.Label55->setText(*t.totalTime);
+}
+
+}  // namespace tiltlink::ui

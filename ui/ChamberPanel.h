@@ -1,0 +1,36 @@
+// The chamber part of "温度标定" (Frame8): the chamber port button with its lamp and number,
+// the chamber readings, the programme set-up, the start and check of a run and its stop.
+#pragma once
+#include <QObject>
+
+#include "ChamberProgrammeFlow.h"
+#include "ChamberRun.h"
+#include "Notices.h"
+
+namespace tiltlink::ui {
+
+class Form1Layout;
+
+class ChamberPanel : public QObject {
+    Q_OBJECT
+  public:
+    ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeFlow& programme,
+                 ChamberRun& run, Notices notices);
+
+    // The range in the address boxes; nullopt (and a message) when one lies outside 0-255.
+    std::optional<AddressRange> RangeOrSay();
+
+  private:
+    void OnCommand74();
+    void ShowLamp(bool open);
+    void ShowPortFailure(OpenResult r);
+    void Show(const ChamberTexts& t);
+
+    Form1Layout& ui_;
+    ChamberHost& host_;
+    ChamberConnection& chamber_;
+    ChamberRun& run_;
+    Notices notices_;
+};
+
+}  // namespace tiltlink::ui

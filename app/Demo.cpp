@@ -19,19 +19,26 @@ Demo::~Demo() {
 }
 
 std::unique_ptr<Demo> Demo::Start(PortMap& ports, std::uint32_t seed, double timeScale,
-                                  QString* error) {
+                                  QString* error, const QList<int>& addresses) {
     std::unique_ptr<Demo> d(new Demo(timeScale));
     std::string why;
-    d->bus_->AddSensor(2, seed);
+    // Each further sensor is its own unit: its own error set.
+    std::uint32_t unit = seed;
+    for (int a : addresses) {
+        d->bus_->AddSensor(static_cast<std::uint8_t>(a), unit);
+        if (seed != 0) ++unit;
+    }
+    d->bus_->SetTimeScale(timeScale);
     if (!d->bus_->Start({}, &why)) {
         *error = QStringLiteral("simulated sensor bus: %1").arg(QString::fromStdString(why));
         return nullptr;
     }
-    // The chamber controller answers its frames on port 3 (constant temperature for now).
-    if (!d->chamber_->Start({}, &why)) {
+    // The chamber controller runs its programme on port 3; the sensors sit in the chamber.
+    if (!d->chamber_->Start({}, &why, timeScale)) {
         *error = QStringLiteral("simulated chamber line: %1").arg(QString::fromStdString(why));
         return nullptr;
     }
+    d->bus_->FollowChamber(*d->chamber_);
     ports.Map(1, QString::fromStdString(d->bus_->DevicePath()));
     ports.Map(3, QString::fromStdString(d->chamber_->DevicePath()));
     return d;

@@ -1,6 +1,7 @@
 // The demo: a simulated sensor bus in this process, wired to port 1 (sensor at address 2),
 // a simulated chamber line on port 3, and the control window that tilts the virtual sensor.
 #pragma once
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -22,7 +23,7 @@ class Demo {
     // timeScale is the program's time scale (--time-scale): how many times faster than the
     // wall clock the program's clock runs, so the simulated devices can keep pace with it.
     static std::unique_ptr<Demo> Start(PortMap& ports, std::uint32_t seed, double timeScale,
-                                       QString* error);
+                                       QString* error, const QList<int>& addresses = {2});
     ~Demo();
     // Shows the control window beside the main window.
     void ShowControls(QWidget& mainWindow);

@@ -61,7 +61,14 @@ int main(int argc, char** argv) {
         "minute of waits and time-outs passes in a second. Meant for the demo and the "
         "simulator; with a real sensor the reply time-outs shrink too.",
         "N");
-    cli.addOptions({demo, demoSeed, port, data, openPort, shot, quitAfter, tabs, timeScale});
+    QCommandLineOption demoAddresses(
+        "demo-addresses",
+        "Addresses of the demo's sensors, e.g. 2,3,4 for a temperature run of three units "
+        "(default 2). Several sensors in continuous output talk over one another, as on a "
+        "real bus: put them into single output first.",
+        "LIST");
+    cli.addOptions(
+        {demo, demoSeed, demoAddresses, port, data, openPort, shot, quitAfter, tabs, timeScale});
     cli.process(app);
 
     double scale = 1.0;
@@ -87,7 +94,19 @@ int main(int argc, char** argv) {
         QString error;
         const std::uint32_t seed = cli.isSet(demoSeed) ? cli.value(demoSeed).toUInt()
                                                        : (TILTLINK_FACTORY_EDITION ? 1u : 0u);
-        rig = Demo::Start(ports, seed, scale, &error);
+        QList<int> addresses;
+        for (const QString& a : cli.value(demoAddresses).split(',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = a.trimmed().toInt(&ok);
+            if (!ok || n < 0 || n > 255 || addresses.contains(n)) {
+                std::fprintf(stderr, "bad --demo-addresses value '%s': expected distinct 0-255\n",
+                             qPrintable(cli.value(demoAddresses)));
+                return 2;
+            }
+            addresses.append(n);
+        }
+        if (addresses.isEmpty()) addresses = {2};
+        rig = Demo::Start(ports, seed, scale, &error, addresses);
         if (!rig) {
             std::fprintf(stderr, "demo: %s\n", qPrintable(error));
             return 1;
@@ -103,6 +122,8 @@ int main(int argc, char** argv) {
     UserPaths paths(cli.value(data));
     QtSerialLink link(ports);
     ui::MainWindow window(TILTLINK_FACTORY_EDITION, link, ports, clock, paths);
+    // Devices answer in real time: on a fast clock no wait is shorter than this.
+    if (scale > 1.0) window.WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
     window.show();
     window.StartUp();
     if (rig) rig->ShowControls(window);

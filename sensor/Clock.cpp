@@ -58,9 +58,13 @@ void Waits::WaitMs(int n) {
     ++depth_;
     ReadClock();
     int start = clockMs_;
+    QElapsedTimer wall;
+    wall.start();
+    const int floor = std::min(n, minimumWallMs_);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    for (int elapsed = Elapsed(start); elapsed < n; elapsed = Elapsed(start))
-        Sleep(WallMs(n - elapsed), false);
+    for (int elapsed = Elapsed(start); elapsed < n || wall.elapsed() < floor;
+         elapsed = Elapsed(start))
+        Sleep(elapsed < n ? WallMs(n - elapsed) : static_cast<int>(floor - wall.elapsed()), false);
     --depth_;
 }
 
@@ -69,10 +73,13 @@ ReplyResult Waits::ReplyWait(const std::function<int()>& count, int expected, in
     ReadClock();
     int start = clockMs_;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QElapsedTimer wall;
+    wall.start();
+    const int floor = std::min(timeoutMs, minimumWallMs_);
     ReplyResult result;
     for (;;) {
         const int elapsed = Elapsed(start);
-        if (elapsed > timeoutMs) {
+        if (elapsed > timeoutMs && wall.elapsed() >= floor) {
             result = ReplyResult::TimedOut;
             break;
         }
@@ -81,7 +88,9 @@ ReplyResult Waits::ReplyWait(const std::function<int()>& count, int expected, in
             break;
         }
         // Bytes arriving wake the sleep early; otherwise it ends just past the time-out.
-        const long long left = static_cast<long long>(timeoutMs) - elapsed + 1;
+        const long long left = elapsed > timeoutMs
+                                   ? (floor - wall.elapsed()) * static_cast<long long>(Scale())
+                                   : static_cast<long long>(timeoutMs) - elapsed + 1;
         Sleep(WallMs(static_cast<int>(std::clamp(left, 1LL, static_cast<long long>(INT_MAX)))),
               true);
     }

@@ -69,6 +69,9 @@ std::optional<double> ParseTimeScale(const QString& text);
 
 enum class ReplyResult { Complete, TimedOut };
 
+// The minimum wall length of a wait that the program and the test rigs use on a fast clock.
+inline constexpr int ScaledWaitMinimumWallMs = 15;
+
 class Waits : public QObject {
     Q_OBJECT
   public:
@@ -78,6 +81,11 @@ class Waits : public QObject {
     double Scale() const { return clock_->Scale(); }
     // The wall-clock milliseconds a sleep of programMs takes at the clock's scale (at least 1).
     int WallMs(int programMs) const;
+    // On a fast clock a wait still lasts at least this many wall milliseconds (or its own
+    // length, when shorter): a device answering in real time, and the operating system
+    // scheduling it, need that long however fast the program's time runs. 0 (the default)
+    // for none; at scale 1 it changes nothing.
+    void SetMinimumWallMs(int ms) { minimumWallMs_ = ms; }
 
     // Reads the clock into ClockMs.
     void ReadClock() { clockMs_ = clock_->NowMs(); }
@@ -111,6 +119,7 @@ class Waits : public QObject {
     const Clock* clock_;
     int clockMs_ = 0;
     int depth_ = 0;
+    int minimumWallMs_ = 0;
 };
 
 }  // namespace tiltlink

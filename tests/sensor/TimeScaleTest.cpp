@@ -19,6 +19,33 @@ static int ProgramSpan(int a, int b) { return b >= a ? b - a : b + DayMs - a; }
 class TimeScaleTest : public QObject {
     Q_OBJECT
   private slots:
+    void aScaledWaitLastsAtLeastTheMinimumWallTime() {
+        // At scale 100 a 200 ms wait would be 2 ms of wall time, too short for a device that
+        // answers in real time; with a minimum of 30 ms it lasts 30 ms, and a reply inside it
+        // still ends a reply wait at once.
+        FakeClock clock(12 * 3600 * 1000, 100);
+        Waits waits(clock);
+        waits.SetMinimumWallMs(30);
+        MemorySerialLink link;
+        link.Open(1);
+        QObject::connect(&link, &SerialLink::BytesArrived, &waits, &Waits::Wake);
+        QElapsedTimer t;
+        t.start();
+        waits.WaitMs(200);
+        QVERIFY2(t.elapsed() >= 29 && t.elapsed() < 400, qPrintable(QString::number(t.elapsed())));
+        t.restart();
+        QCOMPARE(waits.ReplyWait([&] { return link.BytesWaiting(); }, 4, 200), ReplyResult::TimedOut);
+        QVERIFY2(t.elapsed() >= 29 && t.elapsed() < 400, qPrintable(QString::number(t.elapsed())));
+        QTimer::singleShot(10, &link, [&] { link.Inject("abcd"); });
+        t.restart();
+        QCOMPARE(waits.ReplyWait([&] { return link.BytesWaiting(); }, 4, 200), ReplyResult::Complete);
+        QVERIFY2(t.elapsed() < 29, qPrintable(QString::number(t.elapsed())));
+        // A wait longer than the minimum keeps its scaled length.
+        t.restart();
+        waits.WaitMs(6000);
+        QVERIFY2(t.elapsed() >= 59 && t.elapsed() < 460, qPrintable(QString::number(t.elapsed())));
+    }
+
     void waitsSleepTheirLengthOverTheScale() {
         QCOMPARE(WallClock().Scale(), 1.0);
         enum Kind { Fixed, ReplyTimeOut };

@@ -1,5 +1,7 @@
-// The real main window on the real serial port, wired to a simulated sensor bus on a
-// pseudo-terminal (port 1), as the demo wires it; the tests' scripts add what they need.
+// The real main window on the real serial ports, wired to a simulated sensor bus on a
+// pseudo-terminal (port 1) and, when asked, a simulated chamber controller (port 3) whose
+// temperature the sensors take, as the demo wires them; the tests' scripts add what they
+// need. On a fast clock the window, the bus and the chamber all run on the same time scale.
 #pragma once
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -11,19 +13,36 @@
 #include "MainWindow.h"
 #include "QtSerialLink.h"
 #include "SimBus.h"
+#include "SimChamber.h"
 
 namespace tiltlink::testing {
 
+struct SimRigOptions {
+    double timeScale = 1.0;
+    bool chamber = false;
+};
+
 struct SimWindowRig {
-    // One sensor per (address, seed); the bus is started and the window has run its start-up.
-    explicit SimWindowRig(std::initializer_list<std::pair<std::uint8_t, std::uint32_t>> sensors)
-        : paths(dir.path()) {
+    using Options = SimRigOptions;
+    // One sensor per (address, seed); the devices are started and the window has run its
+    // start-up.
+    explicit SimWindowRig(std::initializer_list<std::pair<std::uint8_t, std::uint32_t>> sensors,
+                          Options options = {})
+        : paths(dir.path()), clock(options.timeScale) {
         for (const auto& [address, seed] : sensors) bus.AddSensor(address, seed);
+        bus.SetTimeScale(options.timeScale);
         std::string error;
         started = bus.Start({}, &error);
         ports.Map(1, QString::fromStdString(bus.DevicePath()));
+        if (options.chamber) {
+            started = started && chamber.Start({}, &error, options.timeScale);
+            ports.Map(3, QString::fromStdString(chamber.DevicePath()));
+            bus.FollowChamber(chamber);
+        }
+        if (!started) qWarning("simulator: %s", error.c_str());
         link = std::make_unique<QtSerialLink>(ports);
         window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
+        if (options.timeScale > 1.0) window->WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
         window->show();
         window->StartUp();
     }
@@ -31,16 +50,18 @@ struct SimWindowRig {
         window.reset();
         link.reset();
         bus.Stop();
+        chamber.Stop();
     }
     ui::Form1Layout& L() { return window->Layout(); }
     QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
 
     QTemporaryDir dir;
     sim::SimBus bus;
+    sim::SimChamber chamber;
     bool started = false;
     PortMap ports;
-    WallClock clock;
     UserPaths paths;
+    ScaledClock clock;
     std::unique_ptr<QtSerialLink> link;
     std::unique_ptr<ui::MainWindow> window;
 };

@@ -178,6 +178,17 @@ RunStartOutcome ChamberRun::StartCheck(const AddressRange& range) {
     return o;
 }
 
+void ChamberRun::Resume(const RunSnapshot& s) {
+    sampleCount_ = s.sampleCount;
+    recordBasePath_ = s.recordBasePath;
+    range_ = s.range;
+    stopRequested_ = false;
+    auto& c = host_.Chamber();
+    c.Poll().SetEnabled(s.state == RunState::Polling || s.state == RunState::Sampling);
+    c.Sampling().SetEnabled(s.state == RunState::Sampling || s.state == RunState::Waiting);
+    SetState(s.state);
+}
+
 void ChamberRun::Stop() {
     auto& c = host_.Chamber();
     stopRequested_ = true;
@@ -190,6 +201,12 @@ void ChamberRun::Stop() {
 }
 
 void ChamberRun::PollTick() {
+    if (polling_) return;
+    polling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{polling_};
     auto& c = host_.Chamber();
     if (!c.Send(ChamberFrameAsStored(ChamberPollBody))) return;  // port closed: nothing to ask
     c.WaitsRef().WaitMs(200);
@@ -214,6 +231,13 @@ void ChamberRun::PollTick() {
 }
 
 void ChamberRun::SamplingTick() {
+    // A pass never runs inside another (its waits serve the window's events).
+    if (sampling_) return;
+    sampling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{sampling_};
     if (sampleCount_ >= 21)
         WaitingStep();
     else
@@ -265,14 +289,21 @@ void ChamberRun::SamplingPass() {
                 Append(file, *piece);
         c.Send(ChamberFrameAsStored(ChamberRecordReadBody));
         c.WaitsRef().WaitMs(200);
-        if (c.Waiting() >= ChamberOneWordReplySize) {
-            const auto tenths = DecodeChamberOneWord(c.ReadAll());
+        const auto tenths = c.Waiting() >= ChamberOneWordReplySize
+                                ? DecodeChamberOneWord(c.ReadAll())
+                                : std::nullopt;
+        if (tenths) {
             const QDateTime now = QDateTime::currentDateTime();
             const RecordStamp stamp{now.date().year(), now.date().month(),  now.date().day(),
                                     now.time().hour(), now.time().minute(), now.time().second()};
-            if (tenths) Append(file, TemperatureChamberPiece(*tenths, stamp));
+            Append(file, TemperatureChamberPiece(*tenths, stamp));
+        } else {
+            // Without the chamber piece the line still ends here: one line per pass, so the
+            // next pass never runs on into this one.
+            Append(file, "\r\n");
         }
     }
+    if (stopRequested_) return;
     ++sampleCount_;
     if (sampleCount_ >= 21) SetState(RunState::Waiting);
 }

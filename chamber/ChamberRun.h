@@ -30,6 +30,14 @@ struct ChamberTexts {
     std::optional<QString> temperature, segment, minutesLeft, totalTime;
 };
 
+// What a run is: enough to take it up again where it stands.
+struct RunSnapshot {
+    RunState state = RunState::Idle;
+    int sampleCount = 0;
+    QString recordBasePath;
+    AddressRange range;
+};
+
 struct RunStartOutcome {
     bool started = false;
     QString stopped;  // why the start ended without a run; empty when it started
@@ -61,6 +69,9 @@ class ChamberRun : public QObject {
     void SamplingTick();
 
     RunState State() const { return state_; }
+    RunSnapshot Snapshot() const { return {state_, sampleCount_, recordBasePath_, range_}; }
+    // Takes a run up in the given state, with the timers as that state has them.
+    void Resume(const RunSnapshot& s);
     int SampleCount() const { return sampleCount_; }
     const QString& RecordBasePath() const { return recordBasePath_; }
     int RunAddress() const { return runAddress_; }
@@ -98,6 +109,7 @@ class ChamberRun : public QObject {
     int segment_ = 0, hoursLeft_ = 0, minutesLeft_ = 0;
     QString lastRecordError_;
     bool stopRequested_ = false;
+    bool polling_ = false, sampling_ = false;  // a tick under way
 };
 
 }  // namespace tiltlink

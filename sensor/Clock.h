@@ -70,7 +70,7 @@ std::optional<double> ParseTimeScale(const QString& text);
 enum class ReplyResult { Complete, TimedOut };
 
 // The minimum wall length of a wait that the program and the test rigs use on a fast clock.
-inline constexpr int ScaledWaitMinimumWallMs = 8;
+inline constexpr int ScaledWaitMinimumWallMs = 10;
 
 class Waits : public QObject {
     Q_OBJECT

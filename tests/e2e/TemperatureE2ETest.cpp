@@ -149,6 +149,12 @@ class TemperatureE2ETest : public QObject {
 
         SetText(L.Text29, "2");
         SetText(L.Text30, "7");
+        // Every pass first asks the shown sensor for single output, and in single output a
+        // sensor answers that with a frame. On the fast clock a frame late by a few wall
+        // milliseconds (a loaded machine) would land in the next read, so the shown address is
+        // one without a sensor here.
+        SetText(L.Text5, "1");
+        WAIT_COMPARE(int(r->window->Address().Address()), 1, 2000);
         const QString base = r->dir.filePath("run.txt");
         op.files = {base};
         op.asked.clear();

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "ByteText.h"
-#include "FlowHost.h"
+#include "ChamberHost.h"
 #include "HexFeed.h"
 #include "OpCodes.h"
 
@@ -19,6 +19,7 @@ struct ScriptedSensor {
     std::uint8_t address = 2;
     QList<QByteArray> statusReplies;
     QByteArray valuesReply;  // the answer to OpReadValues; empty: silent
+    QMap<QByteArray, QByteArray> answers;  // further frames and what they are answered with
     QList<QByteArray> received;
     // Called with every write before it is answered (a test pulls the device here).
     std::function<void(const QByteArray&)> onReceive;
@@ -28,11 +29,11 @@ struct ScriptedSensor {
         if (w.endsWith(Q(CommandFrame(address, OpStatusQuery))) && !statusReplies.isEmpty())
             return statusReplies.takeFirst();
         if (w == Q(CommandFrame(address, OpReadValues))) return valuesReply;
-        return {};
+        return answers.value(w);
     }
 };
 
-class FlowTestHost final : public FlowHost {
+class FlowTestHost final : public ChamberHost {
   public:
     static constexpr double TimeScale = 20;
 
@@ -53,8 +54,14 @@ class FlowTestHost final : public FlowHost {
                        return link.BytesWaiting() != 0;
                    }},
                   [this](int t) { tab = t; }),
-          gate(waits) {
+          gate(waits),
+          chamber(chamberLink, waits) {
         link.Open(1);
+        chamberLink.Open(3);
+        chamberLink.responder = [this](const QByteArray& w) {
+            chamberReceived.append(w);
+            return chamberResponder ? chamberResponder(w) : QByteArray();
+        };
         link.responder = [this](const QByteArray& w) { return sensor(w); };
         QObject::connect(&link, &SerialLink::BytesArrived, &waits, &Waits::Wake);
         AddRecordSinks(feed, recorder, [this](const RecordOutcome& r) { records.append(r); });
@@ -76,6 +83,8 @@ class FlowTestHost final : public FlowHost {
         if (closeFigures) QTimer::singleShot(0, [this] { gate.Close(); });
     }
     void Status(const QString& text) override { statuses.append(text); }
+    ChamberConnection& Chamber() override { return chamber; }
+    void Alert(const QString& text) override { alerts.append(text); }
 
     bool Sent(const QByteArray& bytes) const { return sensor.received.contains(bytes); }
     bool SentBlockOfSize(int n) const {
@@ -105,7 +114,12 @@ class FlowTestHost final : public FlowHost {
     bool closeFigures = true;
     int tab = -1;  // the display tab last shown
     QList<RecordOutcome> records;
-    QStringList figureTitles, statuses;
+    QStringList figureTitles, statuses, alerts;
+    // The chamber port: what the flow wrote there, and the controller's script.
+    MemorySerialLink chamberLink;
+    QList<QByteArray> chamberReceived;
+    std::function<QByteArray(const QByteArray&)> chamberResponder;
+    ChamberConnection chamber;
 };
 
 }  // namespace tiltlink::testing

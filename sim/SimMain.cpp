@@ -29,8 +29,9 @@ const char* Usage =
     "  --chamber-link PATH  also start a chamber controller on a second pty and link PATH\n"
     "                       to it; it runs the programme written into it, and the\n"
     "                       sensors take the chamber's temperature\n"
-    "  --time-scale N       chamber minutes per wall minute, above 0 (default 1; 60 runs\n"
-    "                       a programme minute in a second)\n"
+    "  --time-scale N       simulated minutes per wall minute for the chamber and the\n"
+    "                       sensors, above 0 (default 1; 60 runs a programme minute in\n"
+    "                       a second; give the program the same --time-scale)\n"
     "  --help               this text\n"
     "\n"
     "Every sensor starts in continuous HEX output at speed 3 (10 readings/s), 9600 baud.\n";
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    bus.SetTimeScale(timeScale);
     std::string error;
     if (!bus.Start(link, &error)) {
         std::fprintf(stderr, "tiltlink-sim: %s\n", error.c_str());

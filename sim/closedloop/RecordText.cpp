@@ -4,41 +4,26 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "ChamberFrames.h"
+#include "TemperatureRecord.h"
+
 namespace tiltlink::loop {
 
-std::string ShownAngle(std::int16_t hundredths) {
-    const int v = hundredths;
-    const int a = std::abs(v);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%d.%02d", v < 0 ? "-" : "", a / 100, a % 100);
-    return buf;
-}
+std::string ShownAngle(std::int16_t hundredths) { return HundredthsText(hundredths); }
 
-std::string ChamberValue(std::int16_t tenths) {
-    const int v = tenths;
-    const int a = std::abs(v);
-    char buf[16];
-    if (a % 10 == 0)
-        std::snprintf(buf, sizeof buf, "%s%d", v < 0 ? "-" : "", a / 10);
-    else
-        std::snprintf(buf, sizeof buf, "%s%d.%d", v < 0 ? "-" : "", a / 10, a % 10);
-    return buf;
-}
+std::string ChamberValue(std::int16_t tenths) { return ChamberTenthsText(tenths); }
 
 std::string TemperaturePassText(int pass, const std::string& accelReceived,
                                 const std::optional<HexPiece>& hex,
                                 const std::optional<ChamberPiece>& chamber) {
-    std::string line = std::to_string(pass) + "  ";
-    if (accelReceived.size() > 16) line += accelReceived.substr(0, accelReceived.size() - 1);
-    if (hex) {
-        line += "  X:" + ShownAngle(hex->x100);
-        line += "  Y:" + ShownAngle(hex->y100);
-        line += "  T:" + std::to_string(int{hex->temperature});
-    }
-    if (chamber)
-        line += "  TSP:" + ChamberValue(chamber->tenths) + "   " + chamber->date + "  " +
-                chamber->time + "\r\n";
-    return line;
+    std::string line = TemperaturePassPiece(pass);
+    if (const auto accel = TemperatureAccelPiece(accelReceived)) line += *accel;
+    if (hex) line += TemperatureHexPiece(hex->x100, hex->y100, hex->temperature);
+    if (!chamber) return line + "\r\n";
+    RecordStamp stamp;
+    std::sscanf(chamber->date.c_str(), "%d-%d-%d", &stamp.year, &stamp.month, &stamp.day);
+    std::sscanf(chamber->time.c_str(), "%d:%d:%d", &stamp.hour, &stamp.minute, &stamp.second);
+    return line + TemperatureChamberPiece(chamber->tenths, stamp);
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {

@@ -1,6 +1,6 @@
 // Texts of the record files as the program writes them, for the closed-loop bench and the
 // tests: the angle texts the HEX reader shows, and the temperature record of a sampling pass
-// (the program has no builder for that one; this follows its format piece by piece).
+// (a whole line made of the pieces the sampling pass appends one by one).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -27,8 +27,8 @@ struct ChamberPiece {
 
 // One sampling pass of one address: the pass number and two blanks; the acceleration output
 // received after the switch without its last byte (only when more than 16 bytes came); the
-// X, Y and T pieces (when the HEX reply came); the chamber piece with the line end (when the
-// chamber answered). A pass without the chamber piece has no line end.
+// X, Y and T pieces (when the HEX reply came); the chamber piece (when the chamber answered);
+// the line end in any case. Built from the program's own record pieces.
 std::string TemperaturePassText(int pass, const std::string& accelReceived,
                                 const std::optional<HexPiece>& hex,
                                 const std::optional<ChamberPiece>& chamber);

@@ -68,27 +68,27 @@ class ChamberRunTest : public QObject {
         QTest::newRow("poll: ramp with 0 minutes left")
             << RunState::Polling << 0 << ReadReply({800, 3, 0, 0, 92}) << RunState::Polling << true
             << false << 0 << QStringList{" 80", " 3", " 0", " 92"};
-        QTest::newRow("poll: no programme") << RunState::Polling << 0 << ReadReply({250, 0, 0, 0, 0})
-                                            << RunState::Polling << true << false << 0
-                                            << QStringList{" 25", " 0", " 0", " 0"};
+        QTest::newRow("poll: no programme")
+            << RunState::Polling << 0 << ReadReply({250, 0, 0, 0, 0}) << RunState::Polling << true
+            << false << 0 << QStringList{" 25", " 0", " 0", " 0"};
         QTest::newRow("poll: 1 hour 30 minutes")
             << RunState::Polling << 0 << ReadReply({0x8000, 4, 1, 30, 5}) << RunState::Polling
             << true << false << 0 << QStringList{"-3276.8", " 4", " 90", " 5"};
-        QTest::newRow("poll: 37 characters") << RunState::Polling << 0 << soakEnd.left(37)
-                                             << RunState::Polling << true << false << 0
-                                             << QStringList{};
-        QTest::newRow("waiting: next segment") << RunState::Waiting << 21 << ReadReply({150, 3, 0, 45, 9})
-                                               << RunState::Polling << true << false << 21
-                                               << QStringList{};
-        QTest::newRow("waiting: 1 minute left") << RunState::Waiting << 21 << ReadReply({250, 2, 0, 1, 9})
-                                                << RunState::Waiting << false << true << 21
-                                                << QStringList{};
+        QTest::newRow("poll: 37 characters")
+            << RunState::Polling << 0 << soakEnd.left(37) << RunState::Polling << true << false << 0
+            << QStringList{};
+        QTest::newRow("waiting: next segment")
+            << RunState::Waiting << 21 << ReadReply({150, 3, 0, 45, 9}) << RunState::Polling << true
+            << false << 21 << QStringList{};
+        QTest::newRow("waiting: 1 minute left")
+            << RunState::Waiting << 21 << ReadReply({250, 2, 0, 1, 9}) << RunState::Waiting << false
+            << true << 21 << QStringList{};
         QTest::newRow("waiting: programme ended")
             << RunState::Waiting << 21 << ReadReply({250, 14, 0, 0, 9}) << RunState::Finished
             << false << false << 21 << QStringList{"", "", "温度标定结束!", ""};
-        QTest::newRow("waiting: short reply") << RunState::Waiting << 21 << soakEnd.left(20)
-                                              << RunState::Waiting << false << true << 21
-                                              << QStringList{};
+        QTest::newRow("waiting: short reply")
+            << RunState::Waiting << 21 << soakEnd.left(20) << RunState::Waiting << false << true
+            << 21 << QStringList{};
     }
     void transitions() {
         QFETCH(RunState, from);
@@ -104,7 +104,8 @@ class ChamberRunTest : public QObject {
         r.h.chamberResponder = [&](const QByteArray& w) {
             return w == Frame(ChamberPollBody) ? reply : QByteArray();
         };
-        QObject::connect(&r.run, &ChamberRun::Shown, [&](const ChamberTexts& t) { r.shown.append(t); });
+        QObject::connect(&r.run, &ChamberRun::Shown,
+                         [&](const ChamberTexts& t) { r.shown.append(t); });
         if (from == RunState::Polling)
             r.run.PollTick();
         else
@@ -145,7 +146,8 @@ class ChamberRunTest : public QObject {
         QVERIFY(!r.h.chamber.Poll().IsEnabled() && r.h.chamber.Sampling().IsEnabled());
         QVERIFY(!r.h.readers.Hex().IsEnabled());
         const QByteArray line2 = ReadAll(r.h.File("t2"));
-        const QByteArray expected2 = "20  " + accel.chopped(1) + "  X:-2.00  Y:1.50  T:-25  TSP:25   ";
+        const QByteArray expected2 =
+            "20  " + accel.chopped(1) + "  X:-2.00  Y:1.50  T:-25  TSP:25   ";
         QVERIFY2(line2.startsWith(expected2), line2.constData());
         QVERIFY(QRegularExpression(R"(   \d\d-\d\d-\d\d  \d\d:\d\d:\d\d\r\n$)")
                     .match(QString::fromLatin1(line2))
@@ -179,14 +181,16 @@ class ChamberRunTest : public QObject {
         QTest::addColumn<bool>("started");
         const QByteArray ok = WriteReply("WRD");
         QTest::newRow("started") << true << ok << true << "3号地址倾角可做温度标定!" << true;
-        QTest::newRow("chamber port closed") << false << ok << true << "温箱串口未打开,请先打开温箱串口!"
-                                             << false;
-        QTest::newRow("dialog cancelled") << true << ok << false << "3号地址倾角可做温度标定!" << false;
-        QTest::newRow("start refused") << true << WriteReply("WRD", "04") << true
-                                       << "温箱程序没有启动: 第1帧(寄存器100)被温箱拒绝,错误码04"
-                                       << false;
-        QTest::newRow("start unanswered") << true << QByteArray() << true
-                                          << "温箱程序没有启动: 第1帧(寄存器100)温箱没有回答" << false;
+        QTest::newRow("chamber port closed")
+            << false << ok << true << "温箱串口未打开,请先打开温箱串口!" << false;
+        QTest::newRow("dialog cancelled")
+            << true << ok << false << "3号地址倾角可做温度标定!" << false;
+        QTest::newRow("start refused")
+            << true << WriteReply("WRD", "04") << true
+            << "温箱程序没有启动: 第1帧(寄存器100)被温箱拒绝,错误码04" << false;
+        QTest::newRow("start unanswered")
+            << true << QByteArray() << true << "温箱程序没有启动: 第1帧(寄存器100)温箱没有回答"
+            << false;
     }
     void start() {
         QFETCH(bool, chamberOpen);
@@ -197,7 +201,7 @@ class ChamberRunTest : public QObject {
         Rig r;
         if (!chamberOpen) r.h.chamberLink.Close();
         const QByteArray ready = QByteArray::fromHex("aa000000");
-        r.h.sensor.statusReplies = {ready, ready};  // address 2
+        r.h.sensor.statusReplies = {ready, ready};                      // address 2
         r.h.sensor.answers[Q(CommandFrame(3, OpStatusQuery))] = ready;  // address 3, each query
         r.h.chamberResponder = [&](const QByteArray& w) {
             return w == Frame(ChamberStartBody) ? startAnswer : QByteArray();
@@ -226,13 +230,14 @@ class ChamberRunTest : public QObject {
         QTest::addColumn<QByteArray>("status3");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("started");
-        QTest::newRow("both calibrated") << QByteArray::fromHex("aabb0000") << QStringList{} << true;
-        QTest::newRow("3 without the mark") << QByteArray::fromHex("aa000000")
-                                            << QStringList{"question:3号地址倾角未做过温度标定,请确认!"}
-                                            << false;
-        QTest::newRow("3 without precision") << QByteArray::fromHex("00000000")
-                                             << QStringList{"message:3号地址倾角请先做精度标定!"}
-                                             << false;
+        QTest::newRow("both calibrated")
+            << QByteArray::fromHex("aabb0000") << QStringList{} << true;
+        QTest::newRow("3 without the mark")
+            << QByteArray::fromHex("aa000000")
+            << QStringList{"question:3号地址倾角未做过温度标定,请确认!"} << false;
+        QTest::newRow("3 without precision")
+            << QByteArray::fromHex("00000000") << QStringList{"message:3号地址倾角请先做精度标定!"}
+            << false;
         QTest::newRow("3 silent") << QByteArray() << QStringList{"message:读状态错误!"} << false;
     }
     void check() {
@@ -278,13 +283,14 @@ class ChamberRunTest : public QObject {
         QTest::addColumn<int>("framesSent");
         QTest::addColumn<QString>("message");
         const ChamberProgrammeInput standard{-40, 80, 20, 10, 40};
-        QTest::newRow("default staircase") << standard << 0 << 5
-                                           << "温箱设置成功，请检查！预计总时间9小时.";
+        QTest::newRow("default staircase")
+            << standard << 0 << 5 << "温箱设置成功，请检查！预计总时间9小时.";
         QTest::newRow("second frame refused")
             << standard << 2 << 2 << "温箱设置失败: 第2帧(寄存器1300)被温箱拒绝,错误码02";
-        QTest::newRow("no answer") << standard << -1 << 1
-                                   << "温箱设置失败: 第1帧(寄存器1100)温箱没有回答";
-        QTest::newRow("step 0") << ChamberProgrammeInput{-40, 80, 0, 10, 40} << 0 << 0 << "温箱没有设置: ";
+        QTest::newRow("no answer")
+            << standard << -1 << 1 << "温箱设置失败: 第1帧(寄存器1100)温箱没有回答";
+        QTest::newRow("step 0") << ChamberProgrammeInput{-40, 80, 0, 10, 40} << 0 << 0
+                                << "温箱没有设置: ";
         QTest::newRow("more than 32 steps")
             << ChamberProgrammeInput{-40, 80, 3, 10, 40} << 0 << 0 << "温箱没有设置: ";
     }
@@ -302,24 +308,33 @@ class ChamberRunTest : public QObject {
             return n == refuseFrame ? WriteReply("WSD", "02") : WriteReply("WSD");
         };
         QStringList progress;
-        QObject::connect(&flow, &ChamberProgrammeFlow::Progress, [&](const QString& t) { progress.append(t); });
+        QObject::connect(&flow, &ChamberProgrammeFlow::Progress,
+                         [&](const QString& t) { progress.append(t); });
         const ProgrammeOutcome o = flow.SetUp(input);
         QCOMPARE(h.chamberReceived.size(), framesSent);
         QCOMPARE(o.written, refuseFrame == 0 && framesSent > 0);
         QVERIFY2(h.op.Messages().last().startsWith(message), qPrintable(h.op.Messages().last()));
         if (framesSent > 0) QCOMPARE(progress, (QStringList{"请稍后！", ""}));
-        if (o.written) QCOMPARE(h.chamberReceived.last(), QByteArray::fromStdString(ChamberFrame(BuildChamberProgramme(input).programme.bodies.back())));
+        if (o.written)
+            QCOMPARE(h.chamberReceived.last(),
+                     QByteArray::fromStdString(
+                         ChamberFrame(BuildChamberProgramme(input).programme.bodies.back())));
     }
 
     void addressRanges_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("defaults") << "2" << "11" << true;
-        QTest::newRow("first above last") << "9" << "3" << true;  // a pass writes nothing
-        QTest::newRow("256") << "2" << "256" << false;
-        QTest::newRow("negative") << "-1" << "5" << false;
-        QTest::newRow("rounds to 255") << "2" << "254.6" << true;
+        QTest::newRow("defaults") << "2"
+                                  << "11" << true;
+        QTest::newRow("first above last") << "9"
+                                          << "3" << true;  // a pass writes nothing
+        QTest::newRow("256") << "2"
+                             << "256" << false;
+        QTest::newRow("negative") << "-1"
+                                  << "5" << false;
+        QTest::newRow("rounds to 255") << "2"
+                                       << "254.6" << true;
     }
     void addressRanges() {
         QFETCH(QString, first);

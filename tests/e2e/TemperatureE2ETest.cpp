@@ -165,8 +165,8 @@ class TemperatureE2ETest : public QObject {
         QCOMPARE(r->window->Run().State(), RunState::Polling);
         QVERIFY(r->window->Timer(6).IsEnabled());
         QVERIFY(L.StopRun->isEnabled());
-        QVERIFY2(WaitForRunEnd(150000),
-                 qPrintable(RunStateName(r->window->Run().State()) + " " + r->window->StatusText()));
+        QVERIFY2(WaitForRunEnd(150000), qPrintable(RunStateName(r->window->Run().State()) + " " +
+                                                   r->window->StatusText()));
         QCOMPARE(L.Label54->text(), QString("温度标定结束!"));
         QVERIFY(!r->window->Timer(6).IsEnabled() && !r->window->Timer(7).IsEnabled());
         qInfo("run: %lld ms wall", static_cast<long long>(wall.elapsed()));
@@ -174,7 +174,8 @@ class TemperatureE2ETest : public QObject {
         // TILTLINK_E2E_KEEP=<folder> keeps a copy of the record files for a look.
         if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_KEEP"); !keep.isEmpty())
             for (int a = 2; a <= 7; ++a)
-                QFile::copy(r->dir.filePath(QString("run%1").arg(a)), keep + QString("/run%1").arg(a));
+                QFile::copy(r->dir.filePath(QString("run%1").arg(a)),
+                            keep + QString("/run%1").arg(a));
 
         // Every record file: 20 passes per step, each one line, the chamber at the step.
         static const QRegularExpression line(
@@ -190,7 +191,10 @@ class TemperatureE2ETest : public QObject {
                 QByteArray l = lines[k];
                 if (l.endsWith('\r')) l.chop(1);
                 const auto m = line.match(QString::fromLatin1(l));
-                QVERIFY2(m.hasMatch(), qPrintable(QString("%1 line %2: %3").arg(file).arg(k + 1).arg(QString::fromLatin1(l))));
+                QVERIFY2(m.hasMatch(), qPrintable(QString("%1 line %2: %3")
+                                                      .arg(file)
+                                                      .arg(k + 1)
+                                                      .arg(QString::fromLatin1(l))));
                 QCOMPARE(m.captured(1).toInt(), k % 20 + 1);
                 // The passes start at the end of the soak; with many addresses the later ones
                 // run on into the next ramp, whose set point the chamber piece shows.
@@ -210,7 +214,8 @@ class TemperatureE2ETest : public QObject {
         QVERIFY(form2 && form2->isVisible());
         const int files[] = {2, 4, 5, 6, 7};
         for (int i = 0; i < 5; ++i)
-            form2->Text[static_cast<std::size_t>(i)]->setText(r->dir.filePath(QString("run%1").arg(files[i])));
+            form2->Text[static_cast<std::size_t>(i)]->setText(
+                r->dir.filePath(QString("run%1").arg(files[i])));
         form2->Command1->click();
         QVERIFY(L.Command76->isEnabled());
         op.asked.clear();

@@ -18,7 +18,7 @@ namespace tiltlink::testing {
 struct ScriptedSensor {
     std::uint8_t address = 2;
     QList<QByteArray> statusReplies;
-    QByteArray valuesReply;  // the answer to OpReadValues; empty: silent
+    QByteArray valuesReply;                // the answer to OpReadValues; empty: silent
     QMap<QByteArray, QByteArray> answers;  // further frames and what they are answered with
     QList<QByteArray> received;
     // Called with every write before it is answered (a test pulls the device here).

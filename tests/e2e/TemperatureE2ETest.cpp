@@ -87,6 +87,12 @@ class TemperatureE2ETest : public QObject {
         return std::max(hi[0] - lo[0], hi[1] - lo[1]);
     }
 
+    // TILTLINK_E2E_SHOTS=<folder> saves pictures of the windows on the way, to look at.
+    void Shot(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
+        if (!dir.isEmpty()) w->grab().save(dir + "/" + name + ".png");
+    }
+
     bool WaitForRunEnd(int wallMs) {
         return WaitFor([&] { return r->window->Run().State() == RunState::Finished; }, wallMs);
     }
@@ -100,6 +106,8 @@ class TemperatureE2ETest : public QObject {
                 {2, Twin}, {3, Other}, {4, Twin}, {5, Twin}, {6, Twin}, {7, Twin}},
             SimRigOptions{Scale, true});
         QVERIFY(r->started);
+        r->L().SSTab2->setCurrentIndex(1);  // the factory tab with "温度标定", as an operator would
+        r->L().SSTab3->setCurrentIndex(1);
         r->window->SetOperator(op);
         r->L().Command1->click();  // the sensor port
         QVERIFY(r->link->IsOpen());
@@ -146,6 +154,7 @@ class TemperatureE2ETest : public QObject {
         SetText(L.Text33, "20");
         L.Command78->click();
         QCOMPARE(op.Messages().last(), QString("温箱设置成功，请检查！预计总时间6小时."));
+        Shot(r->window.get(), "frame8-idle");
 
         SetText(L.Text29, "2");
         SetText(L.Text30, "7");
@@ -165,6 +174,11 @@ class TemperatureE2ETest : public QObject {
         QCOMPARE(r->window->Run().State(), RunState::Polling);
         QVERIFY(r->window->Timer(6).IsEnabled());
         QVERIFY(L.StopRun->isEnabled());
+        if (!qEnvironmentVariable("TILTLINK_E2E_SHOTS").isEmpty()) {
+            WaitFor([&] { return r->window->Run().State() == RunState::Sampling; }, 60000);
+            Spin(300);
+            Shot(r->window.get(), "frame8-run");
+        }
         QVERIFY2(WaitForRunEnd(150000), qPrintable(RunStateName(r->window->Run().State()) + " " +
                                                    r->window->StatusText()));
         QCOMPARE(L.Label54->text(), QString("温度标定结束!"));
@@ -216,6 +230,7 @@ class TemperatureE2ETest : public QObject {
         for (int i = 0; i < 5; ++i)
             form2->Text[static_cast<std::size_t>(i)]->setText(
                 r->dir.filePath(QString("run%1").arg(files[i])));
+        Shot(form2, "form2");
         form2->Command1->click();
         QVERIFY(L.Command76->isEnabled());
         op.asked.clear();

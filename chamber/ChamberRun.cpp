@@ -144,7 +144,9 @@ QString ChamberRun::StartChamberRun() {
     return {};
 }
 
-RunStartOutcome ChamberRun::Start(const AddressRange& range) {
+RunStartOutcome ChamberRun::Begin(const AddressRange& range,
+                                  bool (ChamberRun::*ready)(const AddressRange&),
+                                  const QString& notReady) {
     RunStartOutcome o;
     if (!ChamberReady()) {
         o.stopped = QStringLiteral("温箱串口未打开");
@@ -152,30 +154,18 @@ RunStartOutcome ChamberRun::Start(const AddressRange& range) {
     }
     host_.Address().Follow(false);
     range_ = range;
-    if (!PrepareForRun(range))
-        o.stopped = QStringLiteral("传感器没有准备好");
-    else
-        o.stopped = StartChamberRun();
+    o.stopped = (this->*ready)(range) ? StartChamberRun() : notReady;
     o.started = o.stopped.isEmpty();
     ClosingStep();
     return o;
 }
 
+RunStartOutcome ChamberRun::Start(const AddressRange& range) {
+    return Begin(range, &ChamberRun::PrepareForRun, QStringLiteral("传感器没有准备好"));
+}
+
 RunStartOutcome ChamberRun::StartCheck(const AddressRange& range) {
-    RunStartOutcome o;
-    if (!ChamberReady()) {
-        o.stopped = QStringLiteral("温箱串口未打开");
-        return o;
-    }
-    host_.Address().Follow(false);
-    range_ = range;
-    if (!ConfirmCalibrated(range))
-        o.stopped = QStringLiteral("传感器没有温度标定");
-    else
-        o.stopped = StartChamberRun();
-    o.started = o.stopped.isEmpty();
-    ClosingStep();
-    return o;
+    return Begin(range, &ChamberRun::ConfirmCalibrated, QStringLiteral("传感器没有温度标定"));
 }
 
 void ChamberRun::Resume(const RunSnapshot& s) {

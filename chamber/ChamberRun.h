@@ -88,6 +88,10 @@ class ChamberRun : public QObject {
     void Progress(const QString& text);
 
   private:
+    // The start and the check: the sensors' test, then the record file and the programme
+    // start, then the closing step whichever way it went.
+    RunStartOutcome Begin(const AddressRange& range, bool (ChamberRun::*ready)(const AddressRange&),
+                          const QString& notReady);
     bool PrepareForRun(const AddressRange& range);
     bool ConfirmCalibrated(const AddressRange& range);
     // Empty when the run is under way; otherwise why it did not start.

@@ -104,6 +104,9 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
         o.merits[i] = QString::fromUtf8(names[i]) + FormatFixed(result.rows[10 + i], 3);
     emit Shown(o);
     o.downloaded = host_.Sensor().commands.SendBytes(*block);
+    // A success replaces the note an earlier failure left in the status line.
+    if (o.downloaded)
+        host_.Status(QStringLiteral("%1号地址倾角正交标定系数已下载").arg(address));
     host_.Figures().Open();
     host_.ShowFigure(QStringLiteral("正交标定结果"), result);
     host_.Figures().WaitUntilClosed();

@@ -6,6 +6,7 @@
 #include "Calc.h"
 #include "Downloads.h"
 #include "OpCodes.h"
+#include "Readers.h"
 
 namespace tiltlink {
 
@@ -76,8 +77,7 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
     }
     o.downloaded = true;
     if (result.rows.size() < 28) return Stop(o, QStringLiteral("计算结果没有误差值"));
-    o.errors = {QString::number(result.rows[26], 'g', 15),
-                QString::number(result.rows[27], 'g', 15)};
+    o.errors = {GeneralNumber(result.rows[26]), GeneralNumber(result.rows[27])};
     emit Shown(o);
     host_.Figures().Open();
     host_.ShowFigure(QStringLiteral("精度标定结果"), result);

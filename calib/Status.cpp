@@ -65,6 +65,11 @@ void CancelZero(Commands& c, std::uint8_t a) {
 Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s) {
     const QString a = QString::number(address);
     port.addressTimer.SetEnabled(false);
+    if (!port.link.IsOpen()) {
+        // Nothing could be sent: say why instead of a status time-out.
+        port.op.Message(QStringLiteral("串口未打开,请先打开串口!"));
+        return Prepared::Abandoned;
+    }
     port.commands.SendCommand(address, OpSingleOutput);
     port.waits.WaitMs(200);
     if (s.restoreFactoryZero) {

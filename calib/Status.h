@@ -61,6 +61,7 @@ enum class Prepared { Ready, Abandoned };
 
 // Single output, factory zero, status, offer to cancel present marks, status again, readiness.
 // Leaves the sensor in single output and the address timer stopped, whatever the outcome.
+// With the port closed it says so and sends nothing (the address timer is stopped still).
 Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s);
 
 void CancelTemperature(Commands& c, std::uint8_t address);

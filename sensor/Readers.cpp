@@ -24,8 +24,10 @@ QString FormatFixed(double v, int decimals) {
     return t;
 }
 
+QString GeneralNumber(double v) { return QString::number(v, 'g', 15).toUpper(); }
+
 QString FormatGeneral(double v) {
-    QString t = QString::number(v, 'g', 15).toUpper();
+    const QString t = GeneralNumber(v);
     return v < 0 ? t : QLatin1Char(' ') + t;
 }
 

@@ -22,6 +22,9 @@ CombinedTiltResult CombinedTilt(double xd, double yd);
 // digits, a leading space when not negative).
 QString FormatFixed(double v, int decimals);
 QString FormatGeneral(double v);
+// The general number format without the sign position: 15 significant digits, an upper-case
+// exponent where one is needed (1.5E-05), as the calibration labels show their figures.
+QString GeneralNumber(double v);
 
 // Upper-case hex of each byte without leading zero, each followed by one space.
 QString HexDump(const QByteArray& bytes);

@@ -303,6 +303,8 @@ void Form1Layout::BuildPortFrame() {
     Combo1->setGeometry(TwipRect(720, 2520, 1050, 345));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);  // a typed rate is used, not added to the list
+    // No inline completion: typing "1" must not turn into "1200" and switch the rate.
+    Combo1->setCompleter(nullptr);
     Combo1->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
                       QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
     Combo1->setCurrentIndex(3);

@@ -265,6 +265,44 @@ class FlowsTest : public QObject {
         QCOMPARE(ReadAll(created), QByteArray("\r\n2  X  1.23  Y  -0.50\r\n"));
     }
 
+    void aClosedPortIsToldBeforeAnything() {
+        FlowTestHost h;
+        OrthogonalFlow flow(h);
+        h.link.Close();
+        h.op.files = {h.File("o.txt")};
+        QVERIFY(!flow.CreateFile());
+        QCOMPARE(h.op.Messages(), QStringList{"串口未打开,请先打开串口!"});
+        QVERIFY(h.sensor.received.isEmpty());
+        QVERIFY(!QFile::exists(h.File("o.txt")));
+        QVERIFY(!h.address.Following());  // as after any failed preparation
+    }
+
+    void aSuccessReplacesTheFailureNote() {
+        FlowTestHost h;
+        OrthogonalFlow flow(h);
+        h.sensor.statusReplies = {Ready, Ready, Ready, Ready};
+        h.op.files = {Write(h, "bad.txt", "\r\n2  X  0.10  Y  0.20\r\n"),
+                      Write(h, "good.txt", testing::IdealOrthogonalFile())};
+        flow.Compensate();
+        QVERIFY(h.statuses.last().startsWith("正交标定计算失败"));
+        flow.Compensate();
+        QCOMPARE(h.statuses.last(), QString("2号地址倾角正交标定系数已下载"));
+    }
+
+    void generalNumbers_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small") << 1.5e-5 << "1.5E-05";
+        QTest::newRow("plain") << 0.0137 << "0.0137";
+        QTest::newRow("large") << 2.5e20 << "2.5E+20";
+        QTest::newRow("negative") << -0.25 << "-0.25";
+    }
+    void generalNumbers() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(GeneralNumber(value), text);
+    }
+
     void faceCaptions() {
         const char* captions[] = {"记录零面数据2", "记录左侧面数据1", "记录左侧面数据2",
                                   "记录斜面数据1", "记录斜面数据2"};

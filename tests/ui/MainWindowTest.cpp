@@ -151,6 +151,19 @@ class MainWindowTest : public QObject {
         QCOMPARE(r.link.Settings(), QString("19200,N,8,1"));
         r.L().Combo1->setEditText("1920");
         QCOMPARE(r.link.Settings(), QString("19200,N,8,1"));
+
+        // Typed key by key: no completion turns "1" into "1200", no half-typed number switches.
+        r.L().Combo1->setEditText("9600");
+        r.L().Combo1->lineEdit()->clear();
+        QStringList seen;
+        for (QChar c : QString("1920")) {
+            QTest::keyClick(r.L().Combo1->lineEdit(), c.toLatin1());
+            seen.append(r.link.Settings());
+        }
+        QCOMPARE(r.L().Combo1->currentText(), QString("1920"));
+        QCOMPARE(seen, QStringList(4, "9600,N,8,1"));
+        QTest::keyClick(r.L().Combo1->lineEdit(), '0');
+        QCOMPARE(r.link.Settings(), QString("19200,N,8,1"));
     }
 
     void settingButtonsSendTheirFrames() {

@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "BubbleLevel.h"
-#include "Form1Layout.h"
 #include "ByteText.h"
+#include "Form1Layout.h"
 #include "Frames.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
@@ -154,15 +154,18 @@ class MainWindowTest : public QObject {
 
         // Typed key by key: no completion turns "1" into "1200", no half-typed number switches.
         r.L().Combo1->setEditText("9600");
+        QApplication::setActiveWindow(r.window.get());
+        r.L().Combo1->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
         r.L().Combo1->lineEdit()->clear();
         QStringList seen;
         for (QChar c : QString("1920")) {
-            QTest::keyClick(r.L().Combo1->lineEdit(), c.toLatin1());
+            QTest::keyClick(r.L().Combo1, c.toLatin1());
             seen.append(r.link.Settings());
         }
         QCOMPARE(r.L().Combo1->currentText(), QString("1920"));
         QCOMPARE(seen, QStringList(4, "9600,N,8,1"));
-        QTest::keyClick(r.L().Combo1->lineEdit(), '0');
+        QTest::keyClick(r.L().Combo1, '0');
         QCOMPARE(r.link.Settings(), QString("19200,N,8,1"));
     }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace tiltlink {
 
@@ -50,6 +51,42 @@ bool UserPaths::EnsureWorkingFolder(const QString& typed) const {
     return EnsureFolder(folder).isEmpty();
 }
 
+static QString& LastSystemErrorText() {
+    static QString text;
+    return text;
+}
+
+QString LastSystemError() { return LastSystemErrorText(); }
+
+QString FileErrorText(const QFileDevice& f) {
+    // The operator reads Chinese; the system's own words are kept for support.
+    LastSystemErrorText() = f.errorString();
+    switch (errno) {
+        case ENOSPC:
+            return QStringLiteral("磁盘已满");
+        case EDQUOT:
+            return QStringLiteral("磁盘配额已用完");
+        case EROFS:
+            return QStringLiteral("磁盘只读,不能写入");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("没有写入权限");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("文件夹不存在");
+        case EISDIR:
+            return QStringLiteral("这是一个文件夹,不是文件");
+        case EIO:
+            return QStringLiteral("磁盘读写错误");
+        case ENAMETOOLONG:
+            return QStringLiteral("文件名太长");
+        default:
+            break;
+    }
+    if (f.error() == QFileDevice::OpenError) return QStringLiteral("无法打开文件");
+    return QStringLiteral("无法写入文件");
+}
+
 QString EnsureFolder(const QString& nativeFolder) {
     if (nativeFolder.isEmpty()) return QStringLiteral("没有文件夹");
     QFileInfo info(nativeFolder);
@@ -66,11 +103,12 @@ QString EnsureFolder(const QString& nativeFolder) {
 static QString WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
     if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return QStringLiteral("没有文件名");
     QFile f(path);
-    if (!f.open(mode)) return f.errorString();
-    if (f.write(bytes) != bytes.size()) return f.errorString();
-    if (!f.flush()) return f.errorString();
+    errno = 0;
+    if (!f.open(mode)) return FileErrorText(f);
+    if (f.write(bytes) != bytes.size()) return FileErrorText(f);
+    if (!f.flush()) return FileErrorText(f);
     f.close();
-    if (f.error() != QFileDevice::NoError) return f.errorString();
+    if (f.error() != QFileDevice::NoError) return FileErrorText(f);
     return {};
 }
 

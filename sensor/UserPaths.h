@@ -4,6 +4,7 @@
 // <data>/C/a/b.txt. A native absolute path ("/home/...") is used as typed; a relative path is
 // taken inside the data folder. Backslashes and slashes both separate folders.
 #pragma once
+#include <QFileDevice>
 #include <QString>
 
 namespace tiltlink {
@@ -29,6 +30,11 @@ class UserPaths {
 
 // Creates one folder level when it is missing. Empty string on success, else the reason.
 QString EnsureFolder(const QString& nativeFolder);
+// The reason a file operation failed, in Chinese, from the system's error number (disk full,
+// read-only, no permission, folder gone ...). The system's own text of the last failure is
+// kept for support (the status line's tooltip).
+QString FileErrorText(const QFileDevice& f);
+QString LastSystemError();
 // Appends bytes to a file (created when missing), opening and closing it for this write.
 QString AppendToFile(const QString& nativePath, const QByteArray& bytes);
 // Creates the file anew (emptied) with the given content.

@@ -186,6 +186,8 @@ QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
 
 void MainWindow::Alert(const QString& text) {
     ShowStatus(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // A failed file operation's own words, for support.
+    statusBar()->setToolTip(LastSystemError());
     if (!alertBox_) {
         alertBox_ = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
                                     text, QMessageBox::Ok, this);

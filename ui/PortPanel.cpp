@@ -125,7 +125,9 @@ void PortPanel::OnCombo1Changed(const QString& text) {
 void PortPanel::OnLost(const QString& reason) {
     ShowClosed();
     ui_.Label3->setText(QStringLiteral("串口已断开"));
-    notices_.status(QStringLiteral("串口已断开: %1 (%2)").arg(link_.DeviceName(), reason));
+    // The system's words stay in the tooltip for support; the operator reads Chinese.
+    ui_.Label3->setToolTip(reason);
+    notices_.status(QStringLiteral("串口已断开: %1").arg(link_.DeviceName()));
 }
 
 }  // namespace tiltlink::ui

@@ -90,7 +90,13 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.
     connect(&link_, &SerialLink::BytesArrived, &waits_, &Waits::Wake);
-    connect(layout_->Text5, &QLineEdit::textChanged, this, [this] { address_.Wake(); });
+    connect(layout_->Text5, &QLineEdit::textChanged, this, [this] {
+        address_.Wake();
+        // A flow that ended early leaves the follower off: an edit would change nothing.
+        if (!address_.Following())
+            ShowStatus(QStringLiteral("地址框暂不生效: 命令仍发往地址%1,标定流程成功结束后地址框恢复生效")
+                           .arg(address_.Address()));
+    });
 
     connect(layout_->Command13, &QPushButton::clicked, this,
             [this] { layout_->SSTab2->setCurrentIndex(1); });

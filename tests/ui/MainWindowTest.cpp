@@ -63,6 +63,15 @@ class MainWindowTest : public QObject {
         QVERIFY(!r.window->Timer(3).IsEnabled() && !r.window->Timer(4).IsEnabled());
     }
 
+    void anAddressEditWithTheFollowerOffSaysWhereCommandsGo() {
+        Rig r;
+        r.window->Address().Follow(false);  // as a calibration whose preparation failed leaves it
+        r.L().Text5->setText("7");
+        QVERIFY2(r.window->StatusText().contains("仍发往地址2"), qPrintable(r.window->StatusText()));
+        r.window->Address().Follow(true);
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->Address().Address()), 7, 2000);
+    }
+
     void hexFrameSinksAndTimersOfTheWindow() {
         Rig r;
         // Display first, then the record hooks in their order, then the tilt check.

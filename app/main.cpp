@@ -23,59 +23,111 @@
 
 using namespace tiltlink;
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(TILTLINK_FACTORY_EDITION ? "tiltlink-factory" : "tiltlink");
-    QApplication::setQuitOnLastWindowClosed(false);
+namespace {
 
+// The command line of both editions, in the operator's language.
+struct Options {
+    QCommandLineOption demo{
+        "demo", QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")};
+    QCommandLineOption port{
+        "port", QStringLiteral("把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
+        "N=DEVICE"};
+    QCommandLineOption data{
+        "data", QStringLiteral("代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"), "DIR"};
+    QCommandLineOption openPort{"open-port", QStringLiteral("窗口出现后按一次\"打开串口\"。")};
+    QCommandLineOption shot{
+        "screenshot", QStringLiteral("把主窗口的图片存到FILE(与 --quit-after 一起用)。"), "FILE"};
+    QCommandLineOption quitAfter{"quit-after", QStringLiteral("MS毫秒后结束程序。"), "MS"};
+    QCommandLineOption tabs{"tabs", QStringLiteral("三个标签栏显示第A、B、C页,例如 0,1,2。"),
+                            "A,B,C"};
+    QCommandLineOption demoSeed{
+        "demo-seed",
+        QStringLiteral("模拟传感器的误差组: 0为理想传感器(用户版默认),其它数字为各有真实误差的"
+                       "传感器(工厂版默认1)。"),
+        "N"};
+    QCommandLineOption timeScale{
+        "time-scale",
+        QStringLiteral("程序时钟比实际时间快N倍(默认1): 60时一分钟的等待和超时一秒钟过完。"
+                       "用于模拟演示;接真实传感器时回答的超时也会变短。"),
+        "N"};
+    QCommandLineOption demoAddresses{
+        "demo-addresses",
+        QStringLiteral("模拟传感器的地址,例如 2,3,4 用于三个传感器的温度标定(默认2)。"
+                       "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次输出。"),
+        "LIST"};
+
+    void AddTo(QCommandLineParser& cli) const {
+        cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
+        cli.addHelpOption();
+        cli.addOptions({demo, demoSeed, demoAddresses, port, data, openPort, shot, quitAfter, tabs,
+                        timeScale});
+    }
+};
+
+void LoadChinese(QCoreApplication& app, QTranslator& t) {
+    if (t.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&t);
+}
+
+const char* ProgramName() { return TILTLINK_FACTORY_EDITION ? "tiltlink-factory" : "tiltlink"; }
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all") return true;
+    }
+    return false;
+}
+
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The help needs no window, so it works over SSH and on a headless station.
+    if (AsksForHelp(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(ProgramName());
+        QTranslator chinese;
+        LoadChinese(core, chinese);
+        QCommandLineParser cli;
+        Options().AddTo(cli);
+        cli.process(core);  // prints the help and ends the program
+        return 0;
+    }
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "%s: 没有图形显示。请在桌面上启动,或用 ./scripts/demo.sh、"
+                     "xvfb-run -a %s --demo,或设 QT_QPA_PLATFORM=offscreen。\n",
+                     ProgramName(), ProgramName());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramName());
+    QApplication::setQuitOnLastWindowClosed(false);
     QTranslator qtChinese;
-    if (qtChinese.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtChinese);
+    LoadChinese(app, qtChinese);
 
     QCommandLineParser cli;
-    cli.setApplicationDescription("PC tool for the two-axis serial tilt sensor.");
-    cli.addHelpOption();
-    QCommandLineOption demo(
-        "demo",
-        "Start a simulated sensor bus (address 2) on port 1 and a simulated chamber on port 3.");
-    QCommandLineOption port(
-        "port", "Map port number N to a device, e.g. --port 1=/dev/ttyUSB0 (repeatable).",
-        "N=DEVICE");
-    QCommandLineOption data(
-        "data", "Folder that stands for the drives of Windows paths (default ~/tiltlink).", "DIR");
-    QCommandLineOption openPort("open-port", "Press \"打开串口\" once the window is up.");
-    QCommandLineOption shot(
-        "screenshot", "Save a picture of the main window to FILE (see --quit-after).", "FILE");
-    QCommandLineOption quitAfter("quit-after", "End the program after MS milliseconds.", "MS");
-    QCommandLineOption tabs("tabs", "Show tabs A,B,C of the three tab strips, e.g. 0,1,2.",
-                            "A,B,C");
-    QCommandLineOption demoSeed(
-        "demo-seed",
-        "Error set of the demo sensor: 0 is an ideal sensor (default in the user edition), other "
-        "numbers give a unit with its own realistic errors (default 1 in the factory edition).",
-        "N");
-    QCommandLineOption timeScale(
-        "time-scale",
-        "Run the program's clock N times faster than the wall clock (default 1): with 60 a "
-        "minute of waits and time-outs passes in a second. Meant for the demo and the "
-        "simulator; with a real sensor the reply time-outs shrink too.",
-        "N");
-    QCommandLineOption demoAddresses(
-        "demo-addresses",
-        "Addresses of the demo's sensors, e.g. 2,3,4 for a temperature run of three units "
-        "(default 2). Several sensors in continuous output talk over one another, as on a "
-        "real bus: put them into single output first.",
-        "LIST");
-    cli.addOptions(
-        {demo, demoSeed, demoAddresses, port, data, openPort, shot, quitAfter, tabs, timeScale});
+    const Options o;
+    o.AddTo(cli);
+    const QCommandLineOption &demo = o.demo, &port = o.port, &data = o.data, &openPort = o.openPort,
+                             &shot = o.shot, &quitAfter = o.quitAfter, &tabs = o.tabs,
+                             &demoSeed = o.demoSeed, &timeScale = o.timeScale,
+                             &demoAddresses = o.demoAddresses;
     cli.process(app);
 
     double scale = 1.0;
     if (cli.isSet(timeScale)) {
         const auto parsed = ParseTimeScale(cli.value(timeScale));
         if (!parsed) {
-            std::fprintf(stderr, "bad --time-scale value '%s': expected a number in (0, %g]\n",
+            std::fprintf(stderr, "--time-scale 的值 '%s' 无效: 应为大于0、不超过%g的数\n",
                          qPrintable(cli.value(timeScale)), MaxTimeScale);
             return 2;
         }
@@ -85,7 +137,7 @@ int main(int argc, char** argv) {
     PortMap ports;
     for (const QString& m : cli.values(port)) {
         if (!ports.MapFromArgument(m)) {
-            std::fprintf(stderr, "bad --port value '%s': expected N=DEVICE\n", qPrintable(m));
+            std::fprintf(stderr, "--port 的值 '%s' 无效: 应为 N=设备\n", qPrintable(m));
             return 2;
         }
     }
@@ -99,7 +151,7 @@ int main(int argc, char** argv) {
             bool ok = false;
             const int n = a.trimmed().toInt(&ok);
             if (!ok || n < 0 || n > 255 || addresses.contains(n)) {
-                std::fprintf(stderr, "bad --demo-addresses value '%s': expected distinct 0-255\n",
+                std::fprintf(stderr, "--demo-addresses 的值 '%s' 无效: 应为互不相同的0到255\n",
                              qPrintable(cli.value(demoAddresses)));
                 return 2;
             }
@@ -108,7 +160,7 @@ int main(int argc, char** argv) {
         if (addresses.isEmpty()) addresses = {2};
         rig = Demo::Start(ports, seed, scale, &error, addresses);
         if (!rig) {
-            std::fprintf(stderr, "demo: %s\n", qPrintable(error));
+            std::fprintf(stderr, "模拟设备无法启动: %s\n", qPrintable(error));
             return 1;
         }
     }
@@ -146,7 +198,7 @@ int main(int argc, char** argv) {
                     picture = QGuiApplication::primaryScreen()->grabWindow(0);
                 if (picture.isNull()) picture = window.grab();
                 if (!picture.save(file))
-                    std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+                    std::fprintf(stderr, "无法保存图片 %s\n", qPrintable(file));
             }
             QApplication::quit();
         });

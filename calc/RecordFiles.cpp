@@ -106,7 +106,18 @@ FileBytes ReadWholeFile(const std::string& path) {
         out.error = path + ": cannot be opened for reading";
         return out;
     }
-    out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at most one byte more than a record file may hold, whatever the input is: a pipe or
+    // a device (/dev/zero) has no size to test beforehand and may never end.
+    char chunk[1 << 16];
+    while (in && out.bytes.size() <= MaxRecordFileBytes) {
+        in.read(chunk, sizeof chunk);
+        out.bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (out.bytes.size() > MaxRecordFileBytes) {
+        out.error = path + ": too large for a record file";
+        out.bytes.clear();
+        return out;
+    }
     if (in.bad()) {
         out.error = path + ": read error";
         out.bytes.clear();

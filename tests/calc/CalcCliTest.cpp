@@ -25,8 +25,9 @@ struct CliRun {
 
 CliRun Calc(const ScratchDir& dir, const std::string& args) {
     const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string command =
-        std::string(TILTLINK_CALC_EXE) + " " + args + " >" + out + " 2>" + err;
+    // bash, for the process substitution of the endless-pipe case.
+    const std::string command = "bash -c \"" + std::string(TILTLINK_CALC_EXE) + " " + args +
+                                " >" + out + " 2>" + err + "\"";
     const int status = std::system(command.c_str());
     CliRun r;
     r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -94,6 +95,9 @@ TEST(CalcCli, FailuresAndWrongCommandLines) {
          "status: input error", "the mode must be 0"},
         {"rotation of a precision file", "rotation " + file, 1, "",
          "not an antenna pitch record line"},
+        // An input without end is read only up to the size a record file may have.
+        {"endless device", "orthogonal /dev/zero", 1, "", "/dev/zero: too large"},
+        {"endless pipe", "orthogonal <(yes '2  X  0.10  Y  0.20')", 1, "", "too large"},
     };
     for (const auto& c : cases) {
         const CliRun r = Calc(dir, c.args);

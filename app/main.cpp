@@ -1,4 +1,7 @@
 // Tiltlink: both editions start here; the edition is fixed when the program is built.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
@@ -6,9 +9,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 
 #include "Clock.h"
@@ -80,6 +85,31 @@ bool AsksForHelp(int argc, char** argv) {
     return false;
 }
 
+// SIGTERM, SIGINT and a closed terminal (SIGHUP) end the program as "结束" does: the
+// handler only writes a byte; the event loop reads it and quits, so the ports are closed
+// (drained, lock files removed) on the normal way out.
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char b = 1;
+    [[maybe_unused]] const auto n = ::write(stopPipe[1], &b, 1);
+}
+
+void EndOnStopSignals(QObject* owner) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char b;
+        [[maybe_unused]] const auto n = ::read(stopPipe[0], &b, 1);
+        QApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
 bool HasDisplay() {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
            !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -111,6 +141,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramName());
     QApplication::setQuitOnLastWindowClosed(false);
+    EndOnStopSignals(&app);
     QTranslator qtChinese;
     LoadChinese(app, qtChinese);
 

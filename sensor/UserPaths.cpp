@@ -104,9 +104,20 @@ static QString WriteFile(const QString& path, const QByteArray& bytes, QIODevice
     if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return QStringLiteral("没有文件名");
     QFile f(path);
     errno = 0;
-    if (!f.open(mode)) return FileErrorText(f);
-    if (f.write(bytes) != bytes.size()) return FileErrorText(f);
-    if (!f.flush()) return FileErrorText(f);
+    // Unbuffered: what write() did not put on disk is not written later by close().
+    if (!f.open(mode | QIODevice::Unbuffered)) return FileErrorText(f);
+    // A write that fails part-way (a full disk) is rolled back to where the file ended, so the
+    // file holds only whole lines: the line is absent, never torn.
+    const qint64 before = f.size();
+    const auto rollBack = [&] {
+        const QString why = FileErrorText(f);
+        f.unsetError();
+        f.resize(before);
+        f.close();
+        return why;
+    };
+    if (f.write(bytes) != bytes.size()) return rollBack();
+    if (!f.flush()) return rollBack();
     f.close();
     if (f.error() != QFileDevice::NoError) return FileErrorText(f);
     return {};

@@ -6,6 +6,7 @@
 #include "ChamberProgrammeFlow.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
+#include "RunJournal.h"
 #include "Status.h"
 #include "TemperatureRecord.h"
 #include "UserPaths.h"
@@ -64,7 +65,40 @@ QString ChamberRun::RecordPathFor(const QString& basePath, int address) {
 void ChamberRun::SetState(RunState s) {
     if (s == state_) return;
     state_ = s;
+    Journal();
     emit StateChanged(s);
+}
+
+void ChamberRun::Journal() {
+    if (!journal_) return;
+    if (!Running()) {
+        journal_->Remove();
+        return;
+    }
+    if (!journal_->Save(Snapshot(), segment_))
+        host_.Status(QStringLiteral("无法写温度标定的记录日志: %1")
+                         .arg(QDir::toNativeSeparators(RunJournal::PathFor(recordBasePath_))));
+}
+
+void ChamberRun::ResumeAfterRestart(const RunSnapshot& s, int segment) {
+    RunSnapshot r = s;
+    r.sampleCount = PrepareRecordsForResume(s);
+    resumePass_ = 0;
+    if (r.state == RunState::Sampling && r.sampleCount >= 21) r.state = RunState::Waiting;
+    if (r.state == RunState::Sampling) {
+        // Where the chamber now stands is for the poll to see.
+        resumePass_ = r.sampleCount;
+        resumeSegment_ = segment;
+        r.state = RunState::Polling;
+    }
+    segment_ = segment;
+    Resume(r);
+    host_.Address().Follow(true);
+    emit Progress(
+        QStringLiteral("温度标定已继续: 地址%1到%2, 记录文件 %3")
+            .arg(s.range.first)
+            .arg(s.range.last)
+            .arg(QDir::toNativeSeparators(RecordPathFor(s.recordBasePath, s.range.first))));
 }
 
 bool ChamberRun::ChamberReady() {
@@ -209,6 +243,24 @@ void ChamberRun::PollTick() {
     segment_ = reading->segment;
     hoursLeft_ = reading->hoursLeft;
     minutesLeft_ = reading->minutesLeft;
+    if (resumePass_ > 0) {
+        // A restarted run goes on with the interrupted pass while the chamber is still at that
+        // soak or the ramp after it, as the passes of an uninterrupted run would; later, the
+        // passes left of that soak are missed and the run waits for the next soak.
+        const int pass = resumePass_;
+        resumePass_ = 0;
+        if (reading->segment == resumeSegment_ || reading->segment == resumeSegment_ + 1) {
+            segment_ = resumeSegment_;
+            c.Sampling().SetEnabled(true);
+            sampleCount_ = pass;
+            SetState(RunState::Sampling);
+            return;
+        }
+        host_.Alert(QStringLiteral("温箱已到第%1段: 第%2段的第%3到20次采样已错过")
+                        .arg(reading->segment)
+                        .arg(resumeSegment_)
+                        .arg(pass));
+    }
     if (ChamberSoakEnding(*reading)) {
         c.Sampling().SetEnabled(true);
         sampleCount_ = 1;
@@ -295,7 +347,10 @@ void ChamberRun::SamplingPass() {
     }
     if (stopRequested_) return;
     ++sampleCount_;
-    if (sampleCount_ >= 21) SetState(RunState::Waiting);
+    if (sampleCount_ >= 21)
+        SetState(RunState::Waiting);
+    else
+        Journal();
 }
 
 void ChamberRun::WaitingStep() {

@@ -72,6 +72,13 @@ class ChamberRun : public QObject {
     RunSnapshot Snapshot() const { return {state_, sampleCount_, recordBasePath_, range_}; }
     // Takes a run up in the given state, with the timers as that state has them.
     void Resume(const RunSnapshot& s);
+    // The journal the run keeps of itself (none by default).
+    void SetJournal(class RunJournal* journal) { journal_ = journal; }
+    // Takes up a run a previous program left unfinished: the record files are cut back to
+    // whole lines, and the run continues where the chamber's programme now stands. Passes of
+    // the soak that was being sampled continue from the interrupted one if the chamber is
+    // still at that soak's end; otherwise the run waits for the next soak.
+    void ResumeAfterRestart(const RunSnapshot& s, int segment);
     int SampleCount() const { return sampleCount_; }
     const QString& RecordBasePath() const { return recordBasePath_; }
     int RunAddress() const { return runAddress_; }
@@ -114,6 +121,10 @@ class ChamberRun : public QObject {
     QString lastRecordError_;
     bool stopRequested_ = false;
     bool polling_ = false, sampling_ = false;  // a tick under way
+    class RunJournal* journal_ = nullptr;
+    void Journal();
+    // A restarted run: the pass to continue with if the chamber is still in this segment.
+    int resumePass_ = 0, resumeSegment_ = 0;
 };
 
 }  // namespace tiltlink

@@ -62,9 +62,12 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
       orthogonal_(*this),
       temperature_(*this),
       programme_(*this),
-      run_(*this, [this] {
-          return AddressRangeFromTexts(layout_->Text29->text(), layout_->Text30->text());
-      }) {
+      run_(*this,
+           [this] {
+               return AddressRangeFromTexts(layout_->Text29->text(), layout_->Text30->text());
+           }),
+      journal_(paths.DataRoot()) {
+    run_.SetJournal(&journal_);
     setWindowTitle(UserTitle);
     setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
@@ -94,8 +97,9 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
         address_.Wake();
         // A flow that ended early leaves the follower off: an edit would change nothing.
         if (!address_.Following())
-            ShowStatus(QStringLiteral("地址框暂不生效: 命令仍发往地址%1,标定流程成功结束后地址框恢复生效")
-                           .arg(address_.Address()));
+            ShowStatus(
+                QStringLiteral("地址框暂不生效: 命令仍发往地址%1,标定流程成功结束后地址框恢复生效")
+                    .arg(address_.Address()));
     });
 
     connect(layout_->Command13, &QPushButton::clicked, this,
@@ -136,6 +140,34 @@ void MainWindow::StartUp() {
     readers_.StartUp();
     // The folders are made whatever the probe found: a missing port says nothing about them.
     CreateWorkingFolders();
+    if (factoryEdition_) OfferUnfinishedRun();
+}
+
+void MainWindow::OfferUnfinishedRun() {
+    const auto pending = journal_.Pending();
+    if (!pending) return;
+    const RunSnapshot& r = pending->run;
+    const QString where = r.state == RunState::Sampling
+                              ? QStringLiteral("第%1段恒温结束时的第%2次采样")
+                                    .arg(pending->segment)
+                                    .arg(r.sampleCount)
+                              : QStringLiteral("等待温箱下一段");
+    if (!Op().Question(QStringLiteral("上次的温度标定没有结束(地址%1到%2,%3,记录文件%4)。是否继续?")
+                           .arg(r.range.first)
+                           .arg(r.range.last)
+                           .arg(where, QDir::toNativeSeparators(ChamberRun::RecordPathFor(
+                                           r.recordBasePath, r.range.first))))) {
+        journal_.Remove();
+        return;
+    }
+    // The run needs both ports: they are opened on the numbers in their boxes.
+    if (!link_.IsOpen()) layout_->Command1->click();
+    if (!chamber_.IsOpen()) layout_->Command74->click();
+    if (!link_.IsOpen() || !chamber_.IsOpen())
+        Op().Message(QStringLiteral("串口没有打开: 打开传感器和温箱的串口后温度标定才能继续"));
+    layout_->Text29->setText(QString::number(r.range.first));
+    layout_->Text30->setText(QString::number(r.range.last));
+    run_.ResumeAfterRestart(r, pending->segment);
 }
 
 void MainWindow::CreateWorkingFolders() {

@@ -14,6 +14,7 @@
 #include "HexFeed.h"
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
+#include "RunJournal.h"
 #include "TemperatureFlow.h"
 #include "UserPaths.h"
 
@@ -84,6 +85,8 @@ class MainWindow : public QMainWindow, public ChamberHost {
   private:
     void ShowEditionTitle();
     void CreateWorkingFolders();
+    // A temperature run a previous program left unfinished: offered to be taken up.
+    void OfferUnfinishedRun();
     void ShowStatus(const QString& text);
     void CloseFigures();
 
@@ -110,6 +113,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     TemperatureFlow temperature_;
     ChamberProgrammeFlow programme_;
     ChamberRun run_;
+    RunJournal journal_;
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;

@@ -136,10 +136,16 @@ class TimeScaleTest : public QObject {
 
     void scaledClockRunsFastAndWraps() {
         const WallClock wall;
+        QElapsedTimer since;
+        since.start();
+        const int before = wall.NowMs();
         const ScaledClock now(1000);
-        // Starts at the time of day now (allowing for a tick of the wall clock at midnight).
-        QVERIFY(ProgramSpan(wall.NowMs(), now.NowMs()) < 100 ||
-                ProgramSpan(now.NowMs(), wall.NowMs()) < 100);
+        const int read = now.NowMs();
+        // Starts at the time of day now: ahead of the wall clock by at most what the fast
+        // clock ran since (a loaded machine may take milliseconds between the two readings).
+        const long long slack = since.nsecsElapsed() / 1000 + 100;  // wall ns x 1000 in ms
+        QVERIFY2(ProgramSpan(before, read) <= slack,
+                 qPrintable(QString("%1 program ms apart").arg(ProgramSpan(before, read))));
         FakeClock clock(DayMs - 1000, 1000);
         QElapsedTimer t;
         t.start();

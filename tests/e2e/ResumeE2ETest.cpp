@@ -1,0 +1,170 @@
+// A temperature run that survives the program being killed: the simulator runs on its own,
+// a first program starts a run and is killed with SIGKILL in the middle of a soak's passes, a
+// second program is started on the same data folder, takes the run up, and finishes it. The
+// record files then hold every pass of every soak exactly once, each as a whole line.
+//
+// One executable plays all three parts: without arguments it is the test, with
+// "--child first|second DIR" one of the two programs.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "Calc.h"
+#include "EventLoopWait.h"
+#include "Form1Layout.h"
+#include "MainWindow.h"
+#include "OpCodes.h"
+#include "QtSerialLink.h"
+#include "RecordFixtures.h"
+
+using namespace tiltlink;
+
+namespace {
+
+constexpr double Scale = 100;
+
+int Child(const QString& part, const QString& dir, int argc, char** argv) {
+    QApplication app(argc, argv);
+    PortMap ports;
+    ports.Map(1, dir + "/sensor");
+    ports.Map(3, dir + "/chamber");
+    UserPaths paths(dir + "/data");
+    ScaledClock clock(Scale);
+    QtSerialLink link(ports);
+    ui::MainWindow w(true, link, ports, clock, paths);
+    w.WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
+    ScriptedOperator op;
+    w.SetOperator(op);
+    w.show();
+    auto& L = w.Layout();
+    if (part == "second") {
+        op.answers = {true};  // "是否继续?" — yes
+        w.StartUp();
+        const bool done =
+            testing::WaitFor([&] { return w.Run().State() == RunState::Finished; }, 150000);
+        std::printf("second: %s after taking up the run (%s)\n", done ? "finished" : "NOT finished",
+                    qPrintable(op.asked.join(" | ")));
+        return done ? 0 : 1;
+    }
+    w.StartUp();
+    L.Command1->click();
+    L.Text24->setText("3");
+    L.Command74->click();
+    if (!link.IsOpen() || !w.Chamber().IsOpen()) return 2;
+    // A precision mark on both sensors (what the preparation asks for), single output.
+    const QString ideal = dir + "/ideal.txt";
+    CreateFileWith(ideal, QByteArray::fromStdString(testing::IdealPrecisionFile(-90, 90, 5)));
+    const calc::Result fit = calc::Precision(ideal.toStdString(), -90, 90, 5);
+    const std::vector<double> values(fit.rows.begin(), fit.rows.begin() + 26);
+    for (std::uint8_t a : {2, 3}) {
+        w.CommandsRef().SendCommand(a, OpSingleOutput);
+        testing::Spin(20);
+        w.CommandsRef().SendBytes(
+            BuildDownloadBlock(a, EnablePrecision, OpWritePrecision, FloatPayload(values)));
+        testing::Spin(20);
+    }
+    // 0, 15, 30 degrees: ramps of 5 and soaks of 10 minutes.
+    for (auto [edit, text] : {std::pair{L.Text26, "0"}, {L.Text27, "30"}, {L.Text31, "15"},
+                              {L.Text32, "5"}, {L.Text33, "10"}, {L.Text29, "2"}, {L.Text30, "3"},
+                              {L.Text5, "1"}})
+        edit->setText(text);
+    L.Command78->click();
+    op.files = {dir + "/run.txt"};
+    L.Command75->click();
+    if (w.Run().State() != RunState::Polling) return 3;
+    const bool midway = testing::WaitFor(
+        [&] { return w.Run().State() == RunState::Sampling && w.Run().SampleCount() >= 5; },
+        60000);
+    if (!midway) return 4;
+    std::printf("KILL at pass %d\n", w.Run().SampleCount());
+    std::fflush(stdout);
+    testing::Spin(30000);  // the test kills it before this ends
+    return 5;
+}
+
+bool WaitForLine(QProcess& p, const QByteArray& start, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (p.canReadLine() || p.waitForReadyRead(200))
+            while (p.canReadLine())
+                if (p.readLine().startsWith(start)) return true;
+        if (p.state() == QProcess::NotRunning) return false;
+    }
+    return false;
+}
+
+int Test(const QString& self) {
+    QTemporaryDir dir;
+    QProcess sim;
+    sim.start(TILTLINK_SIM_EXE, {"--link", dir.filePath("sensor"), "--chamber-link",
+                                 dir.filePath("chamber"), "--sensors", "2,3", "--seed", "7",
+                                 "--time-scale", QString::number(Scale)});
+    if (!testing::WaitFor([&] { return QFile::exists(dir.filePath("chamber")); }, 10000)) {
+        std::printf("FAIL: the simulator did not start\n");
+        return 1;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(self, {"--child", "first", dir.path()});
+    if (!WaitForLine(first, "KILL", 90000)) {
+        std::printf("FAIL: the first program did not get to the passes (%d)\n", first.exitCode());
+        first.kill();
+        return 1;
+    }
+    first.kill();  // SIGKILL in the middle of a soak's passes
+    first.waitForFinished(5000);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(self, {"--child", "second", dir.path()});
+    const bool finished = second.waitForFinished(170000) && second.exitCode() == 0;
+    sim.terminate();
+    sim.waitForFinished(5000);
+    if (!finished) {
+        std::printf("FAIL: the second program did not finish the run\n");
+        return 1;
+    }
+    // Every soak's passes 1..20 once, each a whole line, for both addresses.
+    int failures = 0;
+    for (int a : {2, 3}) {
+        QFile f(dir.filePath(QString("run%1").arg(a)));
+        if (!f.open(QIODevice::ReadOnly)) return 1;
+        const QByteArray all = f.readAll();
+        QList<QByteArray> lines = all.split('\n');
+        const bool whole = all.endsWith("\r\n");
+        lines.removeLast();
+        QList<int> passes;
+        for (const QByteArray& l : lines) passes.append(l.left(l.indexOf(' ')).toInt());
+        QList<int> expected;
+        for (int soak = 0; soak < 3; ++soak)
+            for (int p = 1; p <= 20; ++p) expected.append(p);
+        const bool ok = whole && passes == expected;
+        std::printf("address %d: %lld lines, %s\n", a, static_cast<long long>(lines.size()),
+                    ok ? "every pass once" : "WRONG");
+        if (!ok) {
+            QStringList got;
+            for (int p : passes) got.append(QString::number(p));
+            std::printf("  passes: %s\n", qPrintable(got.join(',')));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--child")
+        return Child(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc, argv);
+    QCoreApplication app(argc, argv);
+    return Test(QCoreApplication::applicationFilePath());
+}

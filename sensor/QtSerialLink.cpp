@@ -17,7 +17,9 @@
 namespace tiltlink {
 
 QtSerialLink::QtSerialLink(const PortMap& map, QObject* parent) : SerialLink(parent), map_(map) {
-    port_.setReadBufferSize(0);  // the device driver's buffer plus ours; never drop input
+    // Bounded: what the readers have not taken stays in the driver beyond this, so a device
+    // flooding an unread port cannot grow the program's memory without end.
+    port_.setReadBufferSize(ReadBufferBytes);
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::BytesArrived);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLink::OnError);
 }

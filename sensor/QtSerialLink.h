@@ -15,6 +15,9 @@
 
 namespace tiltlink {
 
+// The most received bytes the link holds for the readers.
+inline constexpr qint64 ReadBufferBytes = 1 << 20;
+
 class QtSerialLink final : public SerialLink {
     Q_OBJECT
   public:

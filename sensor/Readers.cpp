@@ -88,6 +88,10 @@ std::optional<TextRead> TextTick(SerialLink& link, TextReaderState& s) {
     TextRead r;
     r.bytes = link.ReadAll();
     s.accumulator += BytesToText(r.bytes);
+    // A flood of text (a stuck line, a wrong rate) must not make the log grow without end:
+    // the field shows at most the last TextDisplayLimit characters.
+    if (s.accumulator.size() > TextDisplayLimit)
+        s.accumulator = s.accumulator.right(TextDisplayLimit);
     r.display = s.accumulator;
     if (++s.readCounter > 10) {
         s.readCounter = 0;

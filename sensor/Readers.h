@@ -54,6 +54,9 @@ class HexReader {
 // ASCII, so a byte of 128 or more is shown as the replacement character U+FFFD.
 QString BytesToText(const QByteArray& bytes);
 
+// The most characters a text log shows.
+inline constexpr int TextDisplayLimit = 64 * 1024;
+
 // State shared by the two text readers; kept across output-mode switches.
 struct TextReaderState {
     int pendingCount = 0;  // TextPendingCount

@@ -69,8 +69,13 @@ int Child(const QString& part, const QString& dir, int argc, char** argv) {
         testing::Spin(20);
     }
     // 0, 15, 30 degrees: ramps of 5 and soaks of 10 minutes.
-    for (auto [edit, text] : {std::pair{L.Text26, "0"}, {L.Text27, "30"}, {L.Text31, "15"},
-                              {L.Text32, "5"}, {L.Text33, "10"}, {L.Text29, "2"}, {L.Text30, "3"},
+    for (auto [edit, text] : {std::pair{L.Text26, "0"},
+                              {L.Text27, "30"},
+                              {L.Text31, "15"},
+                              {L.Text32, "5"},
+                              {L.Text33, "10"},
+                              {L.Text29, "2"},
+                              {L.Text30, "3"},
                               {L.Text5, "1"}})
         edit->setText(text);
     L.Command78->click();
@@ -78,8 +83,7 @@ int Child(const QString& part, const QString& dir, int argc, char** argv) {
     L.Command75->click();
     if (w.Run().State() != RunState::Polling) return 3;
     const bool midway = testing::WaitFor(
-        [&] { return w.Run().State() == RunState::Sampling && w.Run().SampleCount() >= 5; },
-        60000);
+        [&] { return w.Run().State() == RunState::Sampling && w.Run().SampleCount() >= 5; }, 60000);
     if (!midway) return 4;
     std::printf("KILL at pass %d\n", w.Run().SampleCount());
     std::fflush(stdout);
@@ -102,9 +106,9 @@ bool WaitForLine(QProcess& p, const QByteArray& start, int ms) {
 int Test(const QString& self) {
     QTemporaryDir dir;
     QProcess sim;
-    sim.start(TILTLINK_SIM_EXE, {"--link", dir.filePath("sensor"), "--chamber-link",
-                                 dir.filePath("chamber"), "--sensors", "2,3", "--seed", "7",
-                                 "--time-scale", QString::number(Scale)});
+    sim.start(TILTLINK_SIM_EXE,
+              {"--link", dir.filePath("sensor"), "--chamber-link", dir.filePath("chamber"),
+               "--sensors", "2,3", "--seed", "7", "--time-scale", QString::number(Scale)});
     if (!testing::WaitFor([&] { return QFile::exists(dir.filePath("chamber")); }, 10000)) {
         std::printf("FAIL: the simulator did not start\n");
         return 1;

@@ -23,6 +23,20 @@ static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_P
 class WaitsReadersTest : public QObject {
     Q_OBJECT
   private slots:
+    void aTextFloodShowsOnlyTheLastPart() {
+        MemorySerialLink link;
+        link.Open(1);
+        TextReaderState state;
+        const QByteArray flood = QByteArray(100'000, 'A') + "tail";
+        link.Inject(flood);
+        QVERIFY(!TextTick(link, state));  // the count must hold for a tick
+        const auto r = TextTick(link, state);
+        QVERIFY(r.has_value());
+        QCOMPARE(r->bytes, flood);  // what is recorded is what came
+        QCOMPARE(r->display.size(), TextDisplayLimit);
+        QVERIFY(r->display.endsWith("tail"));
+    }
+
     void waitAcrossMidnightEndsAfterMidnight() {
         FakeClock clock(86'399'900);  // 23:59:59.900
         Waits waits(clock);

@@ -77,7 +77,8 @@ QStringList StateTexts(const SensorState& s) {
                  s.reverseY ? QStringLiteral("反向") : QStringLiteral("正常")),
         Marks(s.marks),
         s.productCode.empty() ? QStringLiteral("无") : QString::fromLatin1(s.productCode.c_str()),
-        QStringLiteral("X 数据 %1 (4mA %2, 20mA %3)  Y 数据 %4 (4mA %5, 20mA %6)  量程 %7")
+        // One line per axis: on one line the row is wider than the window and gets cut.
+        QStringLiteral("X 数据 %1 (4mA %2, 20mA %3)\nY 数据 %4 (4mA %5, 20mA %6)  量程 %7")
             .arg(l.dataX)
             .arg(Point(l.point4mAX), Point(l.point20mAX))
             .arg(l.dataY)

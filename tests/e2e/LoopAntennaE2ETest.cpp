@@ -63,6 +63,15 @@ struct Rig : testing::SimWindowRig {
         return axis == 0 ? State().currentXmA : State().currentYmA;
     }
 
+    // TILTLINK_E2E_SHOTS=<folder> saves a picture of the window with the given factory tab.
+    void Shot(int tab, const QString& name) {
+        const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
+        if (dir.isEmpty()) return;
+        L().SSTab2->setCurrentIndex(1);
+        L().SSTab3->setCurrentIndex(tab);
+        window->grab().save(dir + "/" + name + ".png");
+    }
+
     ScriptedOperator op;
 };
 
@@ -142,6 +151,7 @@ class LoopAntennaE2ETest : public QObject {
         ui.Text17->setText("256");
         ui.Command64->click();
         QVERIFY(r.window->StatusText().startsWith("角度量程必须是0到255的整数"));
+        r.Shot(3, "frame6-loop");
         Spin(100);
         QCOMPARE(r.State().currentLoop.rangeX, 10);
         QVERIFY(r.op.asked.isEmpty());
@@ -210,6 +220,7 @@ class LoopAntennaE2ETest : public QObject {
         QCOMPARE(r.Stored().a[0], first[0]);
         QCOMPARE(r.Stored().a[2], first[2]);
         QCOMPARE(ui.Label46->text(), QString("转动控件版本号:1.0.0"));
+        r.Shot(5, "frame7-antenna");
 
         // "取消调整": the sensor's own angles again.
         ui.Command70->click();

@@ -42,9 +42,10 @@ int Recorder::ArmOrthoRecord() {
     return state_.OrthoFaceIndex;
 }
 
-void Recorder::ArmAntennaRecord(const QString& path) {
+bool Recorder::ArmAntennaRecord() {
+    if (state_.AntennaRecordPath.trimmed().isEmpty()) return false;
     state_.AntennaRecordPending = true;
-    state_.AntennaRecordPath = path;
+    return true;
 }
 
 void Recorder::ArmAccelRecord(const QString& path) {
@@ -72,6 +73,8 @@ std::optional<RecordOutcome> Recorder::ContinuousHook(const HexView& v) {
 std::optional<RecordOutcome> Recorder::AntennaHook(const HexView& v) {
     if (!state_.AntennaRecordPending) return std::nullopt;
     state_.AntennaRecordPending = false;
+    if (state_.AntennaRecordPath.trimmed().isEmpty())
+        return RecordOutcome{{}, QStringLiteral("还没有俯仰数据文件,请先按\"创建文件\"")};
     return Append(state_.AntennaRecordPath,
                   AntennaRecordLine(v.x.toStdString(), v.y.toStdString()));
 }

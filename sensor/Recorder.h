@@ -50,7 +50,10 @@ class Recorder {
     // ArmOrthoRecord advances the face counter first and returns it.
     int ArmOrthoRecord();
     void ResetOrthoFaces() { state_.OrthoFaceIndex = 0; }
-    void ArmAntennaRecord(const QString& path);
+    // The antenna pitch record: its file is set by "创建文件" and "初次调整"; arming without a
+    // file arms nothing and returns false, so the button can say so.
+    void SetAntennaRecordPath(const QString& path) { state_.AntennaRecordPath = path; }
+    bool ArmAntennaRecord();
     void ArmAccelRecord(const QString& path);
 
     // The hooks of a HEX frame taken, in the order orthogonal, continuous, antenna; each

@@ -11,9 +11,11 @@
 #include <QTabWidget>
 #include <stdexcept>
 
+#include "AntennaPanel.h"
 #include "CalibrationPanels.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
+#include "CurrentLoopPanel.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
@@ -89,6 +91,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                                                        tiltCheck_, [this] { CloseFigures(); });
     chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices);
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
+    currentLoop_panel_ = std::make_unique<CurrentLoopPanel>(*layout_, currentLoop_);
+    antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.

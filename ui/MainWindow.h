@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 
+#include "AntennaFlow.h"
 #include "ChamberHost.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
+#include "CurrentLoopFlow.h"
 #include "HexFeed.h"
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
@@ -29,6 +31,8 @@ class CommandPanel;
 class CalibrationPanels;
 class ChamberPanel;
 class TemperaturePanel;
+class CurrentLoopPanel;
+class AntennaPanel;
 class QtOperator;
 class FigureWindow;
 
@@ -60,6 +64,8 @@ class MainWindow : public QMainWindow, public ChamberHost {
     OrthogonalFlow& Orthogonal() { return orthogonal_; }
     TemperatureFlow& Temperature() { return temperature_; }
     ChamberRun& Run() { return run_; }
+    CurrentLoopFlow& CurrentLoop() { return currentLoop_; }
+    AntennaFlow& Antenna() { return antenna_; }
     TemperaturePanel& TemperatureControls() { return *temperature_panel_; }
     // The figure windows open now (tests read and close them).
     QList<FigureWindow*> FigureWindows() const;
@@ -114,11 +120,15 @@ class MainWindow : public QMainWindow, public ChamberHost {
     ChamberProgrammeFlow programme_;
     ChamberRun run_;
     RunJournal journal_;
+    CurrentLoopFlow currentLoop_{*this};
+    AntennaFlow antenna_{*this};
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;
     std::unique_ptr<ChamberPanel> chamber_panel_;
     std::unique_ptr<TemperaturePanel> temperature_panel_;
+    std::unique_ptr<CurrentLoopPanel> currentLoop_panel_;
+    std::unique_ptr<AntennaPanel> antenna_panel_;
     std::unique_ptr<QtOperator> dialogs_box_;
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;

@@ -19,6 +19,7 @@ RecordOutcome Recorder::StartContinuous(const QString& text14) {
     RecordOutcome r;
     r.file = paths_.Resolve(text14);
     state_.ContinuousRecordOn = false;
+    continuousFailing_ = false;
     if (UserPaths::FileNamePart(text14).trimmed().isEmpty()) {
         r.error = QStringLiteral("请在路径后写上文件名");
         return r;
@@ -66,7 +67,17 @@ std::optional<RecordOutcome> Recorder::ContinuousHook(const HexView& v) {
     auto r = Append(
         state_.ContinuousRecordPath,
         ContinuousRecordLine(v.x.toStdString(), v.y.toStdString(), v.temperature.toStdString()));
-    if (!r.ok()) state_.ContinuousRecordOn = false;
+    // Recording goes on through a failure (a full disk, a folder gone): the lines of the
+    // outage are absent, the file holds whole lines only, and the first line that can be
+    // written again goes on after the last one. The operator is told once when it starts
+    // failing and once when it writes again.
+    if (!r.ok()) {
+        if (continuousFailing_) return std::nullopt;
+        continuousFailing_ = true;
+        return r;
+    }
+    r.resumed = continuousFailing_;
+    continuousFailing_ = false;
     return r;
 }
 

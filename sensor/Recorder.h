@@ -26,8 +26,9 @@ struct RecordState {
 };
 
 struct RecordOutcome {
-    QString file;   // where the line really went (native path)
-    QString error;  // empty on success
+    QString file;          // where the line really went (native path)
+    QString error;         // empty on success
+    bool resumed = false;  // the first line written after the file could not be written
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -44,7 +45,10 @@ class Recorder {
     // Starts continuous recording into the file named by text14 (the folder is created when
     // missing, the file emptied, one empty line written). On failure recording stays off.
     RecordOutcome StartContinuous(const QString& text14);
-    void StopContinuous() { state_.ContinuousRecordOn = false; }
+    void StopContinuous() {
+        state_.ContinuousRecordOn = false;
+        continuousFailing_ = false;
+    }
 
     // One-shot records: each is armed by its button and served by the next reading.
     // ArmOrthoRecord advances the face counter first and returns it.
@@ -75,6 +79,7 @@ class Recorder {
 
     const UserPaths& paths_;
     const DialogMemory* dialogs_;
+    bool continuousFailing_ = false;  // the last continuous line could not be written
     RecordState state_;
 };
 

@@ -219,14 +219,26 @@ class WaitsReadersTest : public QObject {
             p.readAll(),
             QByteArray("X             1.23          Y             -0.50\r\n"));  // one line only
 
-        // The file becomes unwritable: recording stops, reports once, keeps what was written.
+        // The file becomes unwritable: recording goes on, the failure is reported once, and
+        // the first line that can be written again says so and goes on in the file.
         QFile::remove(real);
         QDir().mkpath(real);  // a folder where the file was
         const auto outs = rec.OnHexFrame(v);
         QCOMPARE(outs.size(), 1);
         QVERIFY(!outs[0].ok());
-        QVERIFY(!rec.State().ContinuousRecordOn);
-        QVERIFY(rec.OnHexFrame(v).isEmpty());
+        QVERIFY(rec.State().ContinuousRecordOn);
+        QVERIFY(rec.OnHexFrame(v).isEmpty());  // told once, not at every frame
+        QVERIFY(QDir().rmdir(real));           // the cause is gone
+        const auto back = rec.OnHexFrame(v);
+        QCOMPARE(back.size(), 1);
+        QVERIFY(back[0].ok() && back[0].resumed);
+        QVERIFY(!rec.OnHexFrame(v)[0].resumed);
+        QFile again(real);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            again.readAll(),
+            QByteArray("1.23          -0.50         25\r\n1.23          -0.50         25\r\n"));
+        rec.StopContinuous();
 
         // Restarting on an existing file empties it and leaves one empty line.
         const QString other = dir.path() + "/b.txt";

@@ -14,6 +14,7 @@
 #include "CalibrationPanels.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
+#include "FactoryPanel.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                                                        tiltCheck_, [this] { CloseFigures(); });
     chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices);
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
+    factory_panel_ = std::make_unique<FactoryPanel>(*layout_, factory_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.

@@ -11,6 +11,7 @@
 #include "ChamberHost.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
+#include "FactoryInfoFlow.h"
 #include "HexFeed.h"
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
@@ -28,6 +29,7 @@ class CommandPanel;
 class CalibrationPanels;
 class ChamberPanel;
 class TemperaturePanel;
+class FactoryPanel;
 class QtOperator;
 class FigureWindow;
 
@@ -110,11 +112,13 @@ class MainWindow : public QMainWindow, public ChamberHost {
     TemperatureFlow temperature_;
     ChamberProgrammeFlow programme_;
     ChamberRun run_;
+    FactoryInfoFlow factory_{*this};
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;
     std::unique_ptr<ChamberPanel> chamber_panel_;
     std::unique_ptr<TemperaturePanel> temperature_panel_;
+    std::unique_ptr<FactoryPanel> factory_panel_;
     std::unique_ptr<QtOperator> dialogs_box_;
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;

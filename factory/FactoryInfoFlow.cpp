@@ -7,8 +7,9 @@ namespace tiltlink {
 
 namespace {
 
-// The readers stay off while the read waits, so none of them drains the reply from the
-// receive buffer; afterwards they run as before, the ASCII reader as the caller says.
+// The read takes the reply as it arrives; the readers stay off meanwhile as well, so a reader
+// tick already due cannot take the bytes that were waiting or a first piece of the reply.
+// Afterwards they run as before, the ASCII reader as the caller says.
 class ReadersPaused {
   public:
     explicit ReadersPaused(ReaderSwitch& r)

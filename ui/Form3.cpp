@@ -70,6 +70,8 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     Label6->setFrameShape(QFrame::Panel);
     Label6->setFrameShadow(QFrame::Sunken);
     Label6->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long model must not stretch the window beyond the screen; the text stays selectable.
+    Label6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label6->setMinimumWidth(320);
     Label1 = NamedLabel(QStringLiteral("Label1"), QStringLiteral("日期"), page);
     Text1 = NamedEdit(QStringLiteral("Text1"), Label1->text(), page);

@@ -131,15 +131,18 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     connect(Timer1, &QTimer::timeout, this, &Form3::Refresh);
     Timer1->start();
 
-    auto edited = [this](void (ProductComposer::*set)(const QString&)) {
-        return [this, set](const QString& text) {
-            (composer_.*set)(text);
-            Refresh();
-        };
-    };
-    connect(Text3, &QLineEdit::textChanged, this, edited(&ProductComposer::SetModelBox));
-    connect(Text2, &QLineEdit::textChanged, this, edited(&ProductComposer::SetNumberBox));
-    connect(Text1, &QLineEdit::textChanged, this, edited(&ProductComposer::SetDateBox));
+    connect(Text3, &QLineEdit::textChanged, this, [this](const QString& text) {
+        composer_.SetModelBox(text);
+        Refresh();
+    });
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        composer_.SetNumberBox(text);
+        Refresh();
+    });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        composer_.SetDateBox(text);
+        Refresh();
+    });
     connect(Option44, &QRadioButton::toggled, this, [this](bool on) {
         if (!on) return;
         composer_.SelectRepair();

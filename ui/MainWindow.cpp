@@ -16,6 +16,7 @@
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
 #include "CurrentLoopPanel.h"
+#include "FactoryPanel.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
@@ -93,6 +94,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
     currentLoop_panel_ = std::make_unique<CurrentLoopPanel>(*layout_, currentLoop_);
     antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);
+    factory_panel_ = std::make_unique<FactoryPanel>(*layout_, factory_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.

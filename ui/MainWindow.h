@@ -13,6 +13,7 @@
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
 #include "CurrentLoopFlow.h"
+#include "FactoryInfoFlow.h"
 #include "HexFeed.h"
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
@@ -33,6 +34,7 @@ class ChamberPanel;
 class TemperaturePanel;
 class CurrentLoopPanel;
 class AntennaPanel;
+class FactoryPanel;
 class QtOperator;
 class FigureWindow;
 
@@ -122,6 +124,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     RunJournal journal_;
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};
+    FactoryInfoFlow factory_{*this};
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;
@@ -129,6 +132,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     std::unique_ptr<TemperaturePanel> temperature_panel_;
     std::unique_ptr<CurrentLoopPanel> currentLoop_panel_;
     std::unique_ptr<AntennaPanel> antenna_panel_;
+    std::unique_ptr<FactoryPanel> factory_panel_;
     std::unique_ptr<QtOperator> dialogs_box_;
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;

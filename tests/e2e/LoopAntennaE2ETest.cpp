@@ -34,18 +34,6 @@ struct Rig : testing::SimWindowRig {
         bus.WithSensor(2, [&](SimSensor& s) { c = s.Model().Stored(); });
         return c;
     }
-    void Pose(const sim::Vec3& up) {
-        bus.WithSensor(2, [&](SimSensor& s) { s.Model().SetPose(up); });
-    }
-    // The firmware's X and Y at a pose, before rounding to the frame (no noise on this unit).
-    sim::Tilt Output(const sim::Vec3& up) {
-        sim::Tilt t;
-        bus.WithSensor(2, [&](SimSensor& s) {
-            s.Model().SetPose(up);
-            t = s.Model().Correct(s.Model().ExpectedSample());
-        });
-        return t;
-    }
     // Types a data value for an axis, presses its button and reads the meter on that output
     // once the sensor has taken the value; NaN when it never arrived.
     double Meter(int axis, int code) {

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "AntennaPanel.h"
@@ -119,6 +121,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     connect(layout_->Command2, &QPushButton::clicked, this, &QWidget::close);
 
     statusBar()->setSizeGripEnabled(false);
+    ToolsMenu();  // before the window takes its size
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
@@ -223,6 +226,21 @@ QList<FigureWindow*> MainWindow::FigureWindows() const {
         if (f) out.append(f);
     return out;
 }
+
+QMenu* MainWindow::ToolsMenu() {
+    if (tools_) return tools_;
+    auto* button = new QToolButton(statusBar());
+    button->setObjectName(QStringLiteral("ToolsButton"));
+    button->setText(QStringLiteral("工具"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    tools_ = new QMenu(button);
+    button->setMenu(tools_);
+    statusBar()->addPermanentWidget(button);
+    return tools_;
+}
+
+void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
 

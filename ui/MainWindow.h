@@ -22,6 +22,7 @@
 #include "UserPaths.h"
 
 class QMessageBox;
+class QMenu;
 
 namespace tiltlink::ui {
 
@@ -71,6 +72,11 @@ class MainWindow : public QMainWindow, public ChamberHost {
     TemperaturePanel& TemperatureControls() { return *temperature_panel_; }
     // The figure windows open now (tests read and close them).
     QList<FigureWindow*> FigureWindows() const;
+    // The small "工具" menu at the right end of the status line (it hides nothing of the
+    // window): further windows add their entries here.
+    QMenu* ToolsMenu();
+    // The port number's tooltip again, after the port settings changed.
+    void RefreshPortTooltip();
     // Work flows ask through this operator; by default real dialogs, in tests a script.
     void SetOperator(Operator& op) { op_ = &op; }
 
@@ -137,6 +143,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;
     QMessageBox* alertBox_ = nullptr;
+    QMenu* tools_ = nullptr;
 };
 
 }  // namespace tiltlink::ui

@@ -81,7 +81,7 @@ AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
     const QString file = host_.Records().Paths().Resolve(text21);
     const calc::Result result = calc::Rotation(QFile::encodeName(file).toStdString());
     if (!result.ok) {
-        host_.Status(QStringLiteral("转动计算失败: %1").arg(QString::fromStdString(result.error)));
+        host_.Status(QStringLiteral("转动计算失败"), QString::fromStdString(result.error));
         return Stop(o, QStringLiteral("转动计算失败,没有下载调整值。\n请检查俯仰数据文件 %1")
                            .arg(Native(file)));
     }

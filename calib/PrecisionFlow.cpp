@@ -53,9 +53,9 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
     if (!result.ok) {
         // The sensor is already back in HEX output: without a message the operator would
         // believe the calibration was downloaded.
-        const QString why = QStringLiteral("精度标定计算失败,没有下载系数:\n%1")
-                                .arg(QString::fromStdString(result.error));
+        const QString why = QStringLiteral("精度标定计算失败,没有下载系数,请检查记录文件");
         host_.Op().Message(why);
+        host_.Status(why, QString::fromStdString(result.error));
         return Stop(o, why);
     }
     o.version = QStringLiteral("精度控件版本号:") + QString::fromStdString(result.version);

@@ -109,9 +109,8 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     // says so; the reason text stays for support.
     o.stopped = QStringLiteral("温度补偿计算失败,没有下载系数");
     if (!result.ok) {
-        host_.Op().Message(o.stopped + QStringLiteral(":\n") +
-                           QString::fromStdString(result.error));
-        host_.Status(o.stopped + QStringLiteral(": ") + QString::fromStdString(result.error));
+        host_.Op().Message(o.stopped);
+        host_.Status(o.stopped, QString::fromStdString(result.error));
     }
     return o;
 }

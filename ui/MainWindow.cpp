@@ -244,6 +244,11 @@ void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
 
+void MainWindow::Status(const QString& text, const QString& detail) {
+    ShowStatus(text);
+    statusBar()->setToolTip(detail);
+}
+
 QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
 
 void MainWindow::Alert(const QString& text) {

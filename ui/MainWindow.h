@@ -89,7 +89,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     DialogMemory& Dialogs() override { return dialogs_; }
     FigureGate& Figures() override { return figureGate_; }
     void ShowFigure(const QString& title, const calc::Result& result) override;
-    void Status(const QString& text) override { ShowStatus(text); }
+    void Status(const QString& text, const QString& detail) override;
     ChamberConnection& Chamber() override { return chamber_; }
     void Alert(const QString& text) override;
 

@@ -398,8 +398,11 @@ class LoopAntennaFlowsTest : public QObject {
         const QStringList messages = h.op.Messages();
         QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) QVERIFY2(messages[0].startsWith(message), qPrintable(messages[0]));
-        // The calculation's own reason goes to the status line.
-        if (!versionShown) QVERIFY(h.statuses.last().startsWith("转动计算失败: "));
+        // The status line says it in Chinese; the calculation's own reason is its tooltip.
+        if (!versionShown) {
+            QCOMPARE(h.statuses.last(), QString("转动计算失败"));
+            QVERIFY(!h.details.last().isEmpty());
+        }
         // Values not confirmed are not kept for "再次调整"; values sent or not, once
         // confirmed, are.
         if (answer && versionShown) {

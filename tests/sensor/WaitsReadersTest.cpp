@@ -23,6 +23,42 @@ static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_P
 class WaitsReadersTest : public QObject {
     Q_OBJECT
   private slots:
+    void framePiecesArrivingCloseTogetherAreOneFrame_data() {
+        QTest::addColumn<QList<int>>("cuts");  // sizes of the pieces, in order
+        QTest::addColumn<int>("gapMs");        // wall time between the pieces
+        QTest::addColumn<bool>("goodSum");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("8 + 4, 10 ms apart") << QList<int>{8, 4} << 10 << true << true;
+        QTest::newRow("4 + 4 + 4") << QList<int>{4, 4, 4} << 8 << true << true;
+        QTest::newRow("pieces too far apart") << QList<int>{8, 4} << 45 << true << false;
+        QTest::newRow("pieces with a wrong sum") << QList<int>{6, 6} << 10 << false << false;
+        QTest::newRow("whole frame with a wrong sum") << QList<int>{12} << 0 << false << true;
+    }
+    void framePiecesArrivingCloseTogetherAreOneFrame() {
+        QFETCH(QList<int>, cuts);
+        QFETCH(int, gapMs);
+        QFETCH(bool, goodSum);
+        QFETCH(bool, taken);
+        MemorySerialLink link;
+        link.Open(1);
+        HexReader reader(link);
+        QByteArray frame = Q(BuildHexFrame(2, 123, -50, 25));
+        if (!goodSum) frame[11] = static_cast<char>(frame[11] ^ 0x01);
+        int at = 0, frames = 0;
+        for (int n : cuts) {
+            link.Inject(frame.mid(at, n));
+            at += n;
+            // The reader takes what has come once the count held for a tick.
+            for (int t = 0; t < 3; ++t)
+                if (reader.Tick()) ++frames;
+            if (at < frame.size()) QTest::qWait(gapMs);
+        }
+        QCOMPARE(frames, taken ? 1 : 0);
+        // Two frames that truly run together are still not taken.
+        link.Inject(frame + frame);
+        for (int t = 0; t < 3; ++t) QVERIFY(!reader.Tick());
+    }
+
     void aTextFloodShowsOnlyTheLastPart() {
         MemorySerialLink link;
         link.Open(1);

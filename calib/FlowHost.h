@@ -54,6 +54,8 @@ class FlowHost {
     // A short note in the status line; detail (a component's or the system's own words, for
     // support) goes to its tooltip, so what the operator reads stays Chinese.
     virtual void Status(const QString& text, const QString& detail) = 0;
+    // The record of what was downloaded, for the certificate; none by default.
+    virtual class CalibrationLog* Log() { return nullptr; }
     void Status(const QString& text) { Status(text, QString()); }
 };
 

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "Calc.h"
+#include "CalibrationLog.h"
 #include "Downloads.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
@@ -105,7 +106,11 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     emit Shown(o);
     o.downloaded = host_.Sensor().commands.SendBytes(*block);
     // A success replaces the note an earlier failure left in the status line.
-    if (o.downloaded) host_.Status(QStringLiteral("%1号地址倾角正交标定系数已下载").arg(address));
+    if (o.downloaded) {
+        host_.Status(QStringLiteral("%1号地址倾角正交标定系数已下载").arg(address));
+        if (auto* log = host_.Log())
+            log->Add(address, QStringLiteral("正交标定"), result, 1, OrthogonalValues);
+    }
     host_.Figures().Open();
     host_.ShowFigure(QStringLiteral("正交标定结果"), result);
     host_.Figures().WaitUntilClosed();

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "Calc.h"
+#include "CalibrationLog.h"
 #include "Downloads.h"
 #include "OpCodes.h"
 #include "Readers.h"
@@ -76,6 +77,8 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         return Stop(o, why);
     }
     o.downloaded = true;
+    if (auto* log = host_.Log())
+        log->Add(address, QStringLiteral("精度标定"), result, 1, PrecisionValues);
     if (result.rows.size() < 28) return Stop(o, QStringLiteral("计算结果没有误差值"));
     o.errors = {GeneralNumber(result.rows[26]), GeneralNumber(result.rows[27])};
     emit Shown(o);

@@ -9,12 +9,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QToolButton>
 #include <stdexcept>
 
 #include "AntennaPanel.h"
 #include "CalibrationPanels.h"
+#include "Certificate.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
 #include "CurrentLoopPanel.h"
@@ -122,6 +124,15 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
 
     statusBar()->setSizeGripEnabled(false);
     ToolsMenu();  // before the window takes its size
+    if (factoryEdition_) {
+        ToolsMenu()->addAction(QStringLiteral("生成证书"), this, [this] { MakeCertificate(); });
+        QAction* automatic = ToolsMenu()->addAction(QStringLiteral("标定成功后自动生成证书"));
+        automatic->setCheckable(true);
+        connect(automatic, &QAction::toggled, this, [this](bool on) { autoCertificate_ = on; });
+        log_.added = [this](std::uint8_t) {
+            if (autoCertificate_) MakeCertificate();
+        };
+    }
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
@@ -241,6 +252,24 @@ QMenu* MainWindow::ToolsMenu() {
 }
 
 void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
+
+std::optional<QStringList> MainWindow::MakeCertificate() {
+    CertificateInfo info;
+    info.address = address_.Address();
+    info.productCode = factory_.ChanPin_XX();
+    info.station = QSysInfo::machineHostName();
+    info.at = QDateTime::currentDateTime();
+    // The day's calibrations of this sensor.
+    for (const CalibrationEntry& e : log_.Entries(info.address))
+        if (e.at.date() == info.at.date()) info.entries.append(e);
+    QString error;
+    const auto files = ui::MakeCertificate(paths_.DataRoot(), info, &error);
+    if (files)
+        ShowStatus(QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(files->first())));
+    else
+        Alert(QStringLiteral("证书没有保存: %1").arg(error));
+    return files;
+}
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
 

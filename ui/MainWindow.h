@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AntennaFlow.h"
+#include "CalibrationLog.h"
 #include "ChamberHost.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
@@ -90,6 +91,9 @@ class MainWindow : public QMainWindow, public ChamberHost {
     FigureGate& Figures() override { return figureGate_; }
     void ShowFigure(const QString& title, const calc::Result& result) override;
     void Status(const QString& text, const QString& detail) override;
+    CalibrationLog* Log() override { return &log_; }
+    // The certificate of the sensor at the current address (生成证书); the files, or nothing.
+    std::optional<QStringList> MakeCertificate();
     ChamberConnection& Chamber() override { return chamber_; }
     void Alert(const QString& text) override;
 
@@ -128,6 +132,8 @@ class MainWindow : public QMainWindow, public ChamberHost {
     ChamberProgrammeFlow programme_;
     ChamberRun run_;
     RunJournal journal_;
+    CalibrationLog log_;
+    bool autoCertificate_ = false;
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};
     FactoryInfoFlow factory_{*this};

@@ -48,8 +48,7 @@ run_one() {
   fi
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t"
   local log="$dir/logs/$t.log" rc=0
-  # Leaks are not looked for: the program's Qt objects live to the end on purpose.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
   local execs
@@ -58,7 +57,7 @@ run_one() {
     echo "$t: FAILED (exit $rc) after ${execs} executions; see $log and $dir/findings/$t/"
     return 1
   fi
-  echo "$t: ok, ${seconds} s, ${execs} executions, corpus $(ls "$dir/corpus/$t" | wc -l) new inputs"
+  echo "$t: ok, ${seconds} s, ${execs} executions, $(ls "$dir/corpus/$t" | wc -l) inputs in $dir/corpus/$t"
 }
 
 jobs="${JOBS:-1}"

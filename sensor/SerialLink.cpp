@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <chrono>
 
 namespace tiltlink {
 
@@ -31,6 +32,13 @@ int BaudOfSettings(const QString& settings) {
     return settings.section(QLatin1Char(','), 0, 0).toInt();
 }
 
+qint64 SteadyEpochMs() {
+    using namespace std::chrono;
+    static const auto steadyStart = steady_clock::now();
+    static const qint64 epochStart = QDateTime::currentMSecsSinceEpoch();
+    return epochStart + duration_cast<milliseconds>(steady_clock::now() - steadyStart).count();
+}
+
 int SerialLink::AddTap(LinkTap tap) {
     const int id = nextTapId_++;
     taps_.emplace_back(id, std::move(tap));
@@ -42,7 +50,7 @@ void SerialLink::RemoveTap(int id) {
 }
 
 void SerialLink::CallTaps(LinkDirection direction, const QByteArray& bytes) {
-    const LinkBlock block{direction, bytes, QDateTime::currentMSecsSinceEpoch()};
+    const LinkBlock block{direction, bytes, SteadyEpochMs()};
     // A copy of the list: a tap that adds or removes taps does not disturb this round.
     const auto taps = taps_;
     for (const auto& [id, tap] : taps) {

@@ -34,8 +34,13 @@ int BaudOfSettings(const QString& settings);
 // Which way a block went on a link.
 enum class LinkDirection { Sent, Received };
 
+// Milliseconds since the epoch that never go back: the wall clock read once, at the first call,
+// then advanced by the steady clock, so the gaps between blocks (and between readings on a
+// chart) stay true when the system clock is set.
+qint64 SteadyEpochMs();
+
 // One block as a tap sees it: the bytes of one accepted write or of one non-empty read, the
-// time (milliseconds since the epoch) and the direction.
+// time (SteadyEpochMs) and the direction.
 struct LinkBlock {
     LinkDirection direction = LinkDirection::Sent;
     QByteArray bytes;

@@ -16,6 +16,7 @@
 #include "PrecisionFlow.h"
 #include "RunJournal.h"
 #include "TemperatureFlow.h"
+#include "TrendData.h"
 #include "UserPaths.h"
 
 class QMessageBox;
@@ -31,6 +32,8 @@ class ChamberPanel;
 class TemperaturePanel;
 class QtOperator;
 class FigureWindow;
+class TrendWindow;
+class ProtocolMonitor;
 
 class MainWindow : public QMainWindow, public ChamberHost {
     Q_OBJECT
@@ -65,6 +68,11 @@ class MainWindow : public QMainWindow, public ChamberHost {
     QList<FigureWindow*> FigureWindows() const;
     // Work flows ask through this operator; by default real dialogs, in tests a script.
     void SetOperator(Operator& op) { op_ = &op; }
+    // The tool windows of the "工具" menu, made at their first use (they ask through the
+    // operator in place then). The trend data takes every reading from the start.
+    TrendWindow& Trend();
+    ProtocolMonitor& Monitor();
+    const TrendData& TrendReadings() const { return trend_; }
 
     // The host of the work flows.
     SensorConnection& Sensor() override { return sensor_; }
@@ -123,6 +131,9 @@ class MainWindow : public QMainWindow, public ChamberHost {
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;
     QMessageBox* alertBox_ = nullptr;
+    TrendData trend_;
+    std::unique_ptr<TrendWindow> trendWindow_;
+    std::unique_ptr<ProtocolMonitor> monitor_;
 };
 
 }  // namespace tiltlink::ui

@@ -68,6 +68,10 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
         }
     } else if (role == Qt::ToolTipRole && (index.column() == Hex || index.column() == Decoded)) {
         return index.column() == Hex ? HexBytes(l.bytes) : l.decoded.text;
+    } else if (role == Qt::FontRole && (index.column() == Hex || index.column() == Time)) {
+        // Hex lines up in a fixed font; the decoded text keeps the window's font, which has
+        // every character it uses (the fixed font has no ℃).
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     } else if (role == Qt::ForegroundRole && index.column() == Decoded && l.decoded.fault) {
         return QColor(Qt::red);
     } else if (role == Qt::ForegroundRole && index.column() == Direction) {
@@ -188,15 +192,15 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setHighlightSections(false);
-    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    view_->setFont(mono);
-    const QFontMetrics fm(mono);
-    const int widths[] = {fm.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("间隔(毫秒)")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("传感器")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("接收")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("字节数")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("AA AA 05 02 F1 02 4C AA AA ")) + 16};
+    const QFontMetrics mono(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics fm(view_->font());
+    const int widths[] = {
+        mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
+        fm.horizontalAdvance(QStringLiteral("间隔(毫秒)")) + 16,
+        fm.horizontalAdvance(QStringLiteral("传感器")) + 16,
+        fm.horizontalAdvance(QStringLiteral("接收")) + 16,
+        fm.horizontalAdvance(QStringLiteral("字节数")) + 16,
+        mono.horizontalAdvance(QStringLiteral("AA AA 05 02 F1 02 4C AA AA 05 02")) + 16};
     for (int c = 0; c < MonitorModel::Decoded; ++c) view_->setColumnWidth(c, widths[c]);
 
     auto* layout = new QVBoxLayout(this);

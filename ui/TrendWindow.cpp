@@ -50,11 +50,30 @@ std::pair<double, double> Padded(double lo, double hi, double least) {
     return {mid - span / 2, mid + span / 2};
 }
 
+// Sets the axis to a padded range with round ticks when the values leave it or fill less than
+// a third of it; otherwise leaves it, as a new range lays the whole chart out again. True when
+// the range changed.
+bool Fit(QValueAxis* axis, double lo, double hi, double least) {
+    if (lo > hi) return false;
+    const double span = axis->max() - axis->min();
+    const bool inside = lo >= axis->min() && hi <= axis->max();
+    if (inside && std::max(hi - lo, least) * 3 >= span) return false;
+    const auto [a, b] = Padded(lo, hi, least);
+    axis->setRange(a, b);
+    axis->applyNiceNumbers();
+    return true;
+}
+
 QList<QPointF> Points(const std::vector<std::pair<double, double>>& v) {
     QList<QPointF> out;
     out.reserve(static_cast<qsizetype>(v.size()));
     for (const auto& [t, value] : v) out.append(QPointF(t, value));
     return out;
+}
+
+// A label relaid out and repainted only when its text changes.
+void SetText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
 }
 
 constexpr int FastestRedrawMs = 33;  // about 30 pictures a second
@@ -88,6 +107,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setMargins(QMargins(4, 4, 4, 4));
+    chart_->setDropShadowEnabled(false);
     const char* names[] = {"X角度", "Y角度", "温度"};
     const QColor colors[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(230, 140, 0)};
     timeAxis_ = new QDateTimeAxis;
@@ -106,7 +126,11 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     for (int i = 0; i < 3; ++i) {
         series_[i] = new QLineSeries;
         series_[i]->setName(QString::fromUtf8(names[i]));
-        series_[i]->setPen(QPen(colors[i], 1.5));
+        // A cosmetic pen one pixel wide takes the painter's fast line path; a wider one goes
+        // through the stroker, which cost most of a redraw.
+        QPen pen(colors[i], 1);
+        pen.setCosmetic(true);
+        series_[i]->setPen(pen);
         chart_->addSeries(series_[i]);
         series_[i]->attachAxis(timeAxis_);
         series_[i]->attachAxis(i < 2 ? angleAxis_ : tempAxis_);
@@ -321,25 +345,18 @@ void TrendWindow::Redraw() {
             for (const auto& p : *list) lo = std::min(lo, p.second), hi = std::max(hi, p.second);
         for (const auto& p : e.temperature)
             tlo = std::min(tlo, p.second), thi = std::max(thi, p.second);
-        if (lo <= hi) {
-            const auto [a, b] = Padded(lo, hi, 0.1);
-            angleAxis_->setRange(a, b);
-        }
-        if (tlo <= thi) {
-            const auto [a, b] = Padded(tlo, thi, 2.0);
-            tempAxis_->setRange(a, b);
-        }
-        UpdateScaleControls();
+        const bool a = Fit(angleAxis_, lo, hi, 0.1), t = Fit(tempAxis_, tlo, thi, 2.0);
+        if (a || t) UpdateScaleControls();
     }
     drawnAdded_ = data_.Added();
     ++redraws_;
     const auto [first, last] = data_.Range(from, to);
-    status_->setText(QStringLiteral("显示范围内%1帧,共收到%2帧%3")
+    SetText(status_, QStringLiteral("显示范围内%1帧,共收到%2帧%3")
                          .arg(last - first)
                          .arg(data_.Added())
                          .arg(paused_ ? QStringLiteral(" (已暂停,读数照常记录)") : QString()));
     PlaceLines();
-    cursorLabel_->setText(CursorText());
+    SetText(cursorLabel_, CursorText());
 }
 
 std::int64_t TrendWindow::TimeAt(double xPixel) const {

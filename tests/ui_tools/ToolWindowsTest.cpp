@@ -127,7 +127,8 @@ class ToolWindowsTest : public QObject {
         // The chamber port: a poll and its reply.
         QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);
         QVERIFY(r.window->Chamber().Send(ChamberFrameAsStored(ChamberPollBody)));
-        r.chamberLink.Inject(QByteArray::fromStdString(ChamberFrame("01RRD,OK,00FA,0002,0001,001E,0064")));
+        r.chamberLink.Inject(
+            QByteArray::fromStdString(ChamberFrame("01RRD,OK,00FA,0002,0001,001E,0064")));
         QCOMPARE(r.window->Chamber().ReadAll(), ChamberFrame("01RRD,OK,00FA,0002,0001,001E,0064"));
 
         WAIT_VERIFY(m.Held() >= 4, 2000);  // the refresh timer shows them
@@ -287,6 +288,7 @@ class ToolWindowsTest : public QObject {
         t.Mark(start + 2380 * 50 - 20);
         QVERIFY2(t.MarksText().contains("B-A: 时间 4.000秒  X 0.80°  Y -0.40°  温度 0℃"),
                  qPrintable(t.MarksText()));
+        SavePicture(t, "trend-marks.png");
         t.findChild<QPushButton*>("TrendClearMarks")->click();
         QVERIFY(!t.MarksText().contains("B-A"));
 

@@ -211,6 +211,8 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     marksLabel_ = new QLabel;
     marksLabel_->setObjectName(QStringLiteral("TrendMarks"));
     marksLabel_->setWordWrap(true);
+    // Room for both lines of the difference from the start, so the chart does not jump.
+    marksLabel_->setMinimumHeight(2 * marksLabel_->fontMetrics().lineSpacing() + 2);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("TrendStatus"));
     for (QLabel* l : {cursorLabel_, marksLabel_, status_})
@@ -288,7 +290,11 @@ void TrendWindow::SetWindowSeconds(int seconds) {
     windowSeconds_ = seconds;
     const int index = window_->findData(seconds);
     if (index >= 0 && index != window_->currentIndex()) window_->setCurrentIndex(index);
-    timeAxis_->setFormat(seconds <= 600 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
+    // The ticks fall between whole seconds as the window rolls: short windows label them to
+    // the millisecond, so a label never reads a second off from the line under it.
+    timeAxis_->setFormat(seconds <= 30    ? QStringLiteral("hh:mm:ss.zzz")
+                         : seconds <= 600 ? QStringLiteral("hh:mm:ss")
+                                          : QStringLiteral("hh:mm"));
     Schedule();
     Redraw();
 }

@@ -104,7 +104,14 @@ bool QtSerialLink::Write(const QByteArray& bytes) {
     if (port_.write(bytes) != bytes.size()) return false;
     // Hand the block to the driver now, so it leaves as one block and a close cannot lose it.
     PushOut();
+    Tap(LinkDirection::Sent, bytes);
     return true;
+}
+
+QByteArray QtSerialLink::ReadAll() {
+    QByteArray bytes = port_.readAll();
+    if (!bytes.isEmpty()) Tap(LinkDirection::Received, bytes);
+    return bytes;
 }
 
 long long QtSerialLink::Unsent() const {

@@ -31,7 +31,7 @@ class QtSerialLink final : public SerialLink {
     QString Settings() const override { return settings_; }
     bool Write(const QByteArray& bytes) override;
     int BytesWaiting() const override { return static_cast<int>(port_.bytesAvailable()); }
-    QByteArray ReadAll() override { return port_.readAll(); }
+    QByteArray ReadAll() override;
     void Drain() override;
     QString DeviceName() const override { return device_; }
 

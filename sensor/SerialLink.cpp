@@ -1,6 +1,8 @@
 #include "SerialLink.h"
 
+#include <QDateTime>
 #include <QTimer>
+#include <chrono>
 
 namespace tiltlink {
 
@@ -29,6 +31,36 @@ QString SettingsForBaud(const QString& baudText) {
 
 int BaudOfSettings(const QString& settings) {
     return settings.section(QLatin1Char(','), 0, 0).toInt();
+}
+
+qint64 SteadyEpochMs() {
+    using namespace std::chrono;
+    static const auto steadyStart = steady_clock::now();
+    static const qint64 epochStart = QDateTime::currentMSecsSinceEpoch();
+    return epochStart + duration_cast<milliseconds>(steady_clock::now() - steadyStart).count();
+}
+
+int SerialLink::AddTap(LinkTap tap) {
+    const int id = nextTapId_++;
+    taps_.emplace_back(id, std::move(tap));
+    return id;
+}
+
+void SerialLink::RemoveTap(int id) {
+    std::erase_if(taps_, [id](const auto& t) { return t.first == id; });
+}
+
+void SerialLink::CallTaps(LinkDirection direction, const QByteArray& bytes) {
+    const LinkBlock block{direction, bytes, SteadyEpochMs()};
+    // A copy of the list: a tap that adds or removes taps does not disturb this round.
+    const auto taps = taps_;
+    for (const auto& [id, tap] : taps) {
+        try {
+            if (tap) tap(block);
+        } catch (...) {
+            // An observer's failure must not reach the writer or reader of the link.
+        }
+    }
 }
 
 OpenResult MemorySerialLink::Open(int port) {
@@ -63,6 +95,7 @@ bool MemorySerialLink::Write(const QByteArray& bytes) {
     }
     writes_.append(bytes);
     writeSettings_.append(settings_);
+    Tap(LinkDirection::Sent, bytes);
     if (responder) {
         const QByteArray reply = responder(bytes);
         // A device pulled or a port closed before the answer arrives never delivers it.
@@ -77,6 +110,7 @@ bool MemorySerialLink::Write(const QByteArray& bytes) {
 QByteArray MemorySerialLink::ReadAll() {
     QByteArray out;
     out.swap(incoming_);
+    if (!out.isEmpty()) Tap(LinkDirection::Received, out);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace tiltlink {
 
@@ -34,6 +35,23 @@ class PortMap {
 QString SettingsForBaud(const QString& baudText);
 int BaudOfSettings(const QString& settings);
 
+// Which way a block went on a link.
+enum class LinkDirection { Sent, Received };
+
+// Milliseconds since the epoch that never go back: the wall clock read once, at the first call,
+// then advanced by the steady clock, so the gaps between blocks (and between readings on a
+// chart) stay true when the system clock is set.
+qint64 SteadyEpochMs();
+
+// One block as a tap sees it: the bytes of one accepted write or of one non-empty read, the
+// time (SteadyEpochMs) and the direction.
+struct LinkBlock {
+    LinkDirection direction = LinkDirection::Sent;
+    QByteArray bytes;
+    qint64 atMs = 0;
+};
+using LinkTap = std::function<void(const LinkBlock&)>;
+
 class SerialLink : public QObject {
     Q_OBJECT
   public:
@@ -59,10 +77,31 @@ class SerialLink : public QObject {
     // The device the last Open() tried, for messages and tooltips.
     virtual QString DeviceName() const = 0;
 
+    // Observers of the traffic (a protocol monitor). Every block a Write() accepted and every
+    // non-empty block a ReadAll() returned goes to each tap, in the order they happened, after
+    // the write or read is done and with a shared copy of the bytes: a tap sees the traffic but
+    // cannot change what is sent, what the readers get or when. A tap must return quickly; one
+    // that throws is ignored. A tap may remove itself or add others while it is called; the
+    // change applies from the next block. Returns an id for RemoveTap.
+    int AddTap(LinkTap tap);
+    void RemoveTap(int id);
+    int TapCount() const { return static_cast<int>(taps_.size()); }
+
   signals:
     void BytesArrived();
     // The device went away while open (adapter unplugged, far end closed); the link is closed.
     void Lost(const QString& reason);
+
+  protected:
+    // Implementations call this after each accepted write and each non-empty read.
+    void Tap(LinkDirection direction, const QByteArray& bytes) {
+        if (!taps_.empty()) CallTaps(direction, bytes);
+    }
+
+  private:
+    void CallTaps(LinkDirection direction, const QByteArray& bytes);
+    std::vector<std::pair<int, LinkTap>> taps_;
+    int nextTapId_ = 1;
 };
 
 // Test double: bytes the test injects arrive as received bytes; writes are recorded. The test

@@ -25,9 +25,11 @@
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "PortPanel.h"
+#include "ProtocolMonitor.h"
 #include "QtOperator.h"
 #include "QtSerialLink.h"
 #include "TemperaturePanel.h"
+#include "TrendWindow.h"
 
 namespace tiltlink::ui {
 
@@ -85,6 +87,10 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     display_->AddDisplaySink(reading_);
     AddRecordSinks(reading_, recorder_, [this](const RecordOutcome& r) { display_->Report(r); });
     display_->AddTiltCheckSink(reading_, tiltCheck_);
+    // The trend chart's data; a frame whose sum is wrong would draw a spike that is not there.
+    reading_.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
+        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, v.temperature.toDouble()});
+    });
 
     port_ = std::make_unique<PortPanel>(*layout_, link_, ports, notices);
     commands_panel_ =
@@ -121,6 +127,18 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
             l->setText(QStringLiteral(" "));
     });
     connect(layout_->Command2, &QPushButton::clicked, this, &QWidget::close);
+
+    // The tool windows, from the small menu at the end of the status line.
+    QMenu* tools = ToolsMenu();
+    const auto open = [](QWidget& w) {
+        w.show();
+        w.raise();
+        w.activateWindow();
+    };
+    tools->addAction(QStringLiteral("趋势图"), this, [this, open] { open(Trend()); })
+        ->setObjectName(QStringLiteral("TrendAction"));
+    tools->addAction(QStringLiteral("通信监视"), this, [this, open] { open(Monitor()); })
+        ->setObjectName(QStringLiteral("MonitorAction"));
 
     statusBar()->setSizeGripEnabled(false);
     ToolsMenu();  // before the window takes its size
@@ -246,6 +264,7 @@ QMenu* MainWindow::ToolsMenu() {
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
     tools_ = new QMenu(button);
+    tools_->setObjectName(QStringLiteral("ToolsMenu"));
     button->setMenu(tools_);
     statusBar()->addPermanentWidget(button);
     return tools_;
@@ -269,6 +288,22 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
     else
         Alert(QStringLiteral("证书没有保存: %1").arg(error));
     return files;
+}
+
+TrendWindow& MainWindow::Trend() {
+    if (!trendWindow_) trendWindow_ = std::make_unique<TrendWindow>(trend_, Op());
+    return *trendWindow_;
+}
+
+ProtocolMonitor& MainWindow::Monitor() {
+    if (!monitor_) {
+        monitor_ = std::make_unique<ProtocolMonitor>(Op());
+        monitor_->Watch(link_, QStringLiteral("传感器"), ProtocolMonitor::Protocol::Sensor);
+        if (factoryEdition_)
+            monitor_->Watch(chamber_.Link(), QStringLiteral("温箱"),
+                            ProtocolMonitor::Protocol::Chamber);
+    }
+    return *monitor_;
 }
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }

@@ -20,6 +20,7 @@
 #include "PrecisionFlow.h"
 #include "RunJournal.h"
 #include "TemperatureFlow.h"
+#include "TrendData.h"
 #include "UserPaths.h"
 
 class QMessageBox;
@@ -39,6 +40,8 @@ class AntennaPanel;
 class FactoryPanel;
 class QtOperator;
 class FigureWindow;
+class TrendWindow;
+class ProtocolMonitor;
 
 class MainWindow : public QMainWindow, public ChamberHost {
     Q_OBJECT
@@ -80,6 +83,11 @@ class MainWindow : public QMainWindow, public ChamberHost {
     void RefreshPortTooltip();
     // Work flows ask through this operator; by default real dialogs, in tests a script.
     void SetOperator(Operator& op) { op_ = &op; }
+    // The tool windows of the "工具" menu, made at their first use (they ask through the
+    // operator in place then). The trend data takes every reading from the start.
+    TrendWindow& Trend();
+    ProtocolMonitor& Monitor();
+    const TrendData& TrendReadings() const { return trend_; }
 
     // The host of the work flows.
     SensorConnection& Sensor() override { return sensor_; }
@@ -150,6 +158,9 @@ class MainWindow : public QMainWindow, public ChamberHost {
     QList<QPointer<FigureWindow>> figures_;
     QMessageBox* alertBox_ = nullptr;
     QMenu* tools_ = nullptr;
+    TrendData trend_;
+    std::unique_ptr<TrendWindow> trendWindow_;
+    std::unique_ptr<ProtocolMonitor> monitor_;
 };
 
 }  // namespace tiltlink::ui

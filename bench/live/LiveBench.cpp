@@ -2,7 +2,10 @@
 // sensor streaming HEX frames at each speed and baud rate. Reports frames shown / frames sent,
 // latency from a frame's last byte on the line to the updated label, CPU of the window thread
 // per 1000 frames, and CPU share of the window thread idle and during a 10 s wait.
-// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case]
+// With --tools the trend chart and the protocol monitor are open the whole time, and each case
+// also reports the readings that went into the chart's data, the chart's redraws a second and
+// the lines the monitor showed.
+// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case] [--tools]
 #include <time.h>
 
 #include <QApplication>
@@ -17,12 +20,15 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string_view>
 
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
+#include "ProtocolMonitor.h"
 #include "QtSerialLink.h"
 #include "SimBus.h"
+#include "TrendWindow.h"
 
 using namespace tiltlink;
 using Steady = std::chrono::steady_clock;
@@ -50,7 +56,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    int seconds = 10;
+    bool tools = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--tools")
+            tools = true;
+        else
+            seconds = std::atoi(argv[i]);
+    }
 
     sim::SimBus bus;
     bus.AddSensor(2, 0);
@@ -74,6 +87,14 @@ int main(int argc, char** argv) {
     auto& L = w.Layout();
     L.Command1->click();
     Pump(500);
+    if (tools) {
+        // Opened as the user opens them, beside the main window.
+        w.Trend().resize(1000, 620);
+        w.Trend().show();
+        w.Monitor().resize(1100, 520);
+        w.Monitor().show();
+        Pump(500);
+    }
 
     // Each frame shown is matched with the latest frame whose last byte left before it was
     // shown (older unmatched ones were lost); a case counts the frames whose last byte left
@@ -98,8 +119,9 @@ int main(int argc, char** argv) {
 
     std::printf(
         "| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | "
-        "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+        "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |%s\n",
+        tools ? " in chart data | chart/sent | chart redraws/s | monitor lines |" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|%s\n", tools ? "---|---|---|---|" : "");
     const char* speedButtons[] = {"Command14", "Command15", "Command16", "Command17", "Command18"};
     for (int baud : {9600, 38400}) {
         if (baud == 38400) {
@@ -109,6 +131,10 @@ int main(int argc, char** argv) {
         for (int speed = 1; speed <= 5; ++speed) {
             w.findChild<QPushButton*>(speedButtons[speed - 1])->click();
             Pump(600);
+            if (tools) w.Monitor().Flush();
+            const long long chart0 = w.TrendReadings().Added();
+            const long long redraws0 = tools ? w.Trend().Redraws() : 0;
+            const std::size_t lines0 = tools ? w.Monitor().Held() : 0;
             const auto t0 = Steady::now();
             const double cpu0 = ThreadCpu();
             QElapsedTimer t;
@@ -117,6 +143,10 @@ int main(int argc, char** argv) {
             const double cpu = ThreadCpu() - cpu0;
             const double wall = t.elapsed() / 1000.0;
             const auto t1 = Steady::now();
+            const long long chart = w.TrendReadings().Added() - chart0;
+            const long long redraws = tools ? w.Trend().Redraws() - redraws0 : 0;
+            if (tools) w.Monitor().Flush();
+            const long long lines = tools ? static_cast<long long>(w.Monitor().Held() - lines0) : 0;
             Pump(50);  // let the last frame in flight be shown
             unsigned long long sent = 0;
             long long shown = 0;
@@ -128,11 +158,20 @@ int main(int argc, char** argv) {
                     if (s >= t0 && s < t1) ++shown, lat.push_back(l);
             }
             std::printf(
-                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |\n", baud,
+                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |", baud,
                 speed, sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown,
                 sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
                 Percentile(lat, 0.5), Percentile(lat, 0.99),
                 shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0, 100.0 * cpu / wall);
+            // The chart's count is of the readings taken while the case ran (a frame in flight
+            // at either edge may fall on the other side); the monitor's of every block shown.
+            if (tools)
+                std::printf(
+                    " %lld | %.1f%% | %.1f | %lld |", chart,
+                    sent ? 100.0 * static_cast<double>(chart) / static_cast<double>(sent) : 0.0,
+                    static_cast<double>(redraws) / wall, lines);
+            std::printf("\n");
+            std::fflush(stdout);
         }
     }
 

@@ -166,6 +166,29 @@ class PortTest : public QObject {
         QVERIFY(!link.Write(block));  // closed: refused, nothing sent
     }
 
+    // The tap of the real link sees what was written and what the reader took, in order, and
+    // the bytes on the wire and in the reader are the ones it would have had without the tap.
+    void tapSeesWritesAndReads() {
+        Pty pty;
+        PortMap map;
+        map.Map(1, pty.slave);
+        QtSerialLink link(map);
+        QList<QPair<LinkDirection, QByteArray>> seen;
+        link.AddTap([&](const LinkBlock& b) { seen.append({b.direction, b.bytes}); });
+        QCOMPARE(link.Open(1), OpenResult::Ok);
+        QVERIFY(link.Write("\xAA\xAA\x05"));
+        QCOMPARE(pty.Read(3, 2000), QByteArray("\xAA\xAA\x05"));
+        QCOMPARE(::write(pty.master, "\x68\x0C", 2), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(link.BytesWaiting(), 2, 2000);
+        QCOMPARE(link.ReadAll(), QByteArray("\x68\x0C"));
+        QCOMPARE(link.ReadAll(), QByteArray());
+        link.Close();
+        QVERIFY(!link.Write("x"));
+        const QList<QPair<LinkDirection, QByteArray>> expected = {
+            {LinkDirection::Sent, "\xAA\xAA\x05"}, {LinkDirection::Received, "\x68\x0C"}};
+        QCOMPARE(seen, expected);
+    }
+
     void closeOnAStuckLineIsBoundedAndServesEvents() {
         enum Stuck { Held, Full };  // the far end holds the line (XOFF) / stops reading
         struct Case {

@@ -74,10 +74,11 @@ class MainWindowTest : public QObject {
 
     void hexFrameSinksAndTimersOfTheWindow() {
         Rig r;
-        // Display first, then the record hooks in their order, then the tilt check.
+        // Display first, then the record hooks in their order, then the tilt check, then the
+        // trend chart's data.
         QCOMPARE(r.window->Reading().SinkNames(),
                  (QStringList{"display", "orthogonal record", "continuous record", "antenna record",
-                              "tilt check"}));
+                              "tilt check", "trend"}));
         for (int n : {1, 2, 3, 4}) QVERIFY(r.window->Timer(n).Interval() > 0);
         // A timer the window does not have is an error, not another timer.
         for (int n : {0, 5, 99}) QVERIFY_THROWS_EXCEPTION(std::out_of_range, r.window->Timer(n));

@@ -1,0 +1,366 @@
+#include "FrameDecode.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <span>
+
+#include "Frames.h"
+#include "OpCodes.h"
+
+namespace tiltlink {
+
+namespace {
+
+struct CodeName {
+    std::uint8_t code;
+    const char* name;
+};
+
+constexpr CodeName Operations[] = {
+    {OpSpeed1, "速度1"},
+    {OpSpeed2, "速度2"},
+    {OpSpeed3, "速度3"},
+    {OpSpeed4, "速度4"},
+    {OpSpeed5, "速度5"},
+    {OpFilter1, "滤波1"},
+    {OpFilter2, "滤波2"},
+    {OpFilter3, "滤波3"},
+    {OpFilter4, "滤波4"},
+    {OpFilter5, "滤波5"},
+    {OpFilter6, "滤波6"},
+    {OpFilter7, "滤波7"},
+    {OpFilter8, "滤波8"},
+    {OpFilterOff, "取消滤波"},
+    {OpPowerOnDelay1s, "上电延时1秒"},
+    {OpPowerOnDelay3s, "上电延时3秒"},
+    {OpPowerOnDelay5s, "上电延时5秒"},
+    {OpPowerOnDelayOff, "取消上电延时"},
+    {OpSingleOutput, "单次输出"},
+    {OpContinuousOutput, "连续输出"},
+    {OpX0Plus, "X0+"},
+    {OpX0Minus, "X0-"},
+    {OpY0Plus, "Y0+"},
+    {OpY0Minus, "Y0-"},
+    {OpZeroX, "X角度置零"},
+    {OpZeroY, "Y角度置零"},
+    {OpFactoryZero, "恢复工厂零点"},
+    {OpXReverseOn, "设置X反向"},
+    {OpYReverseOn, "设置Y反向"},
+    {OpXReverseOff, "取消X反向"},
+    {OpYReverseOff, "取消Y反向"},
+    {OpAsciiOutput, "ASCII输出"},
+    {OpHexOutput, "HEX输出"},
+    {OpAccelOutput, "加速度输出"},
+    {OpBaud38400, "波特率38400"},
+    {OpBaud4800, "波特率4800"},
+    {OpBaud9600, "波特率9600"},
+    {OpBaud19200, "波特率19200"},
+    {OpWriteAddress, "写地址"},
+    {OpStatusQuery, "读状态"},
+    {OpCancelZero, "取消零点标定"},
+    {OpCancelOrthogonal, "取消正交补偿"},
+    {OpCancelTemperature, "取消温度补偿"},
+    {OpReadValues, "读数值"},
+    {OpWritePrecision, "写精度系数"},
+    {OpWriteOrthogonal, "写正交系数"},
+    {OpWriteTemperature, "写温度系数"},
+    {OpReadFactoryInfo, "读出厂信息"},
+    {OpWriteFactoryInfo, "写出厂信息"},
+    {OpLoopDataX, "4-20mA X数据"},
+    {OpLoop4mAX, "4-20mA X 4mA点"},
+    {OpLoop20mAX, "4-20mA X 20mA点"},
+    {OpLoopDataY, "4-20mA Y数据"},
+    {OpLoop4mAY, "4-20mA Y 4mA点"},
+    {OpLoop20mAY, "4-20mA Y 20mA点"},
+    {OpLoopRange, "4-20mA量程"},
+    {OpAntennaAdjust, "天线调整"},
+    {OpAntennaCancel, "取消天线调整"},
+};
+
+constexpr CodeName Enablings[] = {
+    {EnableBaud, "使能波特率"},
+    {EnableOutputMode, "使能输出方式"},
+    {EnableAddress, "使能写地址"},
+    {EnableXReverseOn, "使能设置X反向"},
+    {EnableYReverseOn, "使能设置Y反向"},
+    {EnableXReverseOff, "使能取消X反向"},
+    {EnableYReverseOff, "使能取消Y反向"},
+    {EnablePrecision, "使能精度标定"},
+    {EnableTemperature, "使能温度补偿"},
+    {EnableOrthogonal, "使能正交补偿"},
+    {EnableFactoryInfo, "使能出厂信息"},
+    {EnableCurrentLoop, "使能4-20mA"},
+    {EnableAntennaAdjust, "使能天线调整"},
+};
+
+// Codes whose data block carries single-precision values.
+constexpr std::uint8_t FloatBlocks[] = {OpWritePrecision, OpWriteOrthogonal, OpWriteTemperature,
+                                        OpAntennaAdjust};
+
+template <std::size_t N>
+QString Lookup(const CodeName (&table)[N], std::uint8_t code) {
+    for (const auto& c : table)
+        if (c.code == code) return QString::fromUtf8(c.name);
+    return {};
+}
+
+QString Hex2(unsigned v) {
+    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// "速度5(05)"; an unknown code as "未知代码(5A)". In the first frame of a pair the enabling
+// name is tried first, elsewhere the operation name.
+QString CodeText(std::uint8_t code, bool enablingFirst) {
+    QString name = enablingFirst ? EnablingName(code) : OperationName(code);
+    if (name.isEmpty()) name = enablingFirst ? OperationName(code) : EnablingName(code);
+    if (name.isEmpty()) name = QStringLiteral("未知代码");
+    return name + QLatin1Char('(') + Hex2(code) + QLatin1Char(')');
+}
+
+// The 16-bit sum of frame[0..n) compared with the two bytes that follow it.
+QString SumCheck(std::span<const std::uint8_t> frame, std::size_t n, bool& fault) {
+    const std::uint32_t sum = ByteSum(frame.first(n));
+    const unsigned hi = (sum >> 8) & 0xFF, lo = sum & 0xFF;
+    if (frame[n] == hi && frame[n + 1] == lo) return QStringLiteral("和校验正确");
+    fault = true;
+    return QStringLiteral("和校验错误(应为%1 %2)").arg(Hex2(hi), Hex2(lo));
+}
+
+bool Printable(std::uint8_t b) {
+    return (b >= 0x20 && b < 0x7F) || b == '\r' || b == '\n' || b == '\t';
+}
+
+// Text as shown in a line: control characters as escapes, so the line stays one line.
+QString ShownText(std::span<const std::uint8_t> bytes) {
+    QString out;
+    for (auto b : bytes) {
+        if (b == '\r')
+            out += QStringLiteral("\\r");
+        else if (b == '\n')
+            out += QStringLiteral("\\n");
+        else if (b == '\t')
+            out += QStringLiteral("\\t");
+        else
+            out += QChar(b);
+    }
+    return out;
+}
+
+QString Degrees(int hundredths) { return QString::number(hundredths / 100.0, 'f', 2); }
+
+// A frame on the sensor's input side starts 68 L 00 with L its whole length (at least 7).
+bool ReplyFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
+    return at + 3 <= b.size() && b[at] == 0x68 && b[at + 2] == 0x00 && b[at + 1] >= 7;
+}
+
+// A frame on the sensor's output side starts AA AA L with L the bytes from L to the end.
+bool CommandFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
+    return at + 3 <= b.size() && b[at] == 0xAA && b[at + 1] == 0xAA;
+}
+
+}  // namespace
+
+QString OperationName(std::uint8_t code) { return Lookup(Operations, code); }
+QString EnablingName(std::uint8_t code) { return Lookup(Enablings, code); }
+
+QString HexBytes(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        if (!out.isEmpty()) out += QLatin1Char(' ');
+        out += Hex2(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
+    const auto b = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size()));
+    DecodedBlock out;
+    QStringList parts;
+    struct Command {
+        std::uint8_t address, code;
+    };
+    std::vector<Command> commands;
+    std::size_t at = 0;
+    while (at < b.size()) {
+        if (!CommandFrameAt(b, at)) {
+            std::size_t end = at + 1;
+            while (end < b.size() && !CommandFrameAt(b, end)) ++end;
+            parts << QStringLiteral("未识别的%1字节").arg(end - at);
+            out.fault = true;
+            at = end;
+            continue;
+        }
+        const std::size_t length = b[at + 2] + 2u;
+        if (length < 7 || at + length > b.size()) {
+            parts << QStringLiteral("不完整的帧(长度字节%1,只有%2字节)")
+                         .arg(Hex2(b[at + 2]))
+                         .arg(b.size() - at);
+            out.fault = true;
+            break;
+        }
+        const auto f = b.subspan(at, length);
+        const bool firstOfPair = length == 7 && at == 0 && b.size() > 7 && CommandFrameAt(b, 7);
+        if (length == 7) {
+            commands.push_back({f[3], f[4]});
+            lastCode_ = f[4];
+            parts << QStringLiteral("命令 地址%1 %2 %3")
+                         .arg(f[3])
+                         .arg(CodeText(f[4], firstOfPair), SumCheck(f, 5, out.fault));
+        } else if (length == 8 && f[4] == OpWriteAddress) {
+            QString text =
+                QStringLiteral("地址帧 新地址%1 %2").arg(f[3]).arg(SumCheck(f, 6, out.fault));
+            if (f[3] != f[5]) {
+                text += QStringLiteral(" 两处新地址不同(%1/%2)").arg(f[3]).arg(f[5]);
+                out.fault = true;
+            }
+            parts << text;
+            lastCode_ = OpWriteAddress;
+        } else if (length >= 13) {
+            // address, code, the five guard bytes, the data, 16-bit sum and XOR of all before.
+            const std::size_t data = length - 13;
+            QString text = QStringLiteral("数据块 地址%1 %2 共%3字节 数据%4字节")
+                               .arg(f[3])
+                               .arg(CodeText(f[4], false))
+                               .arg(length)
+                               .arg(data);
+            const bool floats = std::find(std::begin(FloatBlocks), std::end(FloatBlocks), f[4]) !=
+                                std::end(FloatBlocks);
+            const auto payload = f.subspan(10, data);
+            if (floats && data % 4 == 0) {
+                text += QStringLiteral("(%1个值)").arg(data / 4);
+            } else if (!payload.empty() && std::all_of(payload.begin(), payload.end(), Printable)) {
+                text += QStringLiteral(" 内容\"%1\"").arg(ShownText(payload));
+            }
+            const bool guardOk = std::equal(WriteGuard.begin(), WriteGuard.end(), f.begin() + 5);
+            text += guardOk ? QStringLiteral(" 保护码正确") : QStringLiteral(" 保护码错误");
+            out.fault |= !guardOk;
+            const std::size_t body = length - 3;
+            const std::uint32_t sum = ByteSum(f.first(body));
+            const unsigned x = ByteXor(f.first(body));
+            const bool sumOk = f[body] == ((sum >> 8) & 0xFF) && f[body + 1] == (sum & 0xFF);
+            text += sumOk ? QStringLiteral(" 和校验%1 %2正确").arg(Hex2(sum >> 8), Hex2(sum))
+                          : QStringLiteral(" 和校验错误(应为%1 %2)").arg(Hex2(sum >> 8), Hex2(sum));
+            text += f[body + 2] == x ? QStringLiteral(" 异或%1正确").arg(Hex2(x))
+                                     : QStringLiteral(" 异或错误(应为%1)").arg(Hex2(x));
+            out.fault |= !sumOk || f[body + 2] != x;
+            parts << text;
+            lastCode_ = f[4];
+        } else {
+            parts << QStringLiteral("未知帧 长度字节%1 共%2字节").arg(Hex2(b[at + 2])).arg(length);
+            out.fault = true;
+        }
+        at += length;
+    }
+    // A pair of one address, enabling code first, reads as one command.
+    if (commands.size() == 2 && parts.size() == 2 && b.size() == 14 &&
+        commands[0].address == commands[1].address && !EnablingName(commands[0].code).isEmpty()) {
+        const auto f = b.subspan(0, 7), g = b.subspan(7, 7);
+        bool fault = false;
+        const QString s1 = SumCheck(f, 5, fault), s2 = SumCheck(g, 5, fault);
+        out.text = QStringLiteral("命令对 地址%1 %2 → %3 %4")
+                       .arg(commands[0].address)
+                       .arg(CodeText(commands[0].code, true), CodeText(commands[1].code, false),
+                            fault ? s1 + QLatin1Char('/') + s2 : s1);
+        return out;
+    }
+    if (parts.isEmpty()) return {QStringLiteral("空"), true};
+    out.text = parts.join(QStringLiteral(" | "));
+    return out;
+}
+
+DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
+    const auto b = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size()));
+    DecodedBlock out;
+    if (b.empty()) return {QStringLiteral("空"), true};
+
+    // The status reply: four bytes, each 00 or its mark; named so only after a status query
+    // or when every byte is one of the two.
+    static constexpr std::array<std::uint8_t, 4> marks = {0xAA, 0xBB, 0xCC, 0xDD};
+    static const char* const markNames[] = {"精度标定", "温度补偿", "正交补偿", "零点标定"};
+    if (b.size() == 4) {
+        bool plain = true;
+        for (int i = 0; i < 4; ++i) plain &= b[i] == 0 || b[i] == marks[i];
+        if (plain || lastCode_ == OpStatusQuery) {
+            QStringList items;
+            for (int i = 0; i < 4; ++i) {
+                const QString name = QString::fromUtf8(markNames[i]);
+                if (b[i] == marks[i])
+                    items << name + QStringLiteral("有");
+                else if (b[i] == 0)
+                    items << name + QStringLiteral("无");
+                else
+                    items << name + QStringLiteral("异常值") + Hex2(b[i]);
+            }
+            out.fault = !plain;
+            out.text = QStringLiteral("状态回复 ") + items.join(QLatin1Char(' '));
+            return out;
+        }
+    }
+
+    QStringList parts;
+    std::size_t at = 0;
+    while (at < b.size()) {
+        if (ReplyFrameAt(b, at)) {
+            const std::size_t length = b[at + 1];
+            if (at + length > b.size()) {
+                parts << QStringLiteral("不完整的帧(应为%1字节,只有%2字节)")
+                             .arg(length)
+                             .arg(b.size() - at);
+                out.fault = true;
+                break;
+            }
+            const auto f = b.subspan(at, length);
+            const QString sum = SumCheck(f, length - 2, out.fault);
+            if (length == static_cast<std::size_t>(HexFrameSize) && f[4] == HexByte4) {
+                const auto r = DecodeHexFrame(f);
+                parts << QStringLiteral("HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
+                             .arg(r->address)
+                             .arg(Degrees(r->x100), Degrees(r->y100))
+                             .arg(r->temperature)
+                             .arg(sum);
+            } else if (length == 15 && f[4] == OpReadValues) {
+                auto word = [&](std::size_t i) {
+                    return QStringLiteral("%1")
+                        .arg(static_cast<std::uint32_t>(f[i] << 24 | f[i + 1] << 16 |
+                                                        f[i + 2] << 8 | f[i + 3]),
+                             8, 16, QLatin1Char('0'))
+                        .toUpper();
+                };
+                parts << QStringLiteral("数值回复 地址%1 值1=%2 值2=%3 %4")
+                             .arg(f[3])
+                             .arg(word(5), word(9), sum);
+            } else {
+                parts << QStringLiteral("数据帧 地址%1 代码%2 共%3字节 %4")
+                             .arg(f[3])
+                             .arg(Hex2(f[4]))
+                             .arg(length)
+                             .arg(sum);
+            }
+            at += length;
+            continue;
+        }
+        std::size_t end = at;
+        const bool text = Printable(b[at]);
+        while (end < b.size() && !ReplyFrameAt(b, end) && Printable(b[end]) == text) ++end;
+        const auto run = b.subspan(at, end - at);
+        if (text) {
+            const bool factory =
+                lastCode_ == OpReadFactoryInfo && run.size() >= 2 && run.front() == '$';
+            parts << (factory ? QStringLiteral("出厂信息 \"%1\"") : QStringLiteral("文本 \"%1\""))
+                         .arg(ShownText(run));
+        } else {
+            parts << QStringLiteral("未识别的%1字节").arg(run.size());
+            out.fault = true;
+        }
+        at = end;
+    }
+    out.text = parts.join(QStringLiteral(" | "));
+    return out;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,349 @@
+// The tool windows of the main window: the protocol monitor shows what went over both ports,
+// decoded, filtered, paused, capped and saved, while the readers get what they always got; the
+// trend chart has every reading in its data and its series, reads values under its cursor and
+// between two marks, scales, pauses and exports the shown range.
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <QtTest>
+
+#include "ByteText.h"
+#include "ChamberConnection.h"
+#include "ChamberFrames.h"
+#include "EventLoopWait.h"
+#include "Form1Layout.h"
+#include "Frames.h"
+#include "LiveDisplay.h"
+#include "MainWindow.h"
+#include "OpCodes.h"
+#include "ProtocolMonitor.h"
+#include "TrendWindow.h"
+
+using namespace tiltlink;
+using tiltlink::testing::Q;
+using tiltlink::ui::MainWindow;
+using tiltlink::ui::ProtocolMonitor;
+using tiltlink::ui::TrendWindow;
+
+namespace {
+
+struct Rig {
+    explicit Rig(bool factory = true) : paths(dir.path()) {
+        window = std::make_unique<MainWindow>(factory, link, ports, clock, paths, &chamberLink);
+        window->SetOperator(op);
+        window->show();
+        window->StartUp();
+        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
+            qWarning("the address timer did not tick");
+    }
+    ui::Form1Layout& L() { return window->Layout(); }
+    void Open() {
+        if (!link.IsOpen()) L().Command1->click();
+        QVERIFY(link.IsOpen());
+        link.TakeWrites();
+    }
+    // One frame into the port; true once the HEX reader has taken it.
+    bool Feed(const QByteArray& frame) {
+        const long long before = window->Display().FramesShown();
+        link.Inject(frame);
+        return testing::WaitFor([&] { return window->Display().FramesShown() > before; }, 3000);
+    }
+    QAction* Action(const char* name) {
+        return window->ToolsMenu()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QString Save(const QString& name) { return dir.path() + QLatin1Char('/') + name; }
+    QTemporaryDir dir;
+    MemorySerialLink link, chamberLink;
+    PortMap ports;
+    WallClock clock;
+    UserPaths paths;
+    ScriptedOperator op;
+    std::unique_ptr<MainWindow> window;
+};
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where the pictures go when asked for (TILTLINK_TOOLS_PNG_DIR).
+void SavePicture(QWidget& w, const char* name) {
+    const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
+}
+
+}  // namespace
+
+class ToolWindowsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void toolsMenuOpensBothWindowsInBothEditions() {
+        for (bool factory : {false, true}) {
+            Rig r(factory);
+            const QSize layout = r.L().Window()->size();
+            QVERIFY(r.Action("TrendAction") && r.Action("MonitorAction"));
+            QCOMPARE(r.Action("TrendAction")->text(), QString("趋势图"));
+            QCOMPARE(r.Action("MonitorAction")->text(), QString("通信监视"));
+            r.Action("MonitorAction")->trigger();
+            r.Action("TrendAction")->trigger();
+            QVERIFY(r.window->Monitor().isVisible() && r.window->Trend().isVisible());
+            QCOMPARE(r.window->Monitor().windowTitle(), QString("通信监视"));
+            QCOMPARE(r.window->Trend().windowTitle(), QString("趋势图"));
+            // The menu opens from the end of the status line: the layout keeps its size and
+            // the menu's button lies below it, so it hides nothing.
+            QCOMPARE(r.L().Window()->size(), layout);
+            auto* button = r.window->findChild<QWidget*>("ToolsButton");
+            QVERIFY(button && button->mapTo(r.window.get(), QPoint(0, 0)).y() >=
+                                  r.L().Window()->geometry().bottom());
+            // Only the factory edition watches the chamber port too.
+            auto* port = r.window->Monitor().findChild<QComboBox*>("MonitorPort");
+            QCOMPARE(port->count(), factory ? 3 : 2);
+            QCOMPARE(port->isVisible(), factory);
+        }
+    }
+
+    void monitorShowsEveryBlockDecodedAndTheReadersGetTheirFrames() {
+        Rig r;
+        r.Open();
+        r.Action("MonitorAction")->trigger();
+        ProtocolMonitor& m = r.window->Monitor();
+
+        r.L().Command18->click();  // 速度5
+        QVERIFY(r.Feed(Q(BuildHexFrame(2, 123, -45, 25))));
+        // The reader got the frame as it does without a monitor.
+        QCOMPARE(r.L().Label10->text(), QString("1.23"));
+        QCOMPARE(r.L().Label11->text(), QString("-0.45"));
+        QCOMPARE(r.link.Writes(), QList<QByteArray>{Q(CommandFrame(2, OpSpeed5))});
+
+        // The chamber port: a poll and its reply.
+        QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);
+        QVERIFY(r.window->Chamber().Send(ChamberFrameAsStored(ChamberPollBody)));
+        r.chamberLink.Inject(
+            QByteArray::fromStdString(ChamberFrame("01RRD,OK,00FA,0002,0001,001E,0064")));
+        QCOMPARE(r.window->Chamber().ReadAll(), ChamberFrame("01RRD,OK,00FA,0002,0001,001E,0064"));
+
+        WAIT_VERIFY(m.Held() >= 4, 2000);  // the refresh timer shows them
+        const QStringList lines = m.ShownText();
+        QCOMPARE(lines.size(), 4);
+        auto column = [&](int line, int c) { return lines[line].split('\t').value(c); };
+        QCOMPARE(column(0, 2), QString("传感器"));
+        QCOMPARE(column(0, 3), QString("发送"));
+        QCOMPARE(column(0, 4), QString("7"));
+        QCOMPARE(column(0, 5), QString("AA AA 05 02 05 01 60"));
+        QCOMPARE(column(0, 6), QString("命令 地址2 速度5(05) 和校验正确"));
+        QCOMPARE(column(1, 3), QString("接收"));
+        QCOMPARE(column(1, 6), QString("HEX数据 地址2 X=1.23° Y=-0.45° 温度25℃ 和校验正确"));
+        QCOMPARE(column(2, 2), QString("温箱"));
+        QCOMPARE(column(2, 6), QString("温箱请求 站01 读5个寄存器 1,26,27,28,39 和校验8E正确"));
+        QVERIFY2(column(3, 6).startsWith("温箱回复 读 成功 R1=00FA(25℃)"), qPrintable(lines[3]));
+        // Time to the millisecond, and the gaps between blocks never negative.
+        QVERIFY(QTime::fromString(column(0, 0), "hh:mm:ss.zzz").isValid());
+        for (int i = 0; i < 4; ++i) QVERIFY(column(i, 1).toLongLong() >= 0);
+
+        // Filters: direction and port.
+        auto* direction = m.findChild<QComboBox*>("MonitorDirection");
+        auto* port = m.findChild<QComboBox*>("MonitorPort");
+        direction->setCurrentIndex(2);  // received only
+        QCOMPARE(m.ShownText().size(), 2);
+        port->setCurrentIndex(1);  // sensor
+        QCOMPARE(m.ShownText().size(), 1);
+        QVERIFY(m.ShownText()[0].contains("HEX数据"));
+        direction->setCurrentIndex(0);
+        port->setCurrentIndex(2);  // chamber
+        QCOMPARE(m.ShownText().size(), 2);
+        port->setCurrentIndex(0);
+
+        // Pause: blocks wait, then show in order.
+        m.findChild<QPushButton*>("MonitorPause")->click();
+        QVERIFY(m.Paused());
+        QVERIFY(r.Feed(Q(BuildHexFrame(2, 500, 0, 26))));
+        testing::Spin(3 * ProtocolMonitor::RefreshMs);
+        QCOMPARE(m.ShownText().size(), 4);
+        QCOMPARE(m.Queued(), std::size_t(1));
+        QVERIFY(m.findChild<QLabel*>("MonitorStatus")->text().contains("已暂停"));
+        QCOMPARE(r.L().Label10->text(), QString("5.00"));  // the reading went on
+        m.findChild<QPushButton*>("MonitorPause")->click();
+        QCOMPARE(m.ShownText().size(), 5);
+        QVERIFY(m.ShownText()[4].contains("X=5.00°"));
+        SavePicture(m, "monitor.png");
+
+        // Save as text: the lines shown, with a header, CR LF.
+        r.op.files.push_back(r.Save("monitor.txt"));
+        m.findChild<QPushButton*>("MonitorSave")->click();
+        const QByteArray saved = ReadFile(r.Save("monitor.txt"));
+        QVERIFY(saved.startsWith("\xEF\xBB\xBF"));
+        const QStringList savedLines =
+            QString::fromUtf8(saved.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(savedLines.size(), 6);
+        QCOMPARE(savedLines[0], QString("时间\t间隔(毫秒)\t端口\t方向\t字节数\t十六进制\t解析"));
+        QCOMPARE(savedLines.mid(1), m.ShownText());
+
+        // Clear, and a closed monitor stops looking.
+        m.findChild<QPushButton*>("MonitorClear")->click();
+        QCOMPARE(m.Held(), std::size_t(0));
+        QCOMPARE(r.link.TapCount(), 1);
+        m.close();
+        QCOMPARE(r.link.TapCount(), 0);
+        QVERIFY(r.Feed(Q(BuildHexFrame(2, 0, 0, 25))));
+        m.Flush();
+        QCOMPARE(m.Held(), std::size_t(0));
+    }
+
+    void monitorHoldsOnlyTheLastLines() {
+        ScriptedOperator op;
+        MemorySerialLink link;
+        link.Open(1);
+        ProtocolMonitor m(op);
+        m.Watch(link, "传感器", ProtocolMonitor::Protocol::Sensor);
+        m.show();
+        // Received only: the cap must also drop lines the filter hides.
+        m.findChild<QComboBox*>("MonitorDirection")->setCurrentIndex(2);
+        const int total = int(ProtocolMonitor::MaxLines) + 25;
+        for (int i = 0; i < total; ++i) {
+            link.Write(Q(CommandFrame(2, OpSpeed1)));
+            link.Inject(Q(BuildHexFrame(2, static_cast<std::int16_t>(i % 30000), 0, 20)));
+            link.ReadAll();
+            if (i % 5000 == 0) m.Flush();  // several batches, as the timer takes them
+        }
+        m.Flush();
+        QCOMPARE(m.Held(), ProtocolMonitor::MaxLines);
+        // 2 x total blocks went; the last MaxLines are held, half of them readings.
+        QCOMPARE(m.ShownText().size(), int(ProtocolMonitor::MaxLines / 2));
+        const int firstReading = total - int(ProtocolMonitor::MaxLines / 2);
+        QVERIFY2(m.ShownText().first().contains(
+                     QString("X=%1°").arg(QString::number(firstReading / 100.0, 'f', 2))),
+                 qPrintable(m.ShownText().first()));
+        m.findChild<QComboBox*>("MonitorDirection")->setCurrentIndex(0);
+        QCOMPARE(m.ShownText().size(), int(ProtocolMonitor::MaxLines));
+    }
+
+    void trendChartHasEveryReadingThroughTheRealWindow() {
+        Rig r;
+        r.Open();
+        const int n = 40;
+        for (int i = 0; i < n; ++i)
+            QVERIFY(r.Feed(Q(BuildHexFrame(2, static_cast<std::int16_t>(100 + i), -200, 25))));
+        // A frame with a wrong sum is shown as such on the window, but not drawn.
+        Bytes bad = BuildHexFrame(2, 9000, 0, 25);
+        bad[11] ^= 1;
+        QVERIFY(r.Feed(Q(bad)));
+        QCOMPARE(r.window->TrendReadings().Added(), n);
+
+        r.Action("TrendAction")->trigger();
+        TrendWindow& t = r.window->Trend();
+        t.Redraw();
+        const QLineSeries* x = t.Series(0);
+        QCOMPARE(x->count(), n);
+        for (int i = 0; i < n; ++i) QCOMPARE(x->at(i).y(), (100 + i) / 100.0);
+        QCOMPARE(t.Series(1)->at(0).y(), -2.0);
+        QCOMPARE(t.Series(2)->at(0).y(), 25.0);
+        // Autoscale holds every value.
+        QVERIFY(t.AngleAxis()->min() <= -2.0 && t.AngleAxis()->max() >= 1.39);
+        SavePicture(t, "trend.png");
+    }
+
+    void trendCursorMarksScaleWindowPauseAndExport() {
+        ScriptedOperator op;
+        TrendData data;
+        std::int64_t now = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
+        const std::int64_t start = now;
+        // 20 readings a second for two minutes: X rises 0.01° a reading, Y falls, the
+        // temperature steps up a degree every 30 s.
+        for (int i = 0; i < 2400; ++i)
+            data.Add({start + i * 50, i * 0.01, -i * 0.005, 20.0 + i / 600});
+        now = start + 2399 * 50;
+        TrendWindow t(data, op, [&] { return now; });
+        t.resize(1000, 620);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+
+        // The default window is a minute: the readings of its last minute are in the data of
+        // the chart (drawn as an envelope as wide as the plot, with the extremes kept).
+        t.Redraw();
+        QCOMPARE(t.ShownRange(), std::make_pair(now - 60'000, now));
+        const QLineSeries* x = t.Series(0);
+        QVERIFY(x->count() > 0 && x->count() <= 4 * 1000);
+        QCOMPARE(x->at(0).x(), double(now - 60'000));
+        QCOMPARE(x->at(x->count() - 1).y(), 23.99);
+
+        // Ten seconds: 200 readings, drawn one by one.
+        t.SetWindowSeconds(10);
+        QCOMPARE(x->count(), 201);
+        QCOMPARE(t.findChild<QComboBox*>("TrendWindowLength")->currentText(), QString("10秒"));
+
+        // Cursor and marks read the nearest reading.
+        t.MoveCursorTo(start + 2300 * 50 + 10);
+        QVERIFY2(t.CursorText().contains("10:01:55.000  X 23.00°  Y -11.50°  温度 23℃"),
+                 qPrintable(t.CursorText()));
+        t.Mark(start + 2300 * 50);
+        t.Mark(start + 2380 * 50 - 20);
+        QVERIFY2(t.MarksText().contains("B-A: 时间 4.000秒  X 0.80°  Y -0.40°  温度 0℃"),
+                 qPrintable(t.MarksText()));
+        SavePicture(t, "trend-marks.png");
+        t.findChild<QPushButton*>("TrendClearMarks")->click();
+        QVERIFY(!t.MarksText().contains("B-A"));
+
+        // A mouse click on the plot marks too.
+        const QPoint middle = t.View()->mapFromScene(t.View()->chart()->plotArea().center());
+        QTest::mouseClick(t.View()->viewport(), Qt::LeftButton, {}, middle);
+        QVERIFY2(t.MarksText().startsWith("A 10:01:"), qPrintable(t.MarksText()));
+
+        // Fixed scale stays; autoscale again fits the data.
+        t.SetFixedScale(-5, 5, 0, 40);
+        t.Redraw();
+        QCOMPARE(t.AngleAxis()->min(), -5.0);
+        QCOMPARE(t.TemperatureAxis()->max(), 40.0);
+        t.findChild<QCheckBox*>("TrendAutoScale")->setChecked(true);
+        QVERIFY(t.AngleAxis()->min() < -11.9 && t.AngleAxis()->max() > 23.99);
+        QVERIFY(t.AngleAxis()->max() < 40);
+
+        // Pause freezes the picture while readings go on into the data.
+        t.findChild<QPushButton*>("TrendPause")->click();
+        const auto frozen = t.ShownRange();
+        for (int i = 2400; i < 2440; ++i) data.Add({start + i * 50, i * 0.01, 0, 24});
+        now = start + 2439 * 50;
+        testing::Spin(200);
+        t.Redraw();
+        QCOMPARE(t.ShownRange(), frozen);
+        QCOMPARE(x->at(x->count() - 1).y(), 23.99);
+        t.findChild<QPushButton*>("TrendPause")->click();
+        QCOMPARE(t.ShownRange().second, now);
+        QCOMPARE(x->at(x->count() - 1).y(), 24.39);
+
+        // CSV: every reading of the shown range, with its time.
+        QTemporaryDir dir;
+        op.files.push_back(dir.path() + "/trend.csv");
+        t.findChild<QPushButton*>("TrendExportCsv")->click();
+        const QByteArray csv = ReadFile(dir.path() + "/trend.csv");
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(csv.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 201);
+        QCOMPARE(lines[0], QString("时间,X角度(°),Y角度(°),温度(℃)"));
+        QCOMPARE(lines[1], QString("2026-03-01 10:01:51.950,22.39,-11.20,23"));
+        QCOMPARE(lines.last(), QString("2026-03-01 10:02:01.950,24.39,0.00,24"));
+        QCOMPARE(lines[2], QString("2026-03-01 10:01:52.000,22.40,-11.20,23"));
+
+        // PNG of the chart.
+        op.files.push_back(dir.path() + "/trend.png");
+        t.findChild<QPushButton*>("TrendExportPng")->click();
+        const QImage png(dir.path() + "/trend.png");
+        QVERIFY(!png.isNull() && png.width() >= 640);
+        // A cancelled dialog writes nothing.
+        t.findChild<QPushButton*>("TrendExportCsv")->click();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+};
+
+QTEST_MAIN(ToolWindowsTest)
+#include "ToolWindowsTest.moc"

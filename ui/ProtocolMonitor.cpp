@@ -1,0 +1,383 @@
+#include "ProtocolMonitor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "ChamberDecode.h"
+#include "UserPaths.h"
+
+namespace tiltlink::ui {
+
+namespace {
+
+QString TimeText(qint64 atMs) {
+    return QDateTime::fromMSecsSinceEpoch(atMs).toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+QString DirectionText(LinkDirection d) {
+    return d == LinkDirection::Sent ? QStringLiteral("发送") : QStringLiteral("接收");
+}
+
+}  // namespace
+
+int MonitorModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int MonitorModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const MonitorLine& MonitorModel::Shown(int row) const {
+    const long long seq = shown_[static_cast<std::size_t>(row)];
+    return lines_[static_cast<std::size_t>(seq - lines_.front().seq)];
+}
+
+QVariant MonitorModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const MonitorLine& l = Shown(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+            case Time:
+                return TimeText(l.atMs);
+            case Gap:
+                return QString::number(l.gapMs);
+            case Port:
+                return portNames_.value(l.port);
+            case Direction:
+                return DirectionText(l.direction);
+            case Length:
+                return static_cast<int>(l.bytes.size());
+            case Hex:
+                return HexBytes(l.bytes);
+            case Decoded:
+                return l.decoded.text;
+        }
+    } else if (role == Qt::ToolTipRole && (index.column() == Hex || index.column() == Decoded)) {
+        return index.column() == Hex ? HexBytes(l.bytes) : l.decoded.text;
+    } else if (role == Qt::FontRole && (index.column() == Hex || index.column() == Time)) {
+        // Hex lines up in a fixed font; the decoded text keeps the window's font, which has
+        // every character it uses (the fixed font has no ℃).
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    } else if (role == Qt::ForegroundRole && index.column() == Decoded && l.decoded.fault) {
+        return QColor(Qt::red);
+    } else if (role == Qt::ForegroundRole && index.column() == Direction) {
+        return l.direction == LinkDirection::Sent ? QColor(0, 0, 160) : QColor(0, 110, 0);
+    } else if (role == Qt::TextAlignmentRole &&
+               (index.column() == Gap || index.column() == Length)) {
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant MonitorModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return {};
+    static const char* const titles[] = {"时间",   "间隔(毫秒)", "端口", "方向",
+                                         "字节数", "十六进制",   "解析"};
+    return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
+}
+
+bool MonitorModel::Passes(const MonitorLine& l) const {
+    if (direction_ >= 0 && static_cast<int>(l.direction) != direction_) return false;
+    return port_ < 0 || l.port == port_;
+}
+
+void MonitorModel::SetFilter(int direction, int port) {
+    beginResetModel();
+    direction_ = direction;
+    port_ = port;
+    shown_.clear();
+    for (const auto& l : lines_)
+        if (Passes(l)) shown_.push_back(l.seq);
+    endResetModel();
+}
+
+void MonitorModel::Append(std::vector<MonitorLine> lines, std::size_t cap) {
+    if (lines.empty()) return;
+    // Only the last `cap` of a large batch can stay.
+    if (lines.size() > cap) lines.erase(lines.begin(), lines.end() - static_cast<long>(cap));
+    std::size_t passing = 0;
+    for (const auto& l : lines) passing += Passes(l);
+    if (passing > 0) beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(passing) - 1);
+    for (auto& l : lines) {
+        if (Passes(l)) shown_.push_back(l.seq);
+        lines_.push_back(std::move(l));
+    }
+    if (passing > 0) endInsertRows();
+    if (lines_.size() <= cap) return;
+    const long long firstKept = lines_[lines_.size() - cap].seq;
+    std::size_t gone = 0;
+    while (gone < shown_.size() && shown_[gone] < firstKept) ++gone;
+    if (gone > 0) beginRemoveRows({}, 0, static_cast<int>(gone) - 1);
+    shown_.erase(shown_.begin(), shown_.begin() + static_cast<long>(gone));
+    lines_.erase(lines_.begin(), lines_.end() - static_cast<long>(cap));
+    if (gone > 0) endRemoveRows();
+}
+
+void MonitorModel::Clear() {
+    beginResetModel();
+    lines_.clear();
+    shown_.clear();
+    endResetModel();
+}
+
+QString MonitorModel::LineText(const MonitorLine& l) const {
+    return QStringList{TimeText(l.atMs),
+                       QString::number(l.gapMs),
+                       portNames_.value(l.port),
+                       DirectionText(l.direction),
+                       QString::number(l.bytes.size()),
+                       HexBytes(l.bytes),
+                       l.decoded.text}
+        .join(QLatin1Char('\t'));
+}
+
+ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent), op_(op) {
+    setWindowTitle(QStringLiteral("通信监视"));
+    setObjectName(QStringLiteral("ProtocolMonitor"));
+
+    direction_ = new QComboBox;
+    direction_->setObjectName(QStringLiteral("MonitorDirection"));
+    direction_->addItems(
+        {QStringLiteral("全部方向"), QStringLiteral("只看发送"), QStringLiteral("只看接收")});
+    port_ = new QComboBox;
+    port_->setObjectName(QStringLiteral("MonitorPort"));
+    port_->addItem(QStringLiteral("全部端口"));
+    port_->setVisible(false);  // shown once a second port is watched
+    pause_ = new QPushButton(QStringLiteral("暂停"));
+    pause_->setObjectName(QStringLiteral("MonitorPause"));
+    pause_->setCheckable(true);
+    auto* clear = new QPushButton(QStringLiteral("清除"));
+    clear->setObjectName(QStringLiteral("MonitorClear"));
+    auto* copy = new QPushButton(QStringLiteral("复制"));
+    copy->setObjectName(QStringLiteral("MonitorCopy"));
+    copy->setToolTip(QStringLiteral("复制选中的行;没有选中时复制显示的全部行"));
+    auto* save = new QPushButton(QStringLiteral("保存..."));
+    save->setObjectName(QStringLiteral("MonitorSave"));
+    follow_ = new QCheckBox(QStringLiteral("跟随最新"));
+    follow_->setObjectName(QStringLiteral("MonitorFollow"));
+    follow_->setChecked(true);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("MonitorStatus"));
+
+    auto* bar = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{direction_, port_, pause_, clear, copy, save, follow_})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    bar->addWidget(status_);
+
+    view_ = new QTableView;
+    view_->setObjectName(QStringLiteral("MonitorView"));
+    view_->setModel(&model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setWordWrap(false);
+    view_->setAlternatingRowColors(true);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    view_->horizontalHeader()->setHighlightSections(false);
+    const QFontMetrics mono(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics fm(view_->font());
+    const int widths[] = {
+        mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
+        fm.horizontalAdvance(QStringLiteral("间隔(毫秒)")) + 16,
+        fm.horizontalAdvance(QStringLiteral("传感器")) + 16,
+        fm.horizontalAdvance(QStringLiteral("接收")) + 16,
+        fm.horizontalAdvance(QStringLiteral("字节数")) + 16,
+        mono.horizontalAdvance(QStringLiteral("AA AA 05 02 F1 02 4C AA AA 05 02")) + 16};
+    for (int c = 0; c < MonitorModel::Decoded; ++c) view_->setColumnWidth(c, widths[c]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+    resize(1100, 520);
+
+    refresh_.setInterval(RefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &ProtocolMonitor::Flush);
+    const auto filter = [this] {
+        model_.SetFilter(direction_->currentIndex() - 1, port_->currentIndex() - 1);
+        UpdateStatus();
+    };
+    connect(direction_, &QComboBox::currentIndexChanged, this, filter);
+    connect(port_, &QComboBox::currentIndexChanged, this, filter);
+    connect(pause_, &QPushButton::toggled, this, &ProtocolMonitor::SetPaused);
+    connect(clear, &QPushButton::clicked, this, &ProtocolMonitor::Clear);
+    connect(copy, &QPushButton::clicked, this, &ProtocolMonitor::CopyToClipboard);
+    connect(save, &QPushButton::clicked, this, [this] { Save(); });
+    UpdateStatus();
+}
+
+ProtocolMonitor::~ProtocolMonitor() { Tap(false); }
+
+void ProtocolMonitor::Watch(SerialLink& link, const QString& portName, Protocol protocol) {
+    links_.emplace_back(&link);
+    tapIds_.push_back(0);
+    if (protocol == Protocol::Sensor) {
+        auto d = std::make_shared<SensorBlockDecoder>();
+        decoders_.emplace_back([d](LinkDirection dir, const QByteArray& b) {
+            return dir == LinkDirection::Sent ? d->Sent(b) : d->Received(b);
+        });
+    } else {
+        auto d = std::make_shared<ChamberBlockDecoder>();
+        decoders_.emplace_back([d](LinkDirection dir, const QByteArray& b) {
+            return dir == LinkDirection::Sent ? d->Sent(b) : d->Received(b);
+        });
+    }
+    QStringList names;
+    for (int i = 1; i < port_->count(); ++i) names << port_->itemText(i);
+    names << portName;
+    model_.SetPortNames(names);
+    port_->addItem(portName);
+    port_->setVisible(links_.size() > 1);
+    if (tapping_) {
+        tapping_ = false;
+        Tap(true);
+    }
+}
+
+void ProtocolMonitor::Tap(bool on) {
+    if (on == tapping_) return;
+    tapping_ = on;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        if (!links_[i]) continue;
+        if (tapIds_[i] != 0) links_[i]->RemoveTap(tapIds_[i]);
+        tapIds_[i] = 0;
+        if (!on) continue;
+        const int port = static_cast<int>(i);
+        // The tap only queues: decoding and drawing wait for the refresh timer.
+        tapIds_[i] = links_[i]->AddTap([this, port](const LinkBlock& b) {
+            queue_.push_back({port, b});
+            if (queue_.size() > MaxLines) {
+                queue_.pop_front();
+                ++dropped_;
+            }
+        });
+    }
+    if (on)
+        refresh_.start();
+    else
+        refresh_.stop();
+}
+
+void ProtocolMonitor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Tap(true);
+}
+
+void ProtocolMonitor::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    Flush();
+    Tap(false);
+}
+
+void ProtocolMonitor::Flush() {
+    if (paused_ || queue_.empty()) {
+        if (paused_) UpdateStatus();
+        return;
+    }
+    std::vector<MonitorLine> lines;
+    lines.reserve(queue_.size());
+    for (auto& q : queue_) {
+        MonitorLine l;
+        l.seq = nextSeq_++;
+        l.atMs = q.block.atMs;
+        l.gapMs = lastAtMs_ < 0 ? 0 : l.atMs - lastAtMs_;
+        lastAtMs_ = l.atMs;
+        l.port = q.port;
+        l.direction = q.block.direction;
+        l.bytes = q.block.bytes;
+        l.decoded = decoders_[static_cast<std::size_t>(q.port)](l.direction, l.bytes);
+        lines.push_back(std::move(l));
+    }
+    queue_.clear();
+    QScrollBar* bar = view_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    model_.Append(std::move(lines), MaxLines);
+    if (follow_->isChecked() && atEnd) view_->scrollToBottom();
+    UpdateStatus();
+}
+
+void ProtocolMonitor::SetPaused(bool paused) {
+    paused_ = paused;
+    if (pause_->isChecked() != paused) pause_->setChecked(paused);
+    pause_->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    if (!paused) Flush();
+    UpdateStatus();
+}
+
+void ProtocolMonitor::Clear() {
+    queue_.clear();
+    dropped_ = 0;
+    lastAtMs_ = -1;
+    model_.Clear();
+    UpdateStatus();
+}
+
+void ProtocolMonitor::UpdateStatus() {
+    QString text = QStringLiteral("显示%1行 / 共%2行 (最多保留%3行)")
+                       .arg(model_.rowCount())
+                       .arg(model_.Held())
+                       .arg(MaxLines);
+    if (paused_) text += QStringLiteral("  已暂停,等待显示%1块").arg(queue_.size());
+    if (dropped_ > 0) text += QStringLiteral("  暂停期间丢弃最早的%1块").arg(dropped_);
+    status_->setText(text);
+}
+
+QStringList ProtocolMonitor::ShownText() const {
+    QStringList out;
+    for (int r = 0; r < model_.rowCount(); ++r) out << model_.LineText(model_.Shown(r));
+    return out;
+}
+
+void ProtocolMonitor::CopyToClipboard() {
+    QStringList out;
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        out = ShownText();
+    } else {
+        QList<int> numbers;
+        for (const auto& i : rows) numbers << i.row();
+        std::sort(numbers.begin(), numbers.end());
+        for (int r : numbers) out << model_.LineText(model_.Shown(r));
+    }
+    QApplication::clipboard()->setText(out.join(QLatin1Char('\n')));
+}
+
+bool ProtocolMonitor::Save() {
+    const auto file =
+        op_.SaveFile(QStringLiteral("保存通信记录"), QStringLiteral("文本文件 (*.txt)"), true);
+    if (!file) return false;
+    QStringList lines;
+    QStringList titles;
+    for (int c = 0; c < MonitorModel::ColumnCount; ++c)
+        titles << model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    lines << titles.join(QLatin1Char('\t'));
+    lines << ShownText();
+    // UTF-8 with a byte-order mark, CR LF: editors and spreadsheets on Windows read it as such.
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    const QString error = CreateFileWith(*file, bytes);
+    if (!error.isEmpty()) {
+        op_.Message(QStringLiteral("通信记录没有保存: %1\n%2").arg(*file, error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tiltlink::ui

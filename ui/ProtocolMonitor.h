@@ -1,0 +1,127 @@
+// The protocol monitor (通信监视): every block sent and received on the watched ports with its
+// time, the gap to the block before, port, direction, bytes in hex and a decoded line. It taps
+// the links while it is shown (a tap only looks: timing and what the readers get stay as they
+// are); the tap only queues the block, and a timer decodes and shows the queue ten times a
+// second. It holds at most MaxLines lines; older ones go.
+#pragma once
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "FrameDecode.h"
+#include "Operator.h"
+#include "SerialLink.h"
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace tiltlink::ui {
+
+struct MonitorLine {
+    long long seq = 0;
+    qint64 atMs = 0;
+    qint64 gapMs = 0;  // since the block before it on any watched port; 0 for the first
+    int port = 0;
+    LinkDirection direction = LinkDirection::Sent;
+    QByteArray bytes;
+    DecodedBlock decoded;
+};
+
+// The lines with the direction and port filter; the view shows the lines that pass it.
+class MonitorModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Column { Time, Gap, Port, Direction, Length, Hex, Decoded, ColumnCount };
+    explicit MonitorModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    void SetPortNames(QStringList names) { portNames_ = std::move(names); }
+    // -1 for all; else the direction (0 sent, 1 received) or the port index shown.
+    void SetFilter(int direction, int port);
+    // Appends lines, then drops the oldest beyond `cap`.
+    void Append(std::vector<MonitorLine> lines, std::size_t cap);
+    void Clear();
+    std::size_t Held() const { return lines_.size(); }
+    const MonitorLine& Shown(int row) const;
+    // One line as text: the columns separated by tabs.
+    QString LineText(const MonitorLine& line) const;
+
+  private:
+    bool Passes(const MonitorLine& line) const;
+    std::deque<MonitorLine> lines_;
+    std::deque<long long> shown_;  // seq of the lines that pass the filter, in order
+    QStringList portNames_;
+    int direction_ = -1, port_ = -1;
+};
+
+class ProtocolMonitor : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr std::size_t MaxLines = 20000;
+    static constexpr int RefreshMs = 100;
+
+    explicit ProtocolMonitor(Operator& op, QWidget* parent = nullptr);
+    ~ProtocolMonitor() override;
+
+    enum class Protocol { Sensor, Chamber };
+    // Watches a link under a port name ("传感器", "温箱"); the link must outlive the monitor.
+    void Watch(SerialLink& link, const QString& portName, Protocol protocol);
+
+    // Decodes and shows what the taps queued (the timer does this on its own).
+    void Flush();
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
+    void Clear();
+    // The lines shown now (after the filter) as text, one per line.
+    QStringList ShownText() const;
+    std::size_t Held() const { return model_.Held(); }
+    std::size_t Queued() const { return queue_.size(); }
+    MonitorModel& Model() { return model_; }
+    // Writes the lines shown to a text file the operator picks; false when cancelled or failed.
+    bool Save();
+    void CopyToClipboard();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void Tap(bool on);
+    void UpdateStatus();
+
+    Operator& op_;
+    MonitorModel model_;
+    QTableView* view_ = nullptr;
+    QComboBox* direction_ = nullptr;
+    QComboBox* port_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QCheckBox* follow_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer refresh_;
+    std::vector<std::function<DecodedBlock(LinkDirection, const QByteArray&)>> decoders_;
+    std::vector<QPointer<SerialLink>> links_;
+    std::vector<int> tapIds_;
+    struct Pending {
+        int port;
+        LinkBlock block;
+    };
+    std::deque<Pending> queue_;
+    long long dropped_ = 0;  // queued blocks lost to the cap while paused
+    long long nextSeq_ = 0;
+    qint64 lastAtMs_ = -1;
+    bool paused_ = false;
+    bool tapping_ = false;
+};
+
+}  // namespace tiltlink::ui

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <stdexcept>
 
+#include "BusScanWindow.h"
 #include "CalibrationPanels.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
@@ -113,6 +114,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     connect(layout_->Command2, &QPushButton::clicked, this, &QWidget::close);
 
     statusBar()->setSizeGripEnabled(false);
+    statusBar()->addPermanentWidget(BusScanWindow::Opener(*this, *layout_, this));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);

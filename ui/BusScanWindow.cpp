@@ -318,6 +318,7 @@ void BusScanWindow::OnStart() {
     for (int i = 0; i < static_cast<int>(finds_.size()); ++i)
         SetRow(i, finds_[static_cast<std::size_t>(i)]);
     table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(ColNote, QHeaderView::Stretch);
     const auto count = [&](auto pred) { return std::count_if(finds_.begin(), finds_.end(), pred); };
     const auto conflicts = count([](const ScanFind& f) { return f.Conflict(); });
     const auto wrong = count([](const ScanFind& f) { return f.wrongRate && !f.Conflict(); });

@@ -109,9 +109,18 @@ class BusScanE2ETest : public QObject {
         // The two streaming sensors stream again, as after power-up.
         QVERIFY(rig.bus.PowerCycle(2) && rig.bus.PowerCycle(17));
         rig.Rates({4800, 9600, 19200, 38400});
+        // Half-way: the progress says where the scan is and how long it still takes.
+        QString during;
+        QTimer::singleShot(20000, rig.scan, [&] {
+            during = rig.In<QLabel>("ScanStatus")->text();
+            rig.Shot("bus-scan-running");
+        });
         QElapsedTimer wall;
         wall.start();
         start->click();
+        QVERIFY2(
+            during.startsWith(QStringLiteral("已问")) && during.contains(QStringLiteral("剩余约")),
+            qPrintable(during));
         const long long totalMs = wall.elapsed();
         const ScanOutcome& o = rig.scan->Outcome();
         QVERIFY2(!o.stopped, qPrintable(o.why));

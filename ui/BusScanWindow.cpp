@@ -114,6 +114,8 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     for (QSpinBox* s : {first_, last_, margin_})
         connect(s, &QSpinBox::valueChanged, this, &BusScanWindow::UpdateEstimate);
     start_ = Button(settings, "ScanStart", QStringLiteral("开始扫描"));
+    start_->setToolTip(
+        QStringLiteral("扫描期间主窗口暂停操作, 串口临时改用各个波特率, 结束后恢复"));
     stop_ = Button(settings, "ScanStop", QStringLiteral("停止"));
     estimate_ = new QLabel(settings);
     estimate_->setObjectName(QStringLiteral("ScanEstimate"));
@@ -142,7 +144,8 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(ColNote, QHeaderView::Stretch);
     table_->setMinimumHeight(180);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &BusScanWindow::UpdateButtons);
 
@@ -317,8 +320,6 @@ void BusScanWindow::OnStart() {
     table_->setRowCount(static_cast<int>(finds_.size()));
     for (int i = 0; i < static_cast<int>(finds_.size()); ++i)
         SetRow(i, finds_[static_cast<std::size_t>(i)]);
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setSectionResizeMode(ColNote, QHeaderView::Stretch);
     const auto count = [&](auto pred) { return std::count_if(finds_.begin(), finds_.end(), pred); };
     const auto conflicts = count([](const ScanFind& f) { return f.Conflict(); });
     const auto wrong = count([](const ScanFind& f) { return f.wrongRate && !f.Conflict(); });

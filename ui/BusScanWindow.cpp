@@ -388,6 +388,9 @@ void BusScanWindow::OnUse() {
     if (row < 0) return;
     const ScanFind& f = finds_[static_cast<std::size_t>(row)];
     layout_.Text5->setText(QString::number(f.address));
+    // The main window's address write takes the address it last talked to as the sensor's
+    // present one: from now on that is this sensor.
+    host_.Sensor().commands.SetLastAddress(f.address);
     // The rate box applies its rate to the port as soon as its text changes.
     if (f.baud != BaudOfSettings(host_.Sensor().link.Settings()))
         layout_.Combo1->setEditText(QString::number(f.baud));

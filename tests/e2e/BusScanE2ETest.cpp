@@ -199,6 +199,7 @@ class BusScanE2ETest : public QObject {
         QCOMPARE(rig.L().Text5->text(), QStringLiteral("201"));
         QCOMPARE(rig.L().Combo1->currentText(), QStringLiteral("38400"));
         QCOMPARE(rig.link->Settings(), QStringLiteral("38400,N,8,1"));
+        QVERIFY(rig.window->CommandsRef().LastAddress() == 201);  // "写地址" starts from it
         // The shared address cannot be used: which of the two would answer?
         table->selectRow(dup);
         QVERIFY(!rig.In<QPushButton>("ScanUse")->isEnabled());

@@ -6,9 +6,11 @@
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,6 +22,8 @@
 #include "Demo.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
+#include "PortSettings.h"
+#include "PortSettingsDialog.h"
 #include "QtSerialLink.h"
 
 #ifndef TILTLINK_FACTORY_EDITION
@@ -166,6 +170,9 @@ int main(int argc, char** argv) {
     }
 
     PortMap ports;
+    // The port numbers the user gave devices before (串口设置); the command line wins.
+    QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
+    ports.SetRemembered(LoadRememberedPorts(settings));
     for (const QString& m : cli.values(port)) {
         if (!ports.MapFromArgument(m)) {
             std::fprintf(stderr, "--port 的值 '%s' 无效: 应为 N=设备\n", qPrintable(m));
@@ -205,6 +212,13 @@ int main(int argc, char** argv) {
     UserPaths paths(cli.value(data));
     QtSerialLink link(ports);
     ui::MainWindow window(TILTLINK_FACTORY_EDITION, link, ports, clock, paths);
+    window.ToolsMenu()->addAction(QStringLiteral("串口设置..."), &window, [&] {
+        ui::PortSettingsDialog dialog(ports.Remembered(), &window);
+        if (dialog.exec() != QDialog::Accepted) return;
+        ports.SetRemembered(dialog.Mapping());
+        SaveRememberedPorts(settings, ports.Remembered());
+        window.RefreshPortTooltip();
+    });
     // Devices answer in real time: on a fast clock no wait is shorter than this.
     if (scale > 1.0) window.WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
     window.show();

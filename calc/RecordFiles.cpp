@@ -183,17 +183,12 @@ std::vector<SensorLine> FindSensorLines(std::string_view text) {
     return out;
 }
 
-AccelFile ReadAccelRecords(const std::string& path) {
+AccelFile ParseAccelRecords(std::string_view bytes, const std::string& path) {
     AccelFile out;
-    const FileBytes file = ReadWholeFile(path);
-    if (!file.ok) {
-        out.error = file.error;
-        return out;
-    }
     // A read may hold the sensor's own line ends, so one record can run over several lines:
     // everything up to the next record header belongs to it.
     std::vector<std::string> texts;
-    const auto lines = SplitLines(file.bytes);
+    const auto lines = SplitLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto number = RecordHeader(lines[i])) {
             out.records.push_back({*number, static_cast<int>(i + 1), {}});
@@ -213,16 +208,21 @@ AccelFile ReadAccelRecords(const std::string& path) {
     return out;
 }
 
-namespace {
-
-AngleFile ReadAngleLines(const std::string& path, bool numbered) {
-    AngleFile out;
+AccelFile ReadAccelRecords(const std::string& path) {
     const FileBytes file = ReadWholeFile(path);
     if (!file.ok) {
+        AccelFile out;
         out.error = file.error;
         return out;
     }
-    const auto lines = SplitLines(file.bytes);
+    return ParseAccelRecords(file.bytes, path);
+}
+
+namespace {
+
+AngleFile ParseAngleLines(std::string_view bytes, const std::string& path, bool numbered) {
+    AngleFile out;
+    const auto lines = SplitLines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsBlank(lines[i])) continue;
         const auto t = Tokens(lines[i]);
@@ -233,7 +233,11 @@ AngleFile ReadAngleLines(const std::string& path, bool numbered) {
             x = ParseNumber(t[base + 1]);
             y = ParseNumber(t[base + 3]);
         }
-        if (!number || !x || !y || *number != std::floor(*number)) {
+        // The running number becomes a long long below: one beyond its range (a damaged line
+        // of many digits) is not a record number, and converting it would be undefined.
+        constexpr double NumberLimit = 9223372036854775808.0;  // 2^63
+        if (!number || !x || !y || *number != std::floor(*number) ||
+            !(std::abs(*number) < NumberLimit)) {
             out.error = path + " line " + std::to_string(i + 1) + ": not " +
                         (numbered ? "an orthogonal" : "an antenna pitch") + " record line: \"" +
                         Excerpt(lines[i]) + "\"";
@@ -250,25 +254,46 @@ AngleFile ReadAngleLines(const std::string& path, bool numbered) {
     return out;
 }
 
-}  // namespace
-
-AngleFile ReadOrthoRecords(const std::string& path) { return ReadAngleLines(path, true); }
-AngleFile ReadAntennaRecords(const std::string& path) { return ReadAngleLines(path, false); }
-
-TemperatureFile ReadTemperatureRecords(const std::string& path) {
-    TemperatureFile out;
+AngleFile ReadAngleLines(const std::string& path, bool numbered) {
     const FileBytes file = ReadWholeFile(path);
     if (!file.ok) {
+        AngleFile out;
         out.error = file.error;
         return out;
     }
-    out.samples = FindSensorLines(file.bytes);
+    return ParseAngleLines(file.bytes, path, numbered);
+}
+
+}  // namespace
+
+AngleFile ParseOrthoRecords(std::string_view bytes, const std::string& name) {
+    return ParseAngleLines(bytes, name, true);
+}
+AngleFile ParseAntennaRecords(std::string_view bytes, const std::string& name) {
+    return ParseAngleLines(bytes, name, false);
+}
+AngleFile ReadOrthoRecords(const std::string& path) { return ReadAngleLines(path, true); }
+AngleFile ReadAntennaRecords(const std::string& path) { return ReadAngleLines(path, false); }
+
+TemperatureFile ParseTemperatureRecords(std::string_view bytes, const std::string& path) {
+    TemperatureFile out;
+    out.samples = FindSensorLines(bytes);
     if (out.samples.empty()) {
         out.error = path + ": no acceleration output in the file";
         return out;
     }
     out.ok = true;
     return out;
+}
+
+TemperatureFile ReadTemperatureRecords(const std::string& path) {
+    const FileBytes file = ReadWholeFile(path);
+    if (!file.ok) {
+        TemperatureFile out;
+        out.error = file.error;
+        return out;
+    }
+    return ParseTemperatureRecords(file.bytes, path);
 }
 
 }  // namespace tiltlink::calc

@@ -47,6 +47,9 @@ struct AccelFile {
     std::vector<AccelRecord> records;
 };
 AccelFile ReadAccelRecords(const std::string& path);
+// The same readers on bytes already in memory; `name` stands for the file in the messages.
+// Each Read* function reads the whole file and hands its bytes to its Parse* twin.
+AccelFile ParseAccelRecords(std::string_view bytes, const std::string& name);
 
 // One orthogonal line ("n  X  x  Y  y") or antenna line ("X  x  Y  y"; number 0).
 struct AngleRecord {
@@ -61,6 +64,8 @@ struct AngleFile {
 };
 AngleFile ReadOrthoRecords(const std::string& path);
 AngleFile ReadAntennaRecords(const std::string& path);
+AngleFile ParseOrthoRecords(std::string_view bytes, const std::string& name);
+AngleFile ParseAntennaRecords(std::string_view bytes, const std::string& name);
 
 // A temperature record file: all the acceleration-output pieces of all passes. The angle,
 // temperature and chamber pieces are not needed (each sensor line carries its own
@@ -71,5 +76,6 @@ struct TemperatureFile {
     std::vector<SensorLine> samples;
 };
 TemperatureFile ReadTemperatureRecords(const std::string& path);
+TemperatureFile ParseTemperatureRecords(std::string_view bytes, const std::string& name);
 
 }  // namespace tiltlink::calc

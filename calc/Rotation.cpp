@@ -17,6 +17,8 @@ constexpr int MinRecords = 5;
 constexpr double MinSweepDeg = 5.0;
 // Readings further than this from one plane are not one sweep about one axis.
 constexpr double MaxOffPlaneDeg = 0.1;
+// The ends of the sweep are its first and last records, give or take the readings' noise.
+constexpr double EndSlackDeg = 0.05;
 
 }  // namespace
 
@@ -74,6 +76,16 @@ Result Rotation(const std::string& path) {
         return Fail(path + ": the readings lie " + Text(offRms, 3) +
                     " deg (rms) off one pitch circle; they are not one sweep about one axis");
     const auto [lo, hi] = std::minmax_element(pitch.begin(), pitch.end());
+    // The readings cannot tell an upward sweep from a downward one: both turn the sensor about
+    // the same line. The sweep is read upwards, the first record at the lowest pitch; a sweep
+    // taken downwards gives the axis turned round (deviation 180 degrees off). The caller says
+    // so to the operator; here a sweep whose ends are not its first and last records is refused,
+    // so that "first record lowest, last record highest" is what was really read.
+    if (pitch.front() > *lo + EndSlackDeg || pitch.back() < *hi - EndSlackDeg)
+        return Fail(path +
+                    ": the first record must be one end of the sweep and the last record the "
+                    "other end; the sweep must run from one end of the pitch range to the "
+                    "other");
     const double pitchOffset = (*lo + *hi) / 2;
 
     Result r;
@@ -86,14 +98,17 @@ Result Rotation(const std::string& path) {
         ps.points.push_back({static_cast<double>(k + 1), pitch[k] - pitchOffset});
         os.points.push_back({pitch[k] - pitchOffset, off[k]});
     }
-    r.merits = {{"swept pitch range (deg)", *hi - *lo},
+    r.merits = {{"swept pitch range (deg), read upwards from the first record", *hi - *lo},
                 {"rms distance from the pitch circle (deg)", offRms},
                 {"roll during the sweep (deg)", std::asin(std::clamp(level, -1.0, 1.0)) / Deg}};
     r.figures = {{"pitch of each record", "record", "pitch (deg)", {ps}},
                  {"readings off the pitch circle", "pitch (deg)", "off the circle (deg)", {os}}};
-    r.summary = "rotation: installation deviation angle " + Text(install, 3) +
-                " deg, pitch axis elevation " + Text(elevation, 3) + " deg, pitch offset " +
-                Text(pitchOffset, 3) + " deg over a sweep of " + Text(*hi - *lo, 2) + " deg";
+    r.summary =
+        "rotation (sweep read upwards: the first record at the lowest pitch): "
+        "installation deviation angle " +
+        Text(install, 3) + " deg, pitch axis elevation " + Text(elevation, 3) +
+        " deg, pitch offset " + Text(pitchOffset, 3) + " deg over a sweep of " +
+        Text(*hi - *lo, 2) + " deg";
     return r;
 }
 

@@ -51,8 +51,12 @@ class FlowHost {
     virtual FigureGate& Figures() = 0;
     // Puts the charts of a calculation on screen; the flow then waits on Figures().
     virtual void ShowFigure(const QString& title, const calc::Result& result) = 0;
-    // A short note in the status line (file locations, reasons for the support tooltip).
-    virtual void Status(const QString& text) = 0;
+    // A short note in the status line; detail (a component's or the system's own words, for
+    // support) goes to its tooltip, so what the operator reads stays Chinese.
+    virtual void Status(const QString& text, const QString& detail) = 0;
+    // The record of what was downloaded, for the certificate; none by default.
+    virtual class CalibrationLog* Log() { return nullptr; }
+    void Status(const QString& text) { Status(text, QString()); }
 };
 
 // The common pieces of the calibration flows.

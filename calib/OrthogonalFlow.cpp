@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "Calc.h"
+#include "CalibrationLog.h"
 #include "Downloads.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
@@ -95,7 +96,7 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
                                  OrthogonalValues, &invalid);
     if (!block) {
         const QString reason = result.ok ? invalid : QString::fromStdString(result.error);
-        host_.Status(QStringLiteral("正交标定计算失败: %1").arg(reason));
+        host_.Status(QStringLiteral("正交标定计算失败,没有下载系数"), reason);
         return Fail(o, QStringLiteral("正交标定计算失败"), reason);
     }
     o.version = QStringLiteral("正交控件版本号") + QString::fromStdString(result.version);
@@ -105,8 +106,11 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     emit Shown(o);
     o.downloaded = host_.Sensor().commands.SendBytes(*block);
     // A success replaces the note an earlier failure left in the status line.
-    if (o.downloaded)
+    if (o.downloaded) {
         host_.Status(QStringLiteral("%1号地址倾角正交标定系数已下载").arg(address));
+        if (auto* log = host_.Log())
+            log->Add(address, QStringLiteral("正交标定"), result, 1, OrthogonalValues);
+    }
     host_.Figures().Open();
     host_.ShowFigure(QStringLiteral("正交标定结果"), result);
     host_.Figures().WaitUntilClosed();

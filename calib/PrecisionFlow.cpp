@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "Calc.h"
+#include "CalibrationLog.h"
 #include "Downloads.h"
 #include "OpCodes.h"
 #include "Readers.h"
@@ -53,9 +54,9 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
     if (!result.ok) {
         // The sensor is already back in HEX output: without a message the operator would
         // believe the calibration was downloaded.
-        const QString why = QStringLiteral("精度标定计算失败,没有下载系数:\n%1")
-                                .arg(QString::fromStdString(result.error));
+        const QString why = QStringLiteral("精度标定计算失败,没有下载系数,请检查记录文件");
         host_.Op().Message(why);
+        host_.Status(why, QString::fromStdString(result.error));
         return Stop(o, why);
     }
     o.version = QStringLiteral("精度控件版本号:") + QString::fromStdString(result.version);
@@ -76,6 +77,8 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         return Stop(o, why);
     }
     o.downloaded = true;
+    if (auto* log = host_.Log())
+        log->Add(address, QStringLiteral("精度标定"), result, 1, PrecisionValues);
     if (result.rows.size() < 28) return Stop(o, QStringLiteral("计算结果没有误差值"));
     o.errors = {GeneralNumber(result.rows[26]), GeneralNumber(result.rows[27])};
     emit Shown(o);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Calc.h"
+#include "CalibrationLog.h"
 #include "Downloads.h"
 #include "OpCodes.h"
 #include "Status.h"
@@ -95,6 +96,12 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
         const Plausibility p = TemperaturePlausibility(result.rows);
         o.plausibility = p.text;
         if (p.send) o.downloaded = s.commands.SendBytes(*block);
+        if (o.downloaded)
+            if (auto* log = host_.Log())
+                log->Add(
+                    address,
+                    in.mode == 0 ? QStringLiteral("温度补偿(零点)") : QStringLiteral("温度补偿"),
+                    result, 1, TemperatureValues);
         if (!o.downloaded) o.stopped = p.send ? QStringLiteral("串口未打开") : p.text;
         host_.Readers().Hex().SetEnabled(true);
         return o;
@@ -109,9 +116,8 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     // says so; the reason text stays for support.
     o.stopped = QStringLiteral("温度补偿计算失败,没有下载系数");
     if (!result.ok) {
-        host_.Op().Message(o.stopped + QStringLiteral(":\n") +
-                           QString::fromStdString(result.error));
-        host_.Status(o.stopped + QStringLiteral(": ") + QString::fromStdString(result.error));
+        host_.Op().Message(o.stopped);
+        host_.Status(o.stopped, QString::fromStdString(result.error));
     }
     return o;
 }

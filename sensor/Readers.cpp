@@ -38,6 +38,25 @@ QString HexDump(const QByteArray& bytes) {
     return out;
 }
 
+std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
+    const bool follows = !pieces_.isEmpty() && lastPiece_.elapsed() <= PieceGapMs;
+    if (read.size() == HexFrameSize || (!follows && read.size() > HexFrameSize)) {
+        pieces_.clear();
+        return read;  // a whole read as before: a frame, or a run the decoder drops
+    }
+    if (!follows) pieces_.clear();
+    pieces_ += read;
+    lastPiece_.start();
+    if (pieces_.size() < HexFrameSize) return std::nullopt;
+    const QByteArray joined = pieces_;
+    pieces_.clear();
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(joined.constData()),
+                                static_cast<std::size_t>(joined.size()));
+    const auto frame = DecodeHexFrame(span);
+    if (joined.size() != HexFrameSize || !frame || !frame->sumOk) return std::nullopt;
+    return joined;
+}
+
 std::optional<HexView> HexReader::Tick() {
     const int c = link_.BytesWaiting();
     if (c == 0) {
@@ -48,8 +67,10 @@ std::optional<HexView> HexReader::Tick() {
         pendingCount_ = c;
         return std::nullopt;
     }
-    const QByteArray bytes = link_.ReadAll();
+    const auto joined = JoinPieces(link_.ReadAll());
     pendingCount_ = 0;
+    if (!joined) return std::nullopt;
+    const QByteArray& bytes = *joined;
     const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                 static_cast<std::size_t>(bytes.size()));
     const auto reading = DecodeHexFrame(span);

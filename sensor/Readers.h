@@ -3,6 +3,7 @@
 // takes from the port comes back as a view for the window to show.
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <optional>
 
@@ -45,9 +46,20 @@ class HexReader {
     bool Idle() const { return pendingCount_ == 0 && link_.BytesWaiting() == 0; }
     int PendingCount() const { return pendingCount_; }
 
+    // Pieces of one frame that arrive at most this far apart (a USB adapter hands its bytes
+    // over in chunks, up to 16 ms apart) are taken together when they make exactly one frame
+    // with a correct sum.
+    static constexpr int PieceGapMs = 20;
+
   private:
+    // The read joined to the pieces before it, or nothing when it is a piece still waiting
+    // for the rest (or the pieces do not make a frame).
+    std::optional<QByteArray> JoinPieces(const QByteArray& read);
+
     SerialLink& link_;
     int pendingCount_ = 0;  // HexPendingCount
+    QByteArray pieces_;     // reads shorter than a frame, waiting for the rest
+    QElapsedTimer lastPiece_;
 };
 
 // Text made of received bytes: bytes below 128 are their ASCII characters; the sensor sends

@@ -19,6 +19,7 @@ RecordOutcome Recorder::StartContinuous(const QString& text14) {
     RecordOutcome r;
     r.file = paths_.Resolve(text14);
     state_.ContinuousRecordOn = false;
+    continuousFailing_ = false;
     if (UserPaths::FileNamePart(text14).trimmed().isEmpty()) {
         r.error = QStringLiteral("请在路径后写上文件名");
         return r;
@@ -42,9 +43,10 @@ int Recorder::ArmOrthoRecord() {
     return state_.OrthoFaceIndex;
 }
 
-void Recorder::ArmAntennaRecord(const QString& path) {
+bool Recorder::ArmAntennaRecord() {
+    if (state_.AntennaRecordPath.trimmed().isEmpty()) return false;
     state_.AntennaRecordPending = true;
-    state_.AntennaRecordPath = path;
+    return true;
 }
 
 void Recorder::ArmAccelRecord(const QString& path) {
@@ -65,13 +67,25 @@ std::optional<RecordOutcome> Recorder::ContinuousHook(const HexView& v) {
     auto r = Append(
         state_.ContinuousRecordPath,
         ContinuousRecordLine(v.x.toStdString(), v.y.toStdString(), v.temperature.toStdString()));
-    if (!r.ok()) state_.ContinuousRecordOn = false;
+    // Recording goes on through a failure (a full disk, a folder gone): the lines of the
+    // outage are absent, the file holds whole lines only, and the first line that can be
+    // written again goes on after the last one. The operator is told once when it starts
+    // failing and once when it writes again.
+    if (!r.ok()) {
+        if (continuousFailing_) return std::nullopt;
+        continuousFailing_ = true;
+        return r;
+    }
+    r.resumed = continuousFailing_;
+    continuousFailing_ = false;
     return r;
 }
 
 std::optional<RecordOutcome> Recorder::AntennaHook(const HexView& v) {
     if (!state_.AntennaRecordPending) return std::nullopt;
     state_.AntennaRecordPending = false;
+    if (state_.AntennaRecordPath.trimmed().isEmpty())
+        return RecordOutcome{{}, QStringLiteral("还没有俯仰数据文件,请先按\"创建文件\"")};
     return Append(state_.AntennaRecordPath,
                   AntennaRecordLine(v.x.toStdString(), v.y.toStdString()));
 }

@@ -26,8 +26,9 @@ struct RecordState {
 };
 
 struct RecordOutcome {
-    QString file;   // where the line really went (native path)
-    QString error;  // empty on success
+    QString file;          // where the line really went (native path)
+    QString error;         // empty on success
+    bool resumed = false;  // the first line written after the file could not be written
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -44,13 +45,19 @@ class Recorder {
     // Starts continuous recording into the file named by text14 (the folder is created when
     // missing, the file emptied, one empty line written). On failure recording stays off.
     RecordOutcome StartContinuous(const QString& text14);
-    void StopContinuous() { state_.ContinuousRecordOn = false; }
+    void StopContinuous() {
+        state_.ContinuousRecordOn = false;
+        continuousFailing_ = false;
+    }
 
     // One-shot records: each is armed by its button and served by the next reading.
     // ArmOrthoRecord advances the face counter first and returns it.
     int ArmOrthoRecord();
     void ResetOrthoFaces() { state_.OrthoFaceIndex = 0; }
-    void ArmAntennaRecord(const QString& path);
+    // The antenna pitch record: its file is set by "创建文件" and "初次调整"; arming without a
+    // file arms nothing and returns false, so the button can say so.
+    void SetAntennaRecordPath(const QString& path) { state_.AntennaRecordPath = path; }
+    bool ArmAntennaRecord();
     void ArmAccelRecord(const QString& path);
 
     // The hooks of a HEX frame taken, in the order orthogonal, continuous, antenna; each
@@ -72,6 +79,7 @@ class Recorder {
 
     const UserPaths& paths_;
     const DialogMemory* dialogs_;
+    bool continuousFailing_ = false;  // the last continuous line could not be written
     RecordState state_;
 };
 

@@ -16,6 +16,7 @@ bool PortMap::MapFromArgument(const QString& argument) {
 
 QString PortMap::Device(int port) const {
     if (auto it = overrides_.find(port); it != overrides_.end()) return *it;
+    if (auto it = remembered_.find(port); it != remembered_.end()) return *it;
     if (port < 1) return {};
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }

@@ -17,6 +17,9 @@ enum class OpenResult { Ok, NotFound, Busy, NoPermission, Other };
 class PortMap {
   public:
     void Map(int port, const QString& device) { overrides_[port] = device; }
+    // Port numbers the user gave devices in the port settings; the command line's come first.
+    void SetRemembered(const QMap<int, QString>& remembered) { remembered_ = remembered; }
+    const QMap<int, QString>& Remembered() const { return remembered_; }
     // Parses "N=DEVICE"; false when the text does not have that form.
     bool MapFromArgument(const QString& argument);
     QString Device(int port) const;
@@ -24,6 +27,7 @@ class PortMap {
 
   private:
     QMap<int, QString> overrides_;
+    QMap<int, QString> remembered_;
 };
 
 // The six line settings the system uses; nullopt-like empty string for any other baud text.

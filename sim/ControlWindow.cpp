@@ -32,8 +32,17 @@ constexpr StateRow StateRows[] = {
     {"stateAddress", "地址"},     {"stateBaud", "波特率"},  {"stateMode", "输出方式"},
     {"stateSpeed", "输出速度"},   {"stateFilter", "滤波"},  {"stateDelay", "上电延时"},
     {"stateZero", "零点偏移"},    {"stateReverse", "反向"}, {"stateMarks", "标定标记"},
-    {"stateProduct", "工厂信息"}, {"stateLoop", "4-20mA"},  {"stateFrames", "帧计数"},
+    {"stateProduct", "工厂信息"}, {"stateLoop", "4-20mA"},  {"stateCurrent", "输出电流"},
+    {"stateFrames", "帧计数"},
 };
+
+// The current of one output, and what drives it: the data value being calibrated or the angle.
+QString Current(const char* axis, double mA, bool drivingData) {
+    return QStringLiteral("%1 %2 mA (%3)")
+        .arg(QString::fromLatin1(axis))
+        .arg(mA, 0, 'f', 3)
+        .arg(drivingData ? QStringLiteral("数据值") : QStringLiteral("跟随角度"));
+}
 
 QString Marks(const tiltlink::sim::Marks& m) {
     QStringList parts;
@@ -68,13 +77,16 @@ QStringList StateTexts(const SensorState& s) {
                  s.reverseY ? QStringLiteral("反向") : QStringLiteral("正常")),
         Marks(s.marks),
         s.productCode.empty() ? QStringLiteral("无") : QString::fromLatin1(s.productCode.c_str()),
-        QStringLiteral("X 数据 %1 (4mA %2, 20mA %3)  Y 数据 %4 (4mA %5, 20mA %6)  量程 %7")
+        // One line per axis: on one line the row is wider than the window and gets cut.
+        QStringLiteral("X 数据 %1 (4mA %2, 20mA %3)\nY 数据 %4 (4mA %5, 20mA %6)  量程 %7")
             .arg(l.dataX)
             .arg(Point(l.point4mAX), Point(l.point20mAX))
             .arg(l.dataY)
             .arg(Point(l.point4mAY), Point(l.point20mAY),
                  l.rangeWritten ? QStringLiteral("%1/%2").arg(l.rangeX).arg(l.rangeY)
                                 : QStringLiteral("—")),
+        Current("X", s.currentXmA, l.drivingDataX) + QStringLiteral("  ") +
+            Current("Y", s.currentYmA, l.drivingDataY),
         QStringLiteral("发送 %1  接收 %2  跳过 %3")
             .arg(s.counters.framesSent)
             .arg(s.counters.framesReceived)

@@ -6,8 +6,30 @@
 
 namespace tiltlink::sim {
 
+namespace {
+
+// Gain and offset error of the two current converters (X, Y); none for seed 0.
+struct LoopConverters {
+    std::array<double, 2> gain{1.0, 1.0}, offsetmA{0.0, 0.0};
+};
+
+LoopConverters DrawLoopConverters(std::uint32_t seed) {
+    LoopConverters c;
+    if (seed == 0) return c;
+    // A stream of its own, so the angle errors of a seed stay what they were.
+    Random r(0x10a0000ull + seed);
+    for (int i = 0; i < 2; ++i) {
+        c.gain[i] = 1.0 + r.Signed(0.002, 0.015);
+        c.offsetmA[i] = r.Signed(0.02, 0.15);
+    }
+    return c;
+}
+
+}  // namespace
+
 struct SensorModel::Impl {
-    explicit Impl(std::uint32_t s) : seed(s), errors(DrawErrorSet(s)), noise(0x401Full * s + 1) {}
+    explicit Impl(std::uint32_t s)
+        : seed(s), errors(DrawErrorSet(s)), noise(0x401Full * s + 1), loop(DrawLoopConverters(s)) {}
 
     std::uint32_t seed;
     ErrorSet errors;
@@ -15,6 +37,7 @@ struct SensorModel::Impl {
     Vec3 up{0.0, 0.0, 1.0};
     double ambient = 25.0;
     StoredCoefficients stored;
+    LoopConverters loop;
 };
 
 SensorModel::SensorModel(std::uint32_t seed) : impl_(std::make_unique<Impl>(seed)) {}
@@ -153,6 +176,12 @@ std::array<std::uint32_t, 2> SensorModel::ReadValues() const {
         return static_cast<std::uint32_t>(std::clamp(std::round(v * 10000.0), 0.0, 4294967295.0));
     };
     return {scaled(s.p[precision::ReferenceTemperature]), scaled(s.p[precision::Layout])};
+}
+
+double SensorModel::LoopCurrentmA(int axis, std::uint16_t code) const {
+    const auto i = static_cast<std::size_t>(axis == 0 ? 0 : 1);
+    const double mA = impl_->loop.offsetmA[i] + impl_->loop.gain[i] * LoopmAPerCode * code;
+    return std::clamp(mA, 0.0, LoopCurrentLimitmA);
 }
 
 std::uint32_t SensorModel::Seed() const { return impl_->seed; }

@@ -27,6 +27,9 @@ struct RawSample {
     double temperatureC = 25.0;           // the sensor's own temperature reading
 };
 
+// The converter of an ideal unit, mA per code, and the most the loop driver can drive.
+inline constexpr double LoopmAPerCode = 0.0004, LoopCurrentLimitmA = 24.0;
+
 struct Marks {
     bool precision = false, temperature = false, orthogonal = false, zero = false;
 };
@@ -59,7 +62,8 @@ class SensorModel {
     Tilt Correct(const RawSample& raw) const;
 
     // The calibration (acceleration) output line for one raw reading, line end included:
-    // "$ACC,<ax>,<ay>,<az>,<t>*<xor>" CR LF, see docs/firmware-model.md (section "Correction firmware").
+    // "$ACC,<ax>,<ay>,<az>,<t>*<xor>" CR LF, see docs/firmware-model.md (section "Correction
+    // firmware").
     std::string AccelLine(const RawSample& raw) const;
 
     // Downloads by write operation code (0xFE precision, 0xFC orthogonal, 0xFD temperature,
@@ -74,6 +78,12 @@ class SensorModel {
     // The two values answered to the read-values request (unsigned, scaled by 10000): the
     // reference temperature of the precision calibration (degC) and its layout number.
     std::array<std::uint32_t, 2> ReadValues() const;
+
+    // The current output of an axis (0 X, 1 Y): what its converter drives for a code, mA.
+    // An ideal converter gives 4 mA at NominalCode4mA and 20 mA at NominalCode20mA; each unit
+    // has its own gain and offset error, which the 4-20 mA calibration takes out. The loop
+    // driver holds the current between 0 and LoopCurrentLimitmA.
+    double LoopCurrentmA(int axis, std::uint16_t code) const;
 
     // For tests and the accuracy bench: the unit's true errors and the stored coefficients.
     std::uint32_t Seed() const;

@@ -71,6 +71,18 @@ constexpr auto SampleInterval = std::chrono::microseconds(static_cast<int>(1e6 /
 
 }  // namespace
 
+std::uint16_t LoopCode(const CurrentLoopState& l, int axis, double angleDeg) {
+    const bool x = axis == 0;
+    if (x ? l.drivingDataX : l.drivingDataY) return x ? l.dataX : l.dataY;
+    const double code4 = (x ? l.point4mAX : l.point4mAY).value_or(NominalCode4mA);
+    const double code20 = (x ? l.point20mAX : l.point20mAY).value_or(NominalCode20mA);
+    const int range = l.rangeWritten ? (x ? l.rangeX : l.rangeY) : FactoryRangeDeg;
+    double t = 0.5;
+    if (range > 0 && std::isfinite(angleDeg))
+        t = std::clamp((angleDeg + range) / (2.0 * range), 0.0, 1.0);
+    return static_cast<std::uint16_t>(std::lround(code4 + (code20 - code4) * t));
+}
+
 const char* OutputModeName(OutputMode mode) {
     switch (mode) {
         case OutputMode::Hex:
@@ -160,6 +172,8 @@ SensorState SimSensor::State() const {
     s.reverseY = reverseY_;
     s.productCode = productCode_;
     s.currentLoop = loop_;
+    s.currentXmA = LoopCurrentmA(0);
+    s.currentYmA = LoopCurrentmA(1);
     s.marks = model_.GetMarks();
     s.tilt = model_.GetTilt();
     s.ambientC = model_.AmbientTemperature();
@@ -201,6 +215,11 @@ Reading SimSensor::CurrentReading() const {
     r.temperatureC = raw.temperatureC;
     r.raw = raw;
     return r;
+}
+
+double SimSensor::LoopCurrentmA(int axis) const {
+    const Reading r = CurrentReading();
+    return model_.LoopCurrentmA(axis, LoopCode(loop_, axis, axis == 0 ? r.xDeg : r.yDeg));
 }
 
 std::string SimSensor::AsciiLine(std::uint8_t address, const Reading& r) {
@@ -425,12 +444,14 @@ bool SimSensor::OnBlock(std::uint8_t enable, std::uint8_t op,
     }
     if (enable == EnableCurrentLoop && payload.size() == 2) {
         const auto value = static_cast<std::uint16_t>(payload[0] << 8 | payload[1]);
-        if (op == OpLoopDataX) return loop_.dataX = value, true;
-        if (op == OpLoopDataY) return loop_.dataY = value, true;
+        if (op == OpLoopDataX) return loop_.dataX = value, loop_.drivingDataX = true, true;
+        if (op == OpLoopDataY) return loop_.dataY = value, loop_.drivingDataY = true, true;
         if (op == OpLoopRange) {
             loop_.rangeX = payload[0];
             loop_.rangeY = payload[1];
             loop_.rangeWritten = true;
+            // The last step of the procedure: both outputs follow their angles from now on.
+            loop_.drivingDataX = loop_.drivingDataY = false;
             return true;
         }
     }

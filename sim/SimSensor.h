@@ -37,7 +37,20 @@ struct CurrentLoopState {
     std::optional<std::uint16_t> point4mAX, point20mAX, point4mAY, point20mAY;
     std::uint8_t rangeX = 0, rangeY = 0;
     bool rangeWritten = false;
+    // An axis drives its data value from the moment one arrives (the operator is finding the
+    // 4 mA and 20 mA codes) until the ranges are written; otherwise it follows its angle.
+    bool drivingDataX = false, drivingDataY = false;
 };
+
+// What a unit that was never calibrated uses: the codes an ideal converter needs for 4 and
+// 20 mA, and the angle range the factory sets.
+inline constexpr std::uint16_t NominalCode4mA = 10000, NominalCode20mA = 50000;
+inline constexpr int FactoryRangeDeg = 15;
+
+// The converter code an axis (0 X, 1 Y) puts out for its reported angle: the data value
+// while it is driven, else code4 + (code20 - code4) * (angle + R) / (2R) held between the two
+// codes, R the axis' range (0: the middle of the two codes).
+std::uint16_t LoopCode(const CurrentLoopState& loop, int axis, double angleDeg);
 
 struct SensorCounters {
     std::uint64_t framesReceived = 0;   // valid frames addressed to this sensor
@@ -64,6 +77,8 @@ struct SensorState {
     bool reverseX = false, reverseY = false;
     std::string productCode;
     CurrentLoopState currentLoop;
+    // The current each output drives now (mA), from its code through the unit's converter.
+    double currentXmA = 0.0, currentYmA = 0.0;
     Marks marks;
     Tilt tilt;  // the true tilt
     double ambientC = 25.0;
@@ -106,6 +121,8 @@ class SimSensor {
     SensorState State() const;
     // The current reading as the sensor would send it now (also used by OpZeroX/Y).
     Reading CurrentReading() const;
+    // The current an output (0 X, 1 Y) drives now, mA.
+    double LoopCurrentmA(int axis) const;
 
     SensorModel& Model() { return model_; }
     const SensorModel& Model() const { return model_; }

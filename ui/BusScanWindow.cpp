@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -60,18 +61,19 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-// Closing the main window ends a scan under way, so the program can end.
-class CloseWatcher : public QObject {
+// Owns the scan window for the main window (a top-level window of its own, so greying the
+// main window leaves it usable). Closing the main window ends a scan under way, so the
+// program can end.
+class WindowHolder : public QObject {
   public:
-    CloseWatcher(QObject* parent, std::function<void()> onClose)
-        : QObject(parent), onClose_(std::move(onClose)) {}
+    explicit WindowHolder(QWidget* mainWindow) : QObject(mainWindow) {
+        mainWindow->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close) onClose_();
+        if (event->type() == QEvent::Close && window) window->Flow().Stop();
         return false;
     }
-
-  private:
-    std::function<void()> onClose_;
+    std::unique_ptr<BusScanWindow> window;
 };
 
 }  // namespace
@@ -202,24 +204,17 @@ BusScanWindow::~BusScanWindow() {
     if (paused_) paused_->setEnabled(true);
 }
 
-QToolButton* BusScanWindow::Opener(FlowHost& host, Form1Layout& layout, QWidget* mainWindow) {
-    auto* button = new QToolButton(mainWindow);
-    button->setObjectName(QStringLiteral("BusScanOpener"));
-    button->setText(QStringLiteral("总线扫描"));
-    button->setToolTip(QStringLiteral("查找总线上所有传感器的地址和波特率"));
-    button->setAutoRaise(true);
-    auto window = std::make_shared<std::unique_ptr<BusScanWindow>>();
-    mainWindow->installEventFilter(new CloseWatcher(button, [window] {
-        if (*window) (*window)->Flow().Stop();
-    }));
-    connect(button, &QToolButton::clicked, button, [=, &host, &layout] {
-        if (!*window) *window = std::make_unique<BusScanWindow>(host, layout, mainWindow);
-        (*window)->show();
-        (*window)->raise();
-        (*window)->activateWindow();
-    });
-    connect(button, &QObject::destroyed, [window] { window->reset(); });
-    return button;
+std::function<void()> BusScanWindow::Opener(FlowHost& host, Form1Layout& layout,
+                                            QWidget* mainWindow) {
+    auto* holder = new WindowHolder(mainWindow);
+    return [holder = QPointer<WindowHolder>(holder), &host, &layout, mainWindow] {
+        if (!holder) return;
+        if (!holder->window)
+            holder->window = std::make_unique<BusScanWindow>(host, layout, mainWindow);
+        holder->window->show();
+        holder->window->raise();
+        holder->window->activateWindow();
+    };
 }
 
 void BusScanWindow::closeEvent(QCloseEvent* event) {

@@ -5,8 +5,8 @@
 // binds controls to it. While a scan runs the main window is paused (greyed), because the
 // port leaves its rate meanwhile.
 #pragma once
-#include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,9 +38,9 @@ class BusScanWindow : public QWidget {
     // The plan as the controls say.
     ScanPlan Plan() const;
 
-    // The opener: a small button that shows the window (made at the first press), for the
-    // main window's status line. The window lives as long as the button.
-    static QToolButton* Opener(FlowHost& host, Form1Layout& layout, QWidget* mainWindow);
+    // What the main window's "总线扫描" entry calls: shows the window, made at the first
+    // call. The window lives as long as the main window; closing the main window stops a scan.
+    static std::function<void()> Opener(FlowHost& host, Form1Layout& layout, QWidget* mainWindow);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

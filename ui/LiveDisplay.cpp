@@ -16,6 +16,7 @@ static void SetText(QLabel* label, const QString& text) {
 }
 
 void LiveDisplay::Report(const RecordOutcome& r) {
+    if (r.resumed) notices_.status(QStringLiteral("记录已恢复写入: %1").arg(r.file));
     if (r.ok()) return;
     notices_.alert(QStringLiteral("记录没有写入: %1\n%2")
                        .arg(r.file.isEmpty() ? QStringLiteral("(没有文件)") : r.file, r.error));

@@ -5,16 +5,23 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTabWidget>
+#include <QToolButton>
 #include <stdexcept>
 
+#include "AntennaPanel.h"
 #include "BusScanWindow.h"
 #include "CalibrationPanels.h"
+#include "Certificate.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
+#include "CurrentLoopPanel.h"
+#include "FactoryPanel.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
@@ -90,6 +97,9 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                                                        tiltCheck_, [this] { CloseFigures(); });
     chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices);
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
+    currentLoop_panel_ = std::make_unique<CurrentLoopPanel>(*layout_, currentLoop_);
+    antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);
+    factory_panel_ = std::make_unique<FactoryPanel>(*layout_, factory_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.
@@ -114,7 +124,18 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     connect(layout_->Command2, &QPushButton::clicked, this, &QWidget::close);
 
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->addPermanentWidget(BusScanWindow::Opener(*this, *layout_, this));
+    ToolsMenu();  // before the window takes its size
+    ToolsMenu()->addAction(QStringLiteral("总线扫描"), this,
+                           BusScanWindow::Opener(*this, *layout_, this));
+    if (factoryEdition_) {
+        ToolsMenu()->addAction(QStringLiteral("生成证书"), this, [this] { MakeCertificate(); });
+        QAction* automatic = ToolsMenu()->addAction(QStringLiteral("标定成功后自动生成证书"));
+        automatic->setCheckable(true);
+        connect(automatic, &QAction::toggled, this, [this](bool on) { autoCertificate_ = on; });
+        log_.added = [this](std::uint8_t) {
+            if (autoCertificate_) MakeCertificate();
+        };
+    }
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
@@ -220,7 +241,45 @@ QList<FigureWindow*> MainWindow::FigureWindows() const {
     return out;
 }
 
+QMenu* MainWindow::ToolsMenu() {
+    if (tools_) return tools_;
+    auto* button = new QToolButton(statusBar());
+    button->setObjectName(QStringLiteral("ToolsButton"));
+    button->setText(QStringLiteral("工具"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    tools_ = new QMenu(button);
+    button->setMenu(tools_);
+    statusBar()->addPermanentWidget(button);
+    return tools_;
+}
+
+void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
+
+std::optional<QStringList> MainWindow::MakeCertificate() {
+    CertificateInfo info;
+    info.address = address_.Address();
+    info.productCode = factory_.ChanPin_XX();
+    info.station = QSysInfo::machineHostName();
+    info.at = QDateTime::currentDateTime();
+    // The day's calibrations of this sensor.
+    for (const CalibrationEntry& e : log_.Entries(info.address))
+        if (e.at.date() == info.at.date()) info.entries.append(e);
+    QString error;
+    const auto files = ui::MakeCertificate(paths_.DataRoot(), info, &error);
+    if (files)
+        ShowStatus(QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(files->first())));
+    else
+        Alert(QStringLiteral("证书没有保存: %1").arg(error));
+    return files;
+}
+
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+
+void MainWindow::Status(const QString& text, const QString& detail) {
+    ShowStatus(text);
+    statusBar()->setToolTip(detail);
+}
 
 QString MainWindow::StatusText() const { return statusBar()->currentMessage(); }
 

@@ -8,9 +8,13 @@
 #include <map>
 #include <memory>
 
+#include "AntennaFlow.h"
+#include "CalibrationLog.h"
 #include "ChamberHost.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
+#include "CurrentLoopFlow.h"
+#include "FactoryInfoFlow.h"
 #include "HexFeed.h"
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
@@ -19,6 +23,7 @@
 #include "UserPaths.h"
 
 class QMessageBox;
+class QMenu;
 
 namespace tiltlink::ui {
 
@@ -29,6 +34,9 @@ class CommandPanel;
 class CalibrationPanels;
 class ChamberPanel;
 class TemperaturePanel;
+class CurrentLoopPanel;
+class AntennaPanel;
+class FactoryPanel;
 class QtOperator;
 class FigureWindow;
 
@@ -60,9 +68,16 @@ class MainWindow : public QMainWindow, public ChamberHost {
     OrthogonalFlow& Orthogonal() { return orthogonal_; }
     TemperatureFlow& Temperature() { return temperature_; }
     ChamberRun& Run() { return run_; }
+    CurrentLoopFlow& CurrentLoop() { return currentLoop_; }
+    AntennaFlow& Antenna() { return antenna_; }
     TemperaturePanel& TemperatureControls() { return *temperature_panel_; }
     // The figure windows open now (tests read and close them).
     QList<FigureWindow*> FigureWindows() const;
+    // The small "工具" menu at the right end of the status line (it hides nothing of the
+    // window): further windows add their entries here.
+    QMenu* ToolsMenu();
+    // The port number's tooltip again, after the port settings changed.
+    void RefreshPortTooltip();
     // Work flows ask through this operator; by default real dialogs, in tests a script.
     void SetOperator(Operator& op) { op_ = &op; }
 
@@ -75,7 +90,10 @@ class MainWindow : public QMainWindow, public ChamberHost {
     DialogMemory& Dialogs() override { return dialogs_; }
     FigureGate& Figures() override { return figureGate_; }
     void ShowFigure(const QString& title, const calc::Result& result) override;
-    void Status(const QString& text) override { ShowStatus(text); }
+    void Status(const QString& text, const QString& detail) override;
+    CalibrationLog* Log() override { return &log_; }
+    // The certificate of the sensor at the current address (生成证书); the files, or nothing.
+    std::optional<QStringList> MakeCertificate();
     ChamberConnection& Chamber() override { return chamber_; }
     void Alert(const QString& text) override;
 
@@ -114,15 +132,24 @@ class MainWindow : public QMainWindow, public ChamberHost {
     ChamberProgrammeFlow programme_;
     ChamberRun run_;
     RunJournal journal_;
+    CalibrationLog log_;
+    bool autoCertificate_ = false;
+    CurrentLoopFlow currentLoop_{*this};
+    AntennaFlow antenna_{*this};
+    FactoryInfoFlow factory_{*this};
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;
     std::unique_ptr<ChamberPanel> chamber_panel_;
     std::unique_ptr<TemperaturePanel> temperature_panel_;
+    std::unique_ptr<CurrentLoopPanel> currentLoop_panel_;
+    std::unique_ptr<AntennaPanel> antenna_panel_;
+    std::unique_ptr<FactoryPanel> factory_panel_;
     std::unique_ptr<QtOperator> dialogs_box_;
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;
     QMessageBox* alertBox_ = nullptr;
+    QMenu* tools_ = nullptr;
 };
 
 }  // namespace tiltlink::ui

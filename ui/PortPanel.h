@@ -25,12 +25,13 @@ class PortPanel : public QObject {
     void OnCommand1();
     void OnText1Changed();
     void OnCombo1Changed(const QString& text);
+    // The device the port number stands for, in the tooltip of Text1.
+    void UpdateTooltip();
 
   private:
     void ShowClosed();
     void ShowOpen();
     void ShowFailure(OpenResult r);
-    void UpdateTooltip();
     void OnLost(const QString& reason);
 
     Form1Layout& ui_;

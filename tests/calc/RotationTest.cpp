@@ -62,7 +62,9 @@ TEST(Rotation, FindsTheKnownPitchAxis) {
          {-0.3, -120.0, -0.8, -0.5},
          Pitches(-20, 20, 2.5),
          {-0.3, -120.0, -0.8, 0}},
-        // Taken from the top down, the pitch grows the other way: the axis turns round.
+        // The readings cannot show the direction: a sweep taken from the top down is read
+        // upwards, as the sweep of an antenna installed the other way round. The operator is
+        // told which way the sweep was read before anything is downloaded.
         {"downwards sweep", {0.4, 37.0, 1.3, 0.2}, Pitches(20, -20, -2.5), {-0.4, -143.0, -1.3, 0}},
     };
     ScratchDir dir;
@@ -77,6 +79,36 @@ TEST(Rotation, FindsTheKnownPitchAxis) {
         EXPECT_NEAR(r.rows[1], c.expect.install, 0.02) << c.name;
         EXPECT_NEAR(r.rows[2], c.expect.pitchOffset, 0.01) << c.name;
     }
+}
+
+// The angle difference folded into (-180, 180].
+double Turn(double a, double b) { return std::remainder(a - b, 360.0); }
+
+TEST(Rotation, RecoversTheDeviationAllRoundTheCircle) {
+    // A +-20 degree sweep every 2.5 degrees, the deviation every 15 degrees of the circle
+    // (both signs of 180 included), with a small cross level and axis elevation: the
+    // deviation within 0.05 degree from readings of 0.01 degree.
+    ScratchDir dir;
+    double worst = 0.0;
+    for (double install = -180.0; install <= 180.0; install += 15.0) {
+        for (double roll : {-0.5, 0.3}) {
+            const Axis axis{0.25, install, 0.7, roll};
+            const Result r = Rotation(dir.Write("p.txt", SweepFile(axis, Pitches(-20, 20, 2.5))));
+            ASSERT_TRUE(r.ok) << install << " " << roll << ": " << r.error;
+            worst = std::max(worst, std::abs(Turn(r.rows[1], install)));
+            EXPECT_NEAR(Turn(r.rows[1], install), 0.0, 0.05) << install << " roll " << roll;
+            EXPECT_NEAR(r.rows[2], axis.pitchOffset, 0.01) << install << " roll " << roll;
+        }
+    }
+    RecordProperty("worst_deviation_error_deg", std::to_string(worst));
+}
+
+TEST(Rotation, SaysWhichWayTheSweepWasRead) {
+    ScratchDir dir;
+    const Result r =
+        Rotation(dir.Write("p.txt", SweepFile({0.0, 20.0, 0.0, 0.0}, Pitches(-20, 20, 5))));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.summary.find("sweep read upwards"), std::string::npos) << r.summary;
 }
 
 TEST(Rotation, FirmwareWithTheResultReportsThePitch) {
@@ -109,6 +141,15 @@ TEST(Rotation, RefusesWhatIsNotOneSweep) {
     } cases[] = {
         {"four records", SweepFile(axis, Pitches(-15, 15, 10)), "at least 5"},
         {"out and back", SweepFile(axis, outAndBack), "from one end of the pitch range"},
+        // Starting in the middle and running past the start: the first record is no end.
+        {"starts inside the sweep",
+         SweepFile(axis,
+                   [] {
+                       std::vector<double> p{0.0, -5.0, -10.0};
+                       for (double q : Pitches(-15, 20, 5)) p.push_back(q);
+                       return p;
+                   }()),
+         "the first record must be one end of the sweep"},
         {"not on one circle", scattered, "off one pitch circle"},
         {"beyond the sweep",
          SweepFile(axis, Pitches(-20, 20, 5)) + AntennaRecordLine("80.00", "0.00"), "not a pose"},

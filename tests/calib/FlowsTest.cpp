@@ -327,7 +327,8 @@ class FlowsTest : public QObject {
         h.dialogs.Remember(CommonDialog::Orthogonal, h.File("o.txt"));
         h.recorder.ArmOrthoRecord();
         QVERIFY(h.recorder.StartContinuous(h.File("c.txt")).ok());
-        h.recorder.ArmAntennaRecord(h.File("a.txt"));
+        h.recorder.SetAntennaRecordPath(h.File("a.txt"));
+        QVERIFY(h.recorder.ArmAntennaRecord());
         h.link.Inject(Q(BuildHexFrame(2, 123, -50, 25)));
         QVERIFY(QTest::qWaitFor([&] { return h.records.size() == 3; }, 2000));
         QStringList order;

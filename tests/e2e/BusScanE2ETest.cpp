@@ -9,10 +9,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "BusScanWindow.h"
@@ -35,8 +37,11 @@ struct Rig : testing::SimWindowRig {
              bus.AddSensor(200, 0, SensorSetup{.baud = 38400, .continuous = false});
         window->SetOperator(op);
         L().Command1->click();
-        opener = window->findChild<QToolButton*>("BusScanOpener");
-        if (opener) opener->click();
+        // The entry of the tools menu at the right of the status line.
+        if (auto* tools = window->findChild<QToolButton*>("ToolsButton"))
+            for (QAction* a : tools->menu()->actions())
+                if (a->text() == QStringLiteral("总线扫描")) opener = a;
+        if (opener) opener->trigger();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<ui::BusScanWindow*>(w)) scan = s;
     }
@@ -64,7 +69,7 @@ struct Rig : testing::SimWindowRig {
 
     bool ok = false;
     ScriptedOperator op;
-    QToolButton* opener = nullptr;
+    QAction* opener = nullptr;
     ui::BusScanWindow* scan = nullptr;
 };
 

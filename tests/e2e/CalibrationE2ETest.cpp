@@ -37,18 +37,6 @@ struct Rig : testing::SimWindowRig {
             qWarning("the address timer did not tick");
         L().Command1->click();
     }
-    void Pose(const sim::Vec3& up) {
-        bus.WithSensor(2, [&](SimSensor& s) { s.Model().SetPose(up); });
-    }
-    // The sensor's output at a pose without noise: what the firmware makes of the true input.
-    sim::Tilt Output(const sim::Vec3& up) {
-        sim::Tilt t;
-        bus.WithSensor(2, [&](SimSensor& s) {
-            s.Model().SetPose(up);
-            t = s.Model().Correct(s.Model().ExpectedSample());
-        });
-        return t;
-    }
     // Presses the close-figure button (index 0 or 1) as soon as a figure is up, or with index
     // -1 closes the figure by its own close box; the flow waits for either.
     void CloseFigureWhenShown(int index, QString* title) {

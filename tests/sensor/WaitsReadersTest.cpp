@@ -23,6 +23,42 @@ static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_P
 class WaitsReadersTest : public QObject {
     Q_OBJECT
   private slots:
+    void framePiecesArrivingCloseTogetherAreOneFrame_data() {
+        QTest::addColumn<QList<int>>("cuts");  // sizes of the pieces, in order
+        QTest::addColumn<int>("gapMs");        // wall time between the pieces
+        QTest::addColumn<bool>("goodSum");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("8 + 4, 10 ms apart") << QList<int>{8, 4} << 10 << true << true;
+        QTest::newRow("4 + 4 + 4") << QList<int>{4, 4, 4} << 8 << true << true;
+        QTest::newRow("pieces too far apart") << QList<int>{8, 4} << 45 << true << false;
+        QTest::newRow("pieces with a wrong sum") << QList<int>{6, 6} << 10 << false << false;
+        QTest::newRow("whole frame with a wrong sum") << QList<int>{12} << 0 << false << true;
+    }
+    void framePiecesArrivingCloseTogetherAreOneFrame() {
+        QFETCH(QList<int>, cuts);
+        QFETCH(int, gapMs);
+        QFETCH(bool, goodSum);
+        QFETCH(bool, taken);
+        MemorySerialLink link;
+        link.Open(1);
+        HexReader reader(link);
+        QByteArray frame = Q(BuildHexFrame(2, 123, -50, 25));
+        if (!goodSum) frame[11] = static_cast<char>(frame[11] ^ 0x01);
+        int at = 0, frames = 0;
+        for (int n : cuts) {
+            link.Inject(frame.mid(at, n));
+            at += n;
+            // The reader takes what has come once the count held for a tick.
+            for (int t = 0; t < 3; ++t)
+                if (reader.Tick()) ++frames;
+            if (at < frame.size()) QTest::qWait(gapMs);
+        }
+        QCOMPARE(frames, taken ? 1 : 0);
+        // Two frames that truly run together are still not taken.
+        link.Inject(frame + frame);
+        for (int t = 0; t < 3; ++t) QVERIFY(!reader.Tick());
+    }
+
     void aTextFloodShowsOnlyTheLastPart() {
         MemorySerialLink link;
         link.Open(1);
@@ -219,14 +255,26 @@ class WaitsReadersTest : public QObject {
             p.readAll(),
             QByteArray("X             1.23          Y             -0.50\r\n"));  // one line only
 
-        // The file becomes unwritable: recording stops, reports once, keeps what was written.
+        // The file becomes unwritable: recording goes on, the failure is reported once, and
+        // the first line that can be written again says so and goes on in the file.
         QFile::remove(real);
         QDir().mkpath(real);  // a folder where the file was
         const auto outs = rec.OnHexFrame(v);
         QCOMPARE(outs.size(), 1);
         QVERIFY(!outs[0].ok());
-        QVERIFY(!rec.State().ContinuousRecordOn);
-        QVERIFY(rec.OnHexFrame(v).isEmpty());
+        QVERIFY(rec.State().ContinuousRecordOn);
+        QVERIFY(rec.OnHexFrame(v).isEmpty());  // told once, not at every frame
+        QVERIFY(QDir().rmdir(real));           // the cause is gone
+        const auto back = rec.OnHexFrame(v);
+        QCOMPARE(back.size(), 1);
+        QVERIFY(back[0].ok() && back[0].resumed);
+        QVERIFY(!rec.OnHexFrame(v)[0].resumed);
+        QFile again(real);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            again.readAll(),
+            QByteArray("1.23          -0.50         25\r\n1.23          -0.50         25\r\n"));
+        rec.StopContinuous();
 
         // Restarting on an existing file empties it and leaves one empty line.
         const QString other = dir.path() + "/b.txt";

@@ -535,6 +535,73 @@ TEST_F(Firmware, CurrentLoopValuesAndPoints) {
     EXPECT_TRUE(Take().empty());  // none of these answer
 }
 
+// The current outputs: a data value drives its code until the ranges are written, then each
+// output follows its angle between its 4 mA and 20 mA codes.
+TEST_F(Firmware, CurrentOutputsFollowTheDataValueThenTheAngle) {
+    Quiet();
+    auto data = [&](std::uint8_t op, std::uint16_t v) {
+        Send(BuildDownloadBlock(
+            2, EnableCurrentLoop, op,
+            Bytes{static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v & 0xFF)}));
+    };
+    auto tilt = [&](double x, double y) {
+        sensor.Model().SetTilt({x, y});
+        Advance(30ms);
+    };
+    // A unit never calibrated follows its angle with the nominal codes over +-15 degrees.
+    tilt(7.5, -15.0);
+    EXPECT_NEAR(State().currentXmA, 16.0, 1e-3);
+    EXPECT_NEAR(State().currentYmA, 4.0, 1e-3);
+
+    data(OpLoopDataX, 10000);
+    EXPECT_TRUE(State().currentLoop.drivingDataX);
+    EXPECT_NEAR(State().currentXmA, 4.0, 1e-9);  // the ideal converter: 0.0004 mA per code
+    EXPECT_NEAR(State().currentYmA, 4.0, 1e-3);  // Y still follows its angle
+    data(OpLoopDataX, 65535);
+    EXPECT_DOUBLE_EQ(State().currentXmA, sim::LoopCurrentLimitmA);  // the driver's limit
+    data(OpLoopDataX, 12000);
+    Send(CommandPair(2, EnableCurrentLoop, OpLoop4mAX));
+    data(OpLoopDataX, 52000);
+    Send(CommandPair(2, EnableCurrentLoop, OpLoop20mAX));
+    tilt(5.0, 0.0);
+    EXPECT_NEAR(State().currentXmA, 52000 * 0.0004, 1e-9);  // still the data value
+    Send(BuildDownloadBlock(2, EnableCurrentLoop, OpLoopRange, Bytes{10, 0}));
+    const struct {
+        double angle;
+        double codeX;
+    } cases[] = {{0.0, 32000},   {5.0, 42000},  {-10.0, 12000}, {10.0, 52000},
+                 {-30.0, 12000}, {45.0, 52000}, {-2.5, 27000}};
+    for (const auto& c : cases) {
+        tilt(c.angle, c.angle);
+        EXPECT_NEAR(State().currentXmA, c.codeX * 0.0004, 1e-9) << c.angle;
+        // Y has the nominal codes and a range of 0: the middle of its codes at any angle.
+        EXPECT_NEAR(State().currentYmA, 12.0, 1e-9) << c.angle;
+    }
+    // Zero offset and reversal act on the reported angle, and so on the current.
+    tilt(5.0, 0.0);
+    Send(CommandPair(2, EnableXReverseOn, OpXReverseOn));
+    EXPECT_NEAR(State().currentXmA, 22000 * 0.0004, 1e-9);
+}
+
+TEST(FirmwareCurrent, EachUnitHasItsOwnConverterError) {
+    // A seeded unit's converter misses 4 and 20 mA at the nominal codes; the operator finds the
+    // codes with the meter, and then the output is right to a fraction of a code.
+    SensorModel unit(7), ideal(0);
+    EXPECT_NEAR(ideal.LoopCurrentmA(0, NominalCode4mA), 4.0, 1e-12);
+    for (int axis = 0; axis < 2; ++axis) {
+        const double at4 = unit.LoopCurrentmA(axis, NominalCode4mA);
+        const double at20 = unit.LoopCurrentmA(axis, NominalCode20mA);
+        EXPECT_GT(std::abs(at4 - 4.0) + std::abs(at20 - 20.0), 0.02) << axis;
+        const double perCode = (at20 - at4) / (NominalCode20mA - NominalCode4mA);
+        const auto code = [&](double mA) {
+            return static_cast<std::uint16_t>(std::lround(NominalCode4mA + (mA - at4) / perCode));
+        };
+        EXPECT_NEAR(unit.LoopCurrentmA(axis, code(4.0)), 4.0, 0.0003) << axis;
+        EXPECT_NEAR(unit.LoopCurrentmA(axis, code(20.0)), 20.0, 0.0003) << axis;
+    }
+    EXPECT_NE(unit.LoopCurrentmA(0, 30000), unit.LoopCurrentmA(1, 30000));
+}
+
 TEST_F(Firmware, PowerOnDelayKeepsTheSensorSilentAndDeaf) {
     Send(CommandFrame(2, OpPowerOnDelay1s));
     Send(CommandFrame(2, OpSingleOutput));

@@ -82,7 +82,10 @@ class FlowTestHost final : public ChamberHost {
         figureTitles.append(title);
         if (closeFigures) QTimer::singleShot(0, [this] { gate.Close(); });
     }
-    void Status(const QString& text) override { statuses.append(text); }
+    void Status(const QString& text, const QString& detail) override {
+        statuses.append(text);
+        details.append(detail);
+    }
     ChamberConnection& Chamber() override { return chamber; }
     void Alert(const QString& text) override { alerts.append(text); }
 
@@ -114,7 +117,7 @@ class FlowTestHost final : public ChamberHost {
     bool closeFigures = true;
     int tab = -1;  // the display tab last shown
     QList<RecordOutcome> records;
-    QStringList figureTitles, statuses, alerts;
+    QStringList figureTitles, statuses, details, alerts;
     // The chamber port: what the flow wrote there, and the controller's script.
     MemorySerialLink chamberLink;
     QList<QByteArray> chamberReceived;

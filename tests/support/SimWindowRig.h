@@ -54,6 +54,19 @@ struct SimWindowRig {
     }
     ui::Form1Layout& L() { return window->Layout(); }
     QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
+    // Puts a simulated sensor into a pose (the unit upward vector of Physics.h).
+    void Pose(const sim::Vec3& up, std::uint8_t address = 2) {
+        bus.WithSensor(address, [&](sim::SimSensor& s) { s.Model().SetPose(up); });
+    }
+    // The sensor's output at a pose without noise: what its firmware makes of the true input.
+    sim::Tilt Output(const sim::Vec3& up, std::uint8_t address = 2) {
+        sim::Tilt t;
+        bus.WithSensor(address, [&](sim::SimSensor& s) {
+            s.Model().SetPose(up);
+            t = s.Model().Correct(s.Model().ExpectedSample());
+        });
+        return t;
+    }
 
     QTemporaryDir dir;
     sim::SimBus bus;

@@ -14,6 +14,7 @@
 #include "Frames.h"
 #include "MainWindow.h"
 #include "OpCodes.h"
+#include "RecordFixtures.h"
 
 using namespace tiltlink;
 
@@ -59,6 +60,54 @@ static const QByteArray Ready = QByteArray::fromHex("aa000000");
 class CalibrationFlowsTest : public QObject {
     Q_OBJECT
   private slots:
+    void certificateHoldsTheDownloadedCoefficients() {
+        // An orthogonal calibration through the window, then "生成证书": the CSV holds the
+        // coefficients as they were sent, to the last digit, and the PDF is written.
+        Rig r;
+        r.replies = {Ready, Ready};
+        const QString file = r.dir.path() + "/o.txt";
+        QVERIFY(CreateFileWith(file, QByteArray::fromStdString(testing::IdealOrthogonalFile()))
+                    .isEmpty());
+        r.op.files = {file};
+        // The operator closes the figure once it is up (bounded: the test gives up after 5 s).
+        QTimer closer;
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!r.window->FigureWindows().isEmpty() || since.elapsed() > 5000)
+                r.L().Command81[1]->click();
+        });
+        closer.start(50);
+        r.L().Command55->click();
+        QVERIFY(r.SentBlockOfSize(60));
+        QByteArray block;
+        for (const auto& w : r.received)
+            if (w.size() == 60) block = w;
+        const auto files = r.window->MakeCertificate();
+        QVERIFY(files.has_value());
+        QVERIFY2(files->first().contains("/证书/无产品编码/2号-"), qPrintable(files->first()));
+        // TILTLINK_E2E_SHOTS=<folder> keeps a copy of the certificate to look at.
+        if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !keep.isEmpty())
+            QFile::copy(files->at(0), keep + "/certificate.pdf");
+        QFile pdf(files->at(0)), csv(files->at(1));
+        QVERIFY(pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-" && pdf.size() > 1000);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split("\r\n");
+        QVERIFY(lines.contains("传感器,地址,2"));
+        // The ten values of the block: little-endian single precision from byte 17 (after the
+        // enabling frame and the block head).
+        for (int i = 0; i < 10; ++i) {
+            float sent;
+            std::memcpy(&sent, block.constData() + 17 + 4 * i, 4);
+            const QString prefix = QString("正交标定,系数%1,").arg(i + 1);
+            const auto it = std::find_if(lines.begin(), lines.end(),
+                                         [&](const QString& l) { return l.startsWith(prefix); });
+            QVERIFY2(it != lines.end(), qPrintable(prefix));
+            QCOMPARE(it->mid(prefix.size()).toFloat(), sent);
+        }
+        QVERIFY(lines.contains(QRegularExpression("正交标定,补偿后最大偏差\\(度\\),-?[0-9.e+-]+")));
+    }
+
     void orthogonalFileCreationThroughTheButton() {
         // The failure table of the preparation runs on the flow (calib_flows); here the
         // button's binding and what the window shows afterwards.

@@ -1,0 +1,138 @@
+#include "AntennaFlow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "Calc.h"
+#include "Downloads.h"
+#include "NumberRule.h"
+#include "OpCodes.h"
+
+namespace tiltlink {
+
+namespace {
+
+QString Native(const QString& file) { return QDir::toNativeSeparators(file); }
+
+QString Degrees(double v) { return QString::number(v, 'f', 3); }
+
+}  // namespace
+
+std::optional<Bytes> AntennaFlow::AdjustmentBlock(std::uint8_t address,
+                                                  const std::array<double, 3>& values,
+                                                  QString* error) {
+    return CoefficientBlock(address, EnableAntennaAdjust, OpAntennaAdjust,
+                            {values.begin(), values.end()}, 1, AntennaValues, error);
+}
+
+AntennaOutcome AntennaFlow::Stop(AntennaOutcome o, const QString& message) {
+    o.stopped = message;
+    host_.Op().Message(message);
+    return o;
+}
+
+bool AntennaFlow::Send(AntennaOutcome& o, const Bytes& block) {
+    auto& s = host_.Sensor();
+    if (s.commands.SendBytes(block)) return o.downloaded = true;
+    o.stopped = s.link.IsOpen() ? QStringLiteral("调整值发送失败,没有下载")
+                                : QStringLiteral("串口未打开,调整值没有下载");
+    host_.Op().Message(o.stopped);
+    return false;
+}
+
+bool AntennaFlow::CreateFile(const QString& text21) {
+    auto& records = host_.Records();
+    // Until a file is really made, no pitch line may go anywhere.
+    records.SetAntennaRecordPath({});
+    const QString folder = UserPaths::FolderPart(text21);
+    if (folder.trimmed().isEmpty()) {
+        host_.Op().Message(
+            QStringLiteral("保存数据的路径没有文件夹,请写完整的路径,例如 "
+                           "C:\\天线调整数据\\俯仰数据.txt"));
+        return false;
+    }
+    if (UserPaths::FileNamePart(text21).trimmed().isEmpty()) {
+        host_.Op().Message(QStringLiteral("请在路径后写上文件名"));
+        return false;
+    }
+    const UserPaths& paths = records.Paths();
+    if (!paths.EnsureWorkingFolder(folder)) {
+        host_.Op().Message(
+            QStringLiteral("无法创建文件夹 %1: %2")
+                .arg(Native(paths.Resolve(folder)), EnsureFolder(paths.Resolve(folder))));
+        return false;
+    }
+    const QString file = paths.Resolve(text21);
+    if (!flow::CreateRecordFile(host_, file)) return false;
+    records.SetAntennaRecordPath(text21);
+    host_.Status(QStringLiteral("俯仰数据文件: %1").arg(Native(file)));
+    return true;
+}
+
+bool AntennaFlow::RecordPitch() {
+    if (host_.Records().ArmAntennaRecord()) return true;
+    host_.Op().Message(QStringLiteral("还没有俯仰数据文件,请先按\"创建文件\""));
+    return false;
+}
+
+AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
+    AntennaOutcome o;
+    host_.Records().SetAntennaRecordPath(text21);
+    const QString file = host_.Records().Paths().Resolve(text21);
+    const calc::Result result = calc::Rotation(QFile::encodeName(file).toStdString());
+    if (!result.ok) {
+        host_.Status(QStringLiteral("转动计算失败"), QString::fromStdString(result.error));
+        return Stop(o, QStringLiteral("转动计算失败,没有下载调整值。\n请检查俯仰数据文件 %1")
+                           .arg(Native(file)));
+    }
+    o.version = QStringLiteral("转动控件版本号:") + QString::fromStdString(result.version);
+    QString invalid;
+    const std::uint8_t address = host_.Address().Address();
+    std::optional<Bytes> block;
+    if (result.rows.size() >= AntennaValues)
+        block =
+            AdjustmentBlock(address, {result.rows[0], result.rows[1], result.rows[2]}, &invalid);
+    if (!block) {
+        host_.Status(QStringLiteral("转动计算结果: %1")
+                         .arg(invalid.isEmpty() ? QStringLiteral("不足3行") : invalid));
+        return Stop(o, QStringLiteral("转动计算结果无效,没有下载调整值"));
+    }
+    for (std::size_t i = 0; i < 3; ++i) o.values[i] = static_cast<float>(result.rows[i]);
+    // The readings cannot show which way the antenna was swept; the calculation reads the
+    // sweep upwards. A sweep taken downwards gives a deviation 180 degrees off, so the
+    // operator confirms the direction before anything is downloaded.
+    const bool go = host_.Op().Question(
+        QStringLiteral("俯仰数据按由低到高的扫描计算: 第一条记录是最低俯仰, 最后一条是最高俯仰。\n"
+                       "安装偏差角 %1°, 俯仰轴仰角 %2°, 俯仰零点 %3°。\n"
+                       "如果数据是由高到低记录的, 安装偏差角相差180°: 请按\"取消\", "
+                       "由低到高重新记录。\n按\"确定\"下载调整值。")
+            .arg(Degrees(o.values[1]), Degrees(o.values[0]), Degrees(o.values[2])));
+    if (!go) {
+        o.stopped = QStringLiteral("没有下载调整值");
+        return o;
+    }
+    adjustParam1_ = o.values[0];
+    adjustParam3_ = o.values[2];
+    Send(o, *block);
+    return o;
+}
+
+AntennaOutcome AntennaFlow::SecondAdjustment(const QString& text20) {
+    AntennaOutcome o;
+    const double angle = NumberValue(text20.toStdString());
+    QString invalid;
+    // An angle beyond single precision (or not finite) would reach the sensor as infinity.
+    const auto block =
+        AdjustmentBlock(host_.Address().Address(), {adjustParam1_, angle, adjustParam3_}, &invalid);
+    if (!block) return Stop(o, QStringLiteral("安装偏差角无效,没有下载调整值"));
+    o.values = {adjustParam1_, static_cast<float>(angle), adjustParam3_};
+    Send(o, *block);
+    return o;
+}
+
+void AntennaFlow::CancelAdjustment() {
+    host_.Sensor().commands.SendCommandPair(host_.Address().Address(), EnableAntennaAdjust,
+                                            OpAntennaCancel);
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,58 @@
+// The antenna pitch adjustment: a pitch data file, one pitch line per press while the antenna
+// is swept, the first adjustment that computes and downloads the three adjustment values, the
+// second adjustment that replaces the installation deviation angle, and the cancel.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "FlowHost.h"
+
+namespace tiltlink {
+
+struct AntennaOutcome {
+    // Label46: "转动控件版本号:" and the version once the calculation returned; empty when the
+    // label keeps its text.
+    QString version;
+    std::array<float, 3> values{};  // the three values of the block, when one was built
+    bool downloaded = false;
+    QString stopped;  // why nothing (or nothing more) was sent; empty when the block went out
+};
+
+class AntennaFlow : public QObject {
+    Q_OBJECT
+  public:
+    explicit AntennaFlow(FlowHost& host) : host_(host) {}
+
+    // "创建文件" (Command69 with Text21): the pitch data file, made anew with its empty line,
+    // becomes the file of the pitch lines. A path without a folder or a file name, or one that
+    // cannot be made, is told to the operator and leaves no file for the pitch lines.
+    bool CreateFile(const QString& text21);
+    // "天线俯仰记录" (Command67): arms the next HEX frame; without a file it says so instead.
+    bool RecordPitch();
+    // "初次调整" (Command68 with Text21).
+    AntennaOutcome FirstAdjustment(const QString& text21);
+    // "再次调整" (Command72 with Text20): values 1 and 3 of the last first adjustment, the
+    // typed angle as value 2.
+    AntennaOutcome SecondAdjustment(const QString& text20);
+    // "取消调整" (Command70).
+    void CancelAdjustment();
+
+    float AdjustParam1() const { return adjustParam1_; }
+    float AdjustParam3() const { return adjustParam3_; }
+
+    // The adjustment block of three values; nullopt when a value is not a finite single.
+    static std::optional<Bytes> AdjustmentBlock(std::uint8_t address,
+                                                const std::array<double, 3>& values,
+                                                QString* error);
+
+  private:
+    AntennaOutcome Stop(AntennaOutcome o, const QString& message);
+    bool Send(AntennaOutcome& o, const Bytes& block);
+
+    FlowHost& host_;
+    float adjustParam1_ = 0.0f, adjustParam3_ = 0.0f;
+};
+
+}  // namespace tiltlink

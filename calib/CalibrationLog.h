@@ -1,0 +1,40 @@
+// What the calibrations of this session downloaded, per sensor address: the kind, when, the
+// figures of merit the calculation gave, and the coefficients exactly as sent (single
+// precision). The calibration certificate is made from it.
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace tiltlink::calc {
+struct Result;
+}
+
+namespace tiltlink {
+
+struct CalibrationEntry {
+    QString kind;  // "精度标定", "正交标定", "温度补偿"
+    QDateTime at;
+    QList<std::pair<QString, double>> merits;  // name, value
+    std::vector<float> coefficients;           // as downloaded
+};
+
+class CalibrationLog {
+  public:
+    // Records a download: rows first..first+count-1 (1-based) of the result are the values
+    // sent; merits are the result's figures of merit, plus any the flow names.
+    void Add(std::uint8_t address, const QString& kind, const calc::Result& result, int first,
+             int count, QList<std::pair<QString, double>> extraMerits = {});
+    QList<CalibrationEntry> Entries(std::uint8_t address) const { return entries_.value(address); }
+    // Called after every entry (the automatic certificate).
+    std::function<void(std::uint8_t address)> added;
+
+  private:
+    QMap<int, QList<CalibrationEntry>> entries_;
+};
+
+}  // namespace tiltlink

@@ -1,0 +1,143 @@
+#include "FactoryInfoFlow.h"
+
+#include "FactoryInfo.h"
+#include "OpCodes.h"
+
+namespace tiltlink {
+
+namespace {
+
+// The read takes the reply as it arrives; the readers stay off meanwhile as well, so a reader
+// tick already due cannot take the bytes that were waiting or a first piece of the reply.
+// Afterwards they run as before, the ASCII reader as the caller says.
+class ReadersPaused {
+  public:
+    explicit ReadersPaused(ReaderSwitch& r)
+        : r_(r),
+          hex_(r.Hex().IsEnabled()),
+          ascii_(r.Ascii().IsEnabled()),
+          calib_(r.Calib().IsEnabled()) {
+        for (TickTimer* t : {&r.Hex(), &r.Ascii(), &r.Calib()}) t->SetEnabled(false);
+    }
+    ~ReadersPaused() {
+        r_.Hex().SetEnabled(hex_);
+        r_.Ascii().SetEnabled(ascii_);
+        r_.Calib().SetEnabled(calib_);
+    }
+    void SwitchOnAscii() { ascii_ = true; }
+
+  private:
+    ReaderSwitch& r_;
+    bool hex_, ascii_, calib_;
+};
+
+}  // namespace
+
+void FactoryInfoFlow::SetLabel30(const QString& text) {
+    label30_ = text;
+    emit Label30Changed(text);
+}
+
+void FactoryInfoFlow::OpenComposer() {
+    composer_.OpenComposer();
+    emit ComposerChanged();
+}
+
+void FactoryInfoFlow::LoadProductCode(const QString& text) {
+    composer_.LoadProductCode(text);
+    emit ComposerChanged();
+}
+
+void FactoryInfoFlow::ConfirmComposer() {
+    if (!composer_.Loaded()) return;
+    chanPin_ = composer_.Confirm();
+    SetLabel30(chanPin_);
+    emit ComposerChanged();
+}
+
+void FactoryInfoFlow::CloseComposer() {
+    if (!composer_.Loaded()) return;
+    composer_.Close();
+    emit ComposerChanged();
+}
+
+FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
+    FactoryReadOutcome o;
+    // The window keeps serving its buttons while the read waits; a second press then would
+    // send a second request into the reply of the first.
+    if (reading_) {
+        o.stopped = QStringLiteral("正在读工厂信息");
+        return o;
+    }
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+
+    SetLabel30(QString());
+    SensorConnection& s = host_.Sensor();
+    ReadersPaused readers(host_.Readers());
+    if (!s.commands.SendCommandPair(host_.Address().Address(), EnableFactoryInfo,
+                                    OpReadFactoryInfo)) {
+        o.stopped = s.link.IsOpen() ? QStringLiteral("读工厂信息命令发送失败")
+                                    : QStringLiteral("串口未打开,没有读工厂信息");
+        SetLabel30(o.stopped);
+        return o;
+    }
+    o.sent = true;
+    // Bytes already waiting come first, as they would in the receive buffer.
+    QByteArray reply;
+    const ReplyResult r = s.waits.ReplyWait(
+        [&] {
+            reply += s.link.ReadAll();
+            return FactoryReplyComplete(reply) ? 1 : 0;
+        },
+        1, FactoryReadTimeoutMs);
+    reply += s.link.ReadAll();
+    o.reply = reply;
+    if (r == ReplyResult::TimedOut)
+        host_.Status(QStringLiteral("读工厂信息: %1 ms内没有收到完整的回复(收到%2字节)")
+                         .arg(FactoryReadTimeoutMs)
+                         .arg(reply.size()));
+
+    const FactoryReply parsed = ParseFactoryReply(reply);
+    if (parsed.noInfo) {
+        o.stopped = QStringLiteral("没有工厂信息");
+        SetLabel30(o.stopped);
+        return o;
+    }
+    o.text = parsed.text;
+    SetLabel30(parsed.text);
+    LoadProductCode(parsed.text);
+    o.opened = true;
+    readers.SwitchOnAscii();
+    return o;
+}
+
+FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
+    FactoryWriteOutcome o;
+    if (chanPin_.isEmpty()) {
+        o.stopped = QStringLiteral("请输入工厂信息!");
+        SetLabel30(o.stopped);
+        return o;
+    }
+    if (const QString why = ProductCodeRefusal(chanPin_); !why.isEmpty()) {
+        o.stopped = why;
+        host_.Op().Message(why);
+        return o;
+    }
+    const std::uint8_t address = host_.Address().Address();
+    SensorConnection& s = host_.Sensor();
+    if (!s.commands.SendBytes(*FactoryWriteBlock(address, chanPin_))) {
+        o.stopped = s.link.IsOpen() ? QStringLiteral("工厂信息发送失败,没有写入")
+                                    : QStringLiteral("串口未打开,工厂信息没有写入");
+        host_.Op().Message(o.stopped);
+        return o;
+    }
+    o.sent = true;
+    host_.Status(QStringLiteral("工厂信息已发送到%1号地址: %2").arg(address).arg(chanPin_));
+    return o;
+}
+
+}  // namespace tiltlink

@@ -1,0 +1,66 @@
+// The factory information on "工厂信息": compose a product code, write it into the sensor,
+// read the sensor's code and open it in the composer for viewing. The flow owns the composer's
+// state (it outlives the composer window) and ChanPin_XX, the code a write sends.
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "FlowHost.h"
+#include "ProductComposer.h"
+
+namespace tiltlink {
+
+struct FactoryReadOutcome {
+    bool sent = false;    // the request went out
+    bool opened = false;  // the composer was opened for viewing
+    QByteArray reply;     // the bytes taken as the reply
+    QString text;         // the code read (Label30)
+    QString stopped;      // why the read ended without opening the composer
+};
+
+struct FactoryWriteOutcome {
+    bool sent = false;
+    QString stopped;  // why nothing was written
+};
+
+class FactoryInfoFlow : public QObject {
+    Q_OBJECT
+  public:
+    explicit FactoryInfoFlow(FlowHost& host, std::function<QDate()> today = &QDate::currentDate)
+        : host_(host), composer_(std::move(today)) {}
+
+    // "编工厂信息" (Command10).
+    void OpenComposer();
+    // "读工厂信息" (Command7).
+    FactoryReadOutcome ReadFactoryInfo();
+    // "写工厂信息" (Command9).
+    FactoryWriteOutcome WriteFactoryInfo();
+    // Opens the composer for viewing with the fields of a code.
+    void LoadProductCode(const QString& text);
+
+    // The composer's confirm button ("确定" or "关闭"): the composed code becomes ChanPin_XX
+    // and Label30, the composer is unloaded.
+    void ConfirmComposer();
+    // The composer's close box: unloaded, nothing handed over.
+    void CloseComposer();
+
+    ProductComposer& Composer() { return composer_; }
+    const QString& ChanPin_XX() const { return chanPin_; }
+    const QString& Label30() const { return label30_; }
+
+  signals:
+    void Label30Changed(const QString& text);
+    // The composer was loaded, unloaded, recaptioned or filled: its window follows.
+    void ComposerChanged();
+
+  private:
+    void SetLabel30(const QString& text);
+
+    FlowHost& host_;
+    ProductComposer composer_;
+    QString chanPin_;
+    QString label30_ = QStringLiteral(" ");
+    bool reading_ = false;
+};
+
+}  // namespace tiltlink

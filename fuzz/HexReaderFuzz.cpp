@@ -1,0 +1,92 @@
+// The HEX frame reader on bytes that arrive in chunks of any size at any tick, and the frame
+// decoder on any bytes. Input: a control byte (chunk length in the low 5 bits, ticks after
+// the chunk in the high 3), the chunk, the next control byte, and so on.
+#include <cmath>
+#include <span>
+
+#include "Frames.h"
+#include "FuzzInput.h"
+#include "FuzzTarget.h"
+#include "Readers.h"
+#include "SerialLink.h"
+
+using namespace tiltlink;
+
+namespace {
+
+void CheckDecode(std::span<const std::uint8_t> b) {
+    const auto r = DecodeHexFrame(b);
+    FUZZ_CHECK(r.has_value() == (b.size() == HexFrameSize));
+    if (!r) return;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < 10; ++i) sum += b[i];
+    FUZZ_CHECK(r->sumOk == (sum == (std::uint32_t{b[10]} << 8 | b[11])));
+    // A frame of the right layout with a right sum is exactly what the builder makes of it.
+    if (r->sumOk && b[0] == HexHeader0 && b[1] == HexHeader1 && b[2] == HexHeader2 &&
+        b[4] == HexByte4) {
+        const Bytes rebuilt = BuildHexFrame(r->address, r->x100, r->y100, r->temperature);
+        FUZZ_CHECK(rebuilt.size() == b.size() &&
+                   std::equal(rebuilt.begin(), rebuilt.end(), b.begin()));
+    }
+}
+
+void CheckView(const HexView& v) {
+    FUZZ_CHECK(v.frame.size() == HexFrameSize);
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(v.frame.constData()),
+                                static_cast<std::size_t>(v.frame.size()));
+    const auto r = DecodeHexFrame(span);
+    FUZZ_CHECK(r.has_value());
+    FUZZ_CHECK(v.sumOk == r->sumOk);
+    FUZZ_CHECK(v.address == QString::number(r->address));
+    FUZZ_CHECK(v.temperature == QString::number(r->temperature));
+    // The shown angles read back by the number rule are the frame's hundredths.
+    FUZZ_CHECK(std::abs(v.xd - r->x100 / 100.0) < 1e-9);
+    FUZZ_CHECK(std::abs(v.yd - r->y100 / 100.0) < 1e-9);
+    FUZZ_CHECK(v.tilt.defined == (r->x100 != 0 || r->y100 != 0));
+    if (v.tilt.defined) {
+        FUZZ_CHECK(std::isfinite(v.tilt.theta));
+        FUZZ_CHECK(v.tilt.theta > -1e-4 && v.tilt.theta < 90.0 + 1e-4);
+    }
+    FUZZ_CHECK(v.dump.count(QLatin1Char(' ')) == HexFrameSize);
+}
+
+}  // namespace
+
+int FuzzOne(const std::uint8_t* data, std::size_t size) {
+    CheckDecode(std::span(data, size));
+
+    MemorySerialLink link;
+    link.Open(1);
+    HexReader reader(link);
+    QByteArray waiting;  // injected and not yet taken by the reader
+    const auto tick = [&] {
+        const QByteArray before = waiting;
+        const auto view = reader.Tick();
+        if (link.BytesWaiting() == 0 && !before.isEmpty()) {
+            // The reader took everything waiting at once; it shows it only when it is a frame.
+            FUZZ_CHECK(view.has_value() == (before.size() == HexFrameSize));
+            if (view) FUZZ_CHECK(view->frame == before);
+            waiting.clear();
+        } else {
+            FUZZ_CHECK(!view.has_value());
+            FUZZ_CHECK(link.BytesWaiting() == before.size());
+        }
+        if (view) CheckView(*view);
+    };
+
+    FuzzInput in(data, size);
+    while (!in.Empty()) {
+        const std::uint8_t c = in.Byte();
+        const std::string_view chunk = in.Take(c & 0x1F);
+        if (!chunk.empty()) {
+            link.Inject(QByteArray(chunk.data(), static_cast<qsizetype>(chunk.size())));
+            waiting.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+        }
+        for (int t = 0; t < (c >> 5); ++t) tick();
+    }
+    // On a quiet line two ticks take whatever is waiting.
+    tick();
+    tick();
+    FUZZ_CHECK(reader.Idle());
+    return 0;
+}

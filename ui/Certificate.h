@@ -1,0 +1,32 @@
+// The calibration certificate of one sensor and day: product code, address, date and time,
+// station, and for each calibration of the day its figures of merit and the coefficients as
+// downloaded; as a PDF for people and a CSV for programs, in a folder per product code.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "CalibrationLog.h"
+
+namespace tiltlink::ui {
+
+struct CertificateInfo {
+    QString productCode;
+    std::uint8_t address = 0;
+    QString station;
+    QDateTime at;
+    QList<CalibrationEntry> entries;
+};
+
+// "<data>/证书/<product code>/<address>号-<yyyyMMdd>": the day's file of the sensor.
+QString CertificateBase(const QString& dataRoot, const CertificateInfo& info);
+// The CSV text: one value per line (section, name, value); numbers with 9 significant digits,
+// which is every digit a single-precision coefficient has.
+QByteArray CertificateCsv(const CertificateInfo& info);
+bool WriteCertificatePdf(const QString& path, const CertificateInfo& info);
+// Writes both files; the paths written, or nothing with the reason.
+std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& info,
+                                           QString* error);
+
+}  // namespace tiltlink::ui

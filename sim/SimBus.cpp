@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Frames.h"
+#include "OpCodes.h"
 #include "SimChamber.h"
 
 namespace tiltlink::sim {
@@ -53,9 +55,26 @@ TimePoint SimBus::Now() const {
 SimBus::~SimBus() { Stop(); }
 
 bool SimBus::AddSensor(std::uint8_t address, std::uint32_t seed) {
+    return AddSensor(address, seed, SensorSetup{});
+}
+
+bool SimBus::AddSensor(std::uint8_t address, std::uint32_t seed, const SensorSetup& setup) {
+    static constexpr std::pair<int, std::uint8_t> BaudCodes[] = {
+        {4800, OpBaud4800}, {9600, OpBaud9600}, {19200, OpBaud19200}, {38400, OpBaud38400}};
+    const auto code = std::find_if(std::begin(BaudCodes), std::end(BaudCodes),
+                                   [&](const auto& c) { return c.first == setup.baud; });
+    if (code == std::end(BaudCodes)) return false;
     std::lock_guard lock(mutex_);
-    if (Find(address)) return false;
-    sensors_.push_back(std::make_unique<SimSensor>(address, seed, Now()));
+    if (Find(address) && !setup.shareAddress) return false;
+    const TimePoint now = Now();
+    auto sensor = std::make_unique<SimSensor>(address, seed, now);
+    if (setup.baud != DefaultBaud)
+        sensor->Receive(CommandPair(address, EnableBaud, code->second), now);
+    if (!setup.continuous) {
+        sensor->Receive(CommandFrame(address, OpSingleOutput), now);
+        sensor->TakeOutput();  // the reading that command makes is never on the line
+    }
+    sensors_.push_back(std::move(sensor));
     garbleCarry_.push_back(0.0);
     followC_.emplace_back();
     return true;
@@ -239,7 +258,10 @@ LineCounters SimBus::Line() const {
 }
 
 bool SimBus::Transmitting(std::size_t sensor) const {
-    if (inFlight_ && inFlight_->frame.sensor == sensor) return true;
+    if (inFlight_ && (inFlight_->frame.sensor == sensor ||
+                      std::any_of(inFlight_->colliding.begin(), inFlight_->colliding.end(),
+                                  [&](const WireFrame& f) { return f.sensor == sensor; })))
+        return true;
     return std::any_of(wire_.begin(), wire_.end(),
                        [&](const WireFrame& f) { return f.sensor == sensor; });
 }
@@ -247,6 +269,23 @@ bool SimBus::Transmitting(std::size_t sensor) const {
 std::vector<std::uint8_t> SimBus::Garble(std::size_t count) {
     std::vector<std::uint8_t> out(count);
     for (auto& b : out) b = static_cast<std::uint8_t>(noise_() & 0xFF);
+    return out;
+}
+
+std::vector<SimBus::WireFrame> SimBus::TakeColliding(const WireFrame& first) {
+    std::vector<WireFrame> out;
+    const std::uint8_t address = sensors_[first.sensor]->Address();
+    const TimePoint end =
+        first.queued + ByteTime(first.baud) * static_cast<int>(first.bytes.size());
+    for (auto it = wire_.begin(); it != wire_.end();) {
+        if (it->sensor != first.sensor && sensors_[it->sensor]->Address() == address &&
+            it->queued < end) {
+            out.push_back(std::move(*it));
+            it = wire_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     return out;
 }
 
@@ -296,7 +335,19 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
             wire_.pop_front();
             f.start = std::max(now, wireFreeAt_);
             f.duration = ByteTime(f.frame.baud) * static_cast<int>(f.frame.bytes.size());
-            if (f.frame.baud == lineBaud) {
+            f.colliding = TakeColliding(f.frame);
+            if (!f.colliding.empty()) {
+                // Two drivers on the line at once: a receiver at any speed frames noise for
+                // as long as any of them talks.
+                ++line_.collisions;
+                for (const auto& c : f.colliding)
+                    f.duration = std::max(f.duration,
+                                          c.queued - f.frame.queued +
+                                              ByteTime(c.baud) * static_cast<int>(c.bytes.size()));
+                const auto lineByte = ByteTime(lineBaud > 0 ? lineBaud : f.frame.baud);
+                f.line = Garble(static_cast<std::size_t>(
+                    std::max<std::int64_t>(1, (f.duration + lineByte / 2) / lineByte)));
+            } else if (f.frame.baud == lineBaud) {
                 f.line = f.frame.bytes;
             } else {
                 // A UART at another rate frames about (its rate / sender's rate) bytes per byte.
@@ -323,9 +374,12 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
             f.written = upTo;
         }
         if (f.written < m || now + ChunkSlack < f.start + f.duration) return;
-        SimSensor& s = *sensors_[f.frame.sensor];
-        s.NoteFrameSent();
-        sent->push_back({s.Address(), Now(), std::move(f.frame.bytes)});
+        f.colliding.insert(f.colliding.begin(), std::move(f.frame));
+        for (auto& frame : f.colliding) {
+            SimSensor& s = *sensors_[frame.sensor];
+            s.NoteFrameSent();
+            sent->push_back({s.Address(), Now(), std::move(frame.bytes)});
+        }
         wireFreeAt_ = f.start + f.duration;
         inFlight_.reset();
     }
@@ -383,7 +437,7 @@ void SimBus::Run() {
             for (std::size_t i = 0; i < sensors_.size(); ++i) {
                 sensors_[i]->Tick(now, Transmitting(i));
                 for (auto& out : sensors_[i]->TakeOutput())
-                    wire_.push_back({i, std::move(out.bytes), out.baud});
+                    wire_.push_back({i, std::move(out.bytes), out.baud, now});
             }
             Transmit(now, &sent);
             hook = hook_;

@@ -3,7 +3,9 @@
 // bytes as its receiver would decode them at its own baud rate, and puts the sensors' output
 // on the line no faster than the wire allows (10 bit times per byte), in small paced chunks.
 // A sensor whose baud differs from the line speed the program set is heard as garbage and
-// hears garbage. The control API is thread-safe; tests and the control window use it.
+// hears garbage. Sensors that share an address both answer a frame for it; their answers
+// overlap on the line and the program receives noise (a collision). The control API is
+// thread-safe; tests and the control window use it.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -30,6 +32,16 @@ struct LineCounters {
     std::uint64_t bytesFromProgram = 0;
     std::uint64_t bytesToProgram = 0;
     std::uint64_t bytesDropped = 0;  // output lost because the program did not read (overrun)
+    std::uint64_t collisions = 0;    // times two or more sensors' frames overlapped on the line
+};
+
+// How a sensor is set up before it is hung on the bus.
+struct SensorSetup {
+    int baud = DefaultBaud;  // 4800, 9600, 19200 or 38400
+    bool continuous = true;  // false: in single output, silent until asked
+    // Allows a second sensor at an address already on the bus (a commissioning mistake): both
+    // obey every frame for it, and their answers collide.
+    bool shareAddress = false;
 };
 
 class SimBus {
@@ -50,6 +62,9 @@ class SimBus {
     // Adds a sensor (before or after Start); false when the address is already on the bus.
     // seed 0 gives an ideal sensor without errors or noise.
     bool AddSensor(std::uint8_t address, std::uint32_t seed = 0);
+    // The same with a set-up; false also for a baud the firmware cannot take. The set-up is
+    // made through the sensor's own command frames, so its counters show them as received.
+    bool AddSensor(std::uint8_t address, std::uint32_t seed, const SensorSetup& setup);
 
     // The bus's time (wire time, the sensors' rates, delays and filters) runs `scale` times
     // faster than the wall clock, as the program's waits do under the same scale.
@@ -115,10 +130,12 @@ class SimBus {
         std::size_t sensor;
         std::vector<std::uint8_t> bytes;
         int baud;
+        TimePoint queued;  // when the sensor began to answer
     };
     struct InFlight {
         WireFrame frame;
-        std::vector<std::uint8_t> line;  // what the program receives (garbled on a mismatch)
+        std::vector<WireFrame> colliding;  // other sensors' frames on the line at the same time
+        std::vector<std::uint8_t> line;    // what the program receives (garbled on a mismatch)
         TimePoint start{};
         std::chrono::nanoseconds duration{};
         std::size_t written = 0;
@@ -138,6 +155,9 @@ class SimBus {
     void Transmit(TimePoint now, std::vector<Pending>* sent);
     TimePoint NextWake(TimePoint now) const;
     std::vector<std::uint8_t> Garble(std::size_t count);
+    // Takes out of the queue the frames of other sensors at the same address that start
+    // while `first` is on the line; they and `first` collide.
+    std::vector<WireFrame> TakeColliding(const WireFrame& first);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<SimSensor>> sensors_;

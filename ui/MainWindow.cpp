@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "AntennaPanel.h"
+#include "BusScanWindow.h"
 #include "CalibrationPanels.h"
 #include "Certificate.h"
 #include "ChamberPanel.h"
@@ -142,6 +143,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
 
     statusBar()->setSizeGripEnabled(false);
     ToolsMenu();  // before the window takes its size
+    ToolsMenu()->addAction(QStringLiteral("总线扫描"), this,
+                           BusScanWindow::Opener(*this, *layout_, this));
     if (factoryEdition_) {
         ToolsMenu()->addAction(QStringLiteral("生成证书"), this, [this] { MakeCertificate(); });
         QAction* automatic = ToolsMenu()->addAction(QStringLiteral("标定成功后自动生成证书"));

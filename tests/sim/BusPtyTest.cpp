@@ -266,6 +266,47 @@ TEST_F(Bus, UnplugMakesTheDeviceDisappear) {
     EXPECT_FALSE(HexFramesIn(port->ReadBytes(300ms)).empty());
 }
 
+TEST(BusSharedAddress, TwoSensorsAtOneAddressCollide) {
+    // A commissioning mistake: two sensors hung on the bus with the same address, a third at
+    // its own rate, all set up in single output so only asks are answered.
+    SimBus bus;
+    ASSERT_TRUE(bus.AddSensor(3, 0, {.continuous = false}));
+    EXPECT_FALSE(bus.AddSensor(3, 0, {.continuous = false}));  // not without saying so
+    ASSERT_TRUE(bus.AddSensor(3, 7, {.continuous = false, .shareAddress = true}));
+    ASSERT_TRUE(bus.AddSensor(4, 0, {.baud = 19200, .continuous = false}));
+    EXPECT_FALSE(bus.AddSensor(5, 0, {.baud = 2400}));  // no baud command for that rate
+    std::string error;
+    ASSERT_TRUE(bus.Start({}, &error)) << error;
+    Port port(bus.DevicePath());
+    ASSERT_TRUE(port.IsOpen());
+    EXPECT_TRUE(port.ReadBytes(300ms).empty());  // set up silent: nobody streams
+
+    for (int round = 0; round < 3; ++round) {
+        port.Write(CommandFrame(3, OpSingleOutput));
+        const Bytes reply = port.ReadBytes(100ms);
+        // Both answer at once: the line carries noise for the length of one frame.
+        EXPECT_NEAR(static_cast<double>(reply.size()), 12.0, 1.0) << round;
+        EXPECT_TRUE(HexFramesIn(reply).empty()) << round;
+    }
+    EXPECT_EQ(bus.Line().collisions, 3u);
+    const auto states = bus.States();
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0].counters.framesSent, 3u);
+    EXPECT_EQ(states[1].counters.framesSent, 3u);
+
+    // The sensor at its own rate answers clearly there, and only there.
+    port.Write(CommandFrame(4, OpSingleOutput));
+    EXPECT_TRUE(HexFramesIn(port.ReadBytes(100ms)).empty());
+    port.SetBaud(19200);
+    port.ReadFor(40ms);
+    port.Write(CommandFrame(4, OpSingleOutput));
+    const auto frames = HexFramesIn(port.ReadBytes(100ms));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].address, 4);
+    EXPECT_EQ(bus.Line().collisions, 3u);  // sensors at other addresses never collide
+    bus.Stop();
+}
+
 TEST(BusTimeScale, SensorsRunOnTheBusTime) {
     // Three sensors streaming at power-up: in the same wall time a bus running 20 times faster
     // carries far more frames (their rate, wire time and start-up all follow its clock).

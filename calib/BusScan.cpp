@@ -1,0 +1,575 @@
+#include "BusScan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "OpCodes.h"
+#include "Readers.h"
+
+namespace tiltlink {
+
+namespace {
+
+constexpr int CommandBytes = 7;
+constexpr int HexReplyBytes = 12;
+// The longest answer a sensor gives to the single-output command: the acceleration line.
+constexpr int LongestReplyBytes = 46;
+// A garbled answer is asked again this many times; an address whose every answer is garbled
+// has two sensors answering at once.
+constexpr int GarbledRepeats = 2;
+// Rounds of listening and quietening per rate.
+constexpr int ListenRounds = 3;
+// After the port changes its rate, the line and the adapter settle before the next frame.
+constexpr int SettleMs = 20;
+
+QString Fixed2(int hundredths) { return QString::number(hundredths / 100.0, 'f', 2); }
+
+bool IsTextLine(const QByteArray& b) {
+    if (b.size() < 4 || !b.endsWith("\r\n")) return false;
+    return std::all_of(b.begin(), b.end() - 2, [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// "ADR=002 +12.34 -05.67 T=+25.3": the address of the line, nullopt for any other text.
+std::optional<std::uint8_t> AsciiAddress(const QByteArray& line) {
+    if (!line.startsWith("ADR=") || line.size() < 7) return std::nullopt;
+    bool ok = false;
+    const int a = line.mid(4, 3).toInt(&ok);
+    if (!ok || a < 0 || a > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(a);
+}
+
+std::optional<HexReading> ValidHex(const QByteArray& b) {
+    if (b.size() != HexFrameSize) return std::nullopt;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.constData());
+    const auto r = DecodeHexFrame(std::span(p, HexFrameSize));
+    if (!r || !r->sumOk || p[0] != HexHeader0 || p[1] != HexHeader1 || p[2] != HexHeader2 ||
+        p[4] != HexByte4)
+        return std::nullopt;
+    return r;
+}
+
+// "$...*HH" lines (without their CR LF) carry an XOR of the characters between $ and *; a line
+// without it is taken as it is (another firmware may not send one).
+bool AccelCheckOk(const QByteArray& line) {
+    const int star = line.lastIndexOf('*');
+    if (star < 0) return true;
+    unsigned char x = 0;
+    for (int i = 1; i < star; ++i) x ^= static_cast<unsigned char>(line[i]);
+    bool ok = false;
+    const int sent = line.mid(star + 1).toInt(&ok, 16);
+    return ok && sent == x;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> BaudOpCode(int baud) {
+    switch (baud) {
+        case 4800:
+            return OpBaud4800;
+        case 9600:
+            return OpBaud9600;
+        case 19200:
+            return OpBaud19200;
+        case 38400:
+            return OpBaud38400;
+        default:
+            return std::nullopt;
+    }
+}
+
+double ByteMs(int baud) { return baud > 0 ? 10'000.0 / baud : 10'000.0 / 1200; }
+
+int AskTimeoutMs(int baud, int marginMs) {
+    return static_cast<int>(std::ceil((CommandBytes + HexReplyBytes) * ByteMs(baud))) +
+           std::max(0, marginMs);
+}
+
+int AddressBudgetMs(int baud, int marginMs) {
+    return AskTimeoutMs(baud, marginMs) + ScanAllowanceMs;
+}
+
+QString ReplyKindText(ReplyKind kind) {
+    switch (kind) {
+        case ReplyKind::Hex:
+            return QStringLiteral("HEX");
+        case ReplyKind::Ascii:
+            return QStringLiteral("ASCII");
+        case ReplyKind::Accel:
+            return QStringLiteral("加速度");
+        case ReplyKind::Garbled:
+            return QStringLiteral("乱码");
+        case ReplyKind::Silent:
+            break;
+    }
+    return QStringLiteral("无应答");
+}
+
+bool ReplyComplete(const QByteArray& bytes) {
+    return ValidHex(bytes).has_value() || IsTextLine(bytes);
+}
+
+ScanReply ClassifyReply(std::uint8_t address, const QByteArray& bytes) {
+    ScanReply r;
+    if (bytes.isEmpty()) return r;
+    r.kind = ReplyKind::Garbled;
+    if (const auto hex = ValidHex(bytes)) {
+        if (hex->address != address) {
+            r.otherAddress = hex->address;
+            r.text = QStringLiteral("收到地址%1的数据").arg(hex->address);
+            return r;
+        }
+        r.kind = ReplyKind::Hex;
+        r.x = Fixed2(hex->x100);
+        r.y = Fixed2(hex->y100);
+        r.temperature = QString::number(hex->temperature);
+        return r;
+    }
+    if (IsTextLine(bytes)) {
+        const QByteArray line = bytes.left(bytes.size() - 2);
+        if (const auto a = AsciiAddress(line)) {
+            if (*a != address) {
+                r.otherAddress = *a;
+                r.text = QStringLiteral("收到地址%1的数据").arg(*a);
+                return r;
+            }
+            const auto fields =
+                QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() >= 4 && fields[3].startsWith(QLatin1String("T="))) {
+                r.kind = ReplyKind::Ascii;
+                r.x = fields[1];
+                r.y = fields[2];
+                r.temperature = fields[3].mid(2);
+                return r;
+            }
+        } else if (line.startsWith('$') && AccelCheckOk(line)) {
+            r.kind = ReplyKind::Accel;
+            r.text = QString::fromLatin1(line);
+            return r;
+        }
+    }
+    const bool hexHeader = bytes.size() == HexFrameSize &&
+                           static_cast<std::uint8_t>(bytes[0]) == HexHeader0 &&
+                           static_cast<std::uint8_t>(bytes[1]) == HexHeader1;
+    r.text =
+        hexHeader ? QStringLiteral("校验和错误") : QStringLiteral("乱码(%1字节)").arg(bytes.size());
+    return r;
+}
+
+std::vector<std::uint8_t> HeardAddresses(const QByteArray& bytes) {
+    std::vector<std::uint8_t> out;
+    auto note = [&](std::uint8_t a) {
+        if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+    };
+    for (int i = 0; i + HexFrameSize <= bytes.size(); ++i) {
+        if (static_cast<std::uint8_t>(bytes[i]) != HexHeader0) continue;
+        if (const auto hex = ValidHex(bytes.mid(i, HexFrameSize))) {
+            note(hex->address);
+            i += HexFrameSize - 1;
+        }
+    }
+    for (int i = bytes.indexOf("ADR="); i >= 0; i = bytes.indexOf("ADR=", i + 1)) {
+        const int end = bytes.indexOf("\r\n", i);
+        if (end < 0) break;
+        const QByteArray line = bytes.mid(i, end - i + 2);
+        if (!IsTextLine(line)) continue;
+        if (const auto a = AsciiAddress(line)) note(*a);
+    }
+    return out;
+}
+
+// Everything the scan changes on the window's side, put back when it ends however it ends:
+// the running readers (paused, they would take the answers) and the port's rate.
+struct BusScan::Session {
+    explicit Session(FlowHost& host)
+        : host(host),
+          settings(host.Sensor().link.Settings()),
+          hex(host.Readers().Hex().IsEnabled()),
+          ascii(host.Readers().Ascii().IsEnabled()),
+          calib(host.Readers().Calib().IsEnabled()) {
+        host.Readers().Hex().SetEnabled(false);
+        host.Readers().Ascii().SetEnabled(false);
+        host.Readers().Calib().SetEnabled(false);
+    }
+    ~Session() {
+        SerialLink& link = host.Sensor().link;
+        if (link.IsOpen()) {
+            link.Drain();
+            if (link.Settings() != settings) link.SetSettings(settings);
+            // What is left is an answer to the scan, not output for the readers.
+            link.ReadAll();
+        }
+        host.Readers().Hex().SetEnabled(hex);
+        host.Readers().Ascii().SetEnabled(ascii);
+        host.Readers().Calib().SetEnabled(calib);
+    }
+    FlowHost& host;
+    const QString settings;
+    const bool hex, ascii, calib;
+};
+
+bool BusScan::LinkUp() const { return host_.Sensor().link.IsOpen() && !lost_; }
+
+void BusScan::Stop() {
+    if (!running_) return;
+    stop_ = true;
+    host_.Sensor().waits.Wake();
+}
+
+bool BusScan::SetRate(int baud) {
+    SerialLink& link = host_.Sensor().link;
+    const QString settings = SettingsForBaud(QString::number(baud));
+    if (settings.isEmpty()) return false;
+    if (link.Settings() != settings) {
+        link.Drain();  // what is queued leaves at the old rate
+        link.SetSettings(settings);
+        host_.Sensor().waits.WaitMs(SettleMs);
+    }
+    link.ReadAll();
+    return true;
+}
+
+QByteArray BusScan::Ask(std::uint8_t address, int baud, int marginMs) {
+    SerialLink& link = host_.Sensor().link;
+    Waits& waits = host_.Sensor().waits;
+    link.ReadAll();
+    if (!host_.Sensor().commands.SendBytes(CommandFrame(address, OpSingleOutput))) {
+        lost_ = true;
+        return {};
+    }
+    QByteArray got;
+    auto take = [&] {
+        if (link.BytesWaiting() > 0) got += link.ReadAll();
+    };
+    // Until the first byte: an address nobody answers costs exactly this time-out.
+    waits.ReplyWait(
+        [&] {
+            take();
+            return got.isEmpty() ? 0 : 1;
+        },
+        1, AskTimeoutMs(baud, marginMs));
+    if (got.isEmpty() || ReplyComplete(got)) return got;
+    // Something is coming that is not yet a whole answer: take it until the line is quiet
+    // for a few byte times, never longer than the longest answer takes.
+    const int quietMs = std::max(5, static_cast<int>(std::ceil(4 * ByteMs(baud))));
+    const int capMs = static_cast<int>(std::ceil(LongestReplyBytes * ByteMs(baud))) + marginMs;
+    for (int spent = 0; spent < capMs && !ReplyComplete(got); spent += quietMs) {
+        const int before = static_cast<int>(got.size());
+        const auto r = waits.ReplyWait(
+            [&] {
+                take();
+                return ReplyComplete(got) ? 1 : 0;
+            },
+            1, quietMs);
+        if (r == ReplyResult::TimedOut && got.size() == before) break;
+    }
+    return got;
+}
+
+void BusScan::Quieten(const std::vector<std::uint8_t>& addresses, int baud, int marginMs) {
+    for (std::uint8_t a : addresses) {
+        if (!LinkUp()) return;
+        Ask(a, baud, marginMs);  // its one reading after the command is taken and dropped
+    }
+}
+
+QByteArray BusScan::Listen(int ms) {
+    SerialLink& link = host_.Sensor().link;
+    QByteArray heard;
+    // In steps, so a stop is not kept waiting for the whole listening time.
+    constexpr int Step = 50;
+    for (int spent = 0; spent < ms && !stop_ && LinkUp(); spent += Step) {
+        host_.Sensor().waits.WaitMs(std::min(Step, ms - spent));
+        heard += link.ReadAll();
+    }
+    return heard;
+}
+
+bool BusScan::ListenAndQuieten(int baud, int marginMs, std::vector<std::uint8_t>* streaming) {
+    if (!SetRate(baud)) return false;
+    for (int round = 0; round < ListenRounds && !stop_ && LinkUp(); ++round) {
+        const QByteArray heard = Listen(ListenMs);
+        if (heard.isEmpty()) return true;
+        const auto addresses = HeardAddresses(heard);
+        for (std::uint8_t a : addresses)
+            if (std::find(streaming->begin(), streaming->end(), a) == streaming->end())
+                streaming->push_back(a);
+        // Nothing to address (acceleration output, noise, a sensor at another rate): the
+        // asks themselves quieten each sensor as they reach it.
+        if (addresses.empty()) return false;
+        Quieten(addresses, baud, marginMs);
+    }
+    return false;
+}
+
+std::optional<ScanFind> BusScan::AskAddress(std::uint8_t address, int baud, int marginMs) {
+    ScanFind f;
+    f.address = address;
+    f.baud = baud;
+    bool understood = false;
+    for (int repeat = 0; repeat <= GarbledRepeats && LinkUp(); ++repeat) {
+        const QByteArray bytes = Ask(address, baud, marginMs);
+        ++f.asks;
+        const ScanReply r = ClassifyReply(address, bytes);
+        if (r.kind == ReplyKind::Silent) break;  // nothing, or noise that has passed
+        f.bytes = bytes;
+        if (r.kind != ReplyKind::Garbled) {
+            f.kind = r.kind;
+            f.x = r.x;
+            f.y = r.y;
+            f.temperature = r.temperature;
+            f.text = r.text;
+            understood = true;
+            break;
+        }
+        ++f.garbled;
+        f.text = r.text;
+        // A sensor still in continuous output talked over the answer: quieten it, ask again.
+        if (r.otherAddress) Quieten({*r.otherAddress}, baud, marginMs);
+    }
+    if (understood) return f;
+    // One garbled answer and then silence was noise on the line, not a sensor.
+    if (f.garbled <= GarbledRepeats) return std::nullopt;
+    f.kind = ReplyKind::Garbled;
+    f.collision = true;
+    return f;
+}
+
+ScanOutcome BusScan::Run(const ScanPlan& plan) {
+    ScanOutcome o;
+    if (running_) {
+        o.stopped = true;
+        o.why = QStringLiteral("扫描正在进行");
+        return o;
+    }
+    SerialLink& link = host_.Sensor().link;
+    if (!link.IsOpen()) {
+        o.stopped = true;
+        o.why = QStringLiteral("串口未打开,请先打开串口!");
+        host_.Op().Message(o.why);
+        return o;
+    }
+    std::vector<int> bauds;
+    for (int b : plan.bauds)
+        if (!SettingsForBaud(QString::number(b)).isEmpty() &&
+            std::find(bauds.begin(), bauds.end(), b) == bauds.end())
+            bauds.push_back(b);
+    const int first = std::clamp(std::min(plan.first, plan.last), 0, 255);
+    const int last = std::clamp(std::max(plan.first, plan.last), 0, 255);
+    if (bauds.empty()) {
+        o.stopped = true;
+        o.why = QStringLiteral("没有选择波特率");
+        return o;
+    }
+    o.startBaud = BaudOfSettings(link.Settings());
+    // The rate the port had goes first: the sensors the operator expects show soonest.
+    std::stable_partition(bauds.begin(), bauds.end(), [&](int b) { return b == o.startBaud; });
+
+    running_ = true;
+    stop_ = lost_ = false;
+    QElapsedTimer wall;
+    wall.start();
+    {
+        Session session(host_);
+        const int perRate = last - first + 1;
+        ScanProgress p;
+        p.total = perRate * static_cast<int>(bauds.size());
+        long long budgetLeft = 0, budgetDone = 0, askWallMs = 0;
+        for (int b : bauds)
+            budgetLeft +=
+                static_cast<long long>(perRate) * AddressBudgetMs(b, plan.marginMs) + ListenMs;
+        const double scale = host_.Sensor().waits.Scale();
+        auto report = [&](int baud, int address) {
+            p.baud = baud;
+            p.address = address;
+            p.found = static_cast<int>(o.found.size());
+            p.elapsedWallMs = wall.elapsed();
+            // The budget left, corrected by how the asks so far compared with theirs.
+            const double ratio =
+                budgetDone > 0 ? std::clamp(askWallMs * scale / budgetDone, 0.5, 3.0) : 1.0;
+            p.leftWallMs = static_cast<long long>(budgetLeft * ratio / scale);
+            emit Progressed(p);
+        };
+
+        // First every rate is listened to and its streaming sensors quietened: one talking
+        // at any rate garbles the asks at every other.
+        std::vector<std::vector<std::uint8_t>> streaming(bauds.size());
+        std::vector<bool> quiet(bauds.size(), true);
+        for (std::size_t i = 0; i < bauds.size() && !stop_ && LinkUp(); ++i) {
+            report(bauds[i], -1);
+            quiet[i] = ListenAndQuieten(bauds[i], plan.marginMs, &streaming[i]);
+            budgetLeft -= ListenMs;
+        }
+
+        for (std::size_t i = 0; i < bauds.size() && !stop_ && LinkUp(); ++i) {
+            const int baud = bauds[i];
+            if (!SetRate(baud)) continue;
+            RatePass pass;
+            pass.baud = baud;
+            pass.quiet = quiet[i];
+            QElapsedTimer passWall;
+            passWall.start();
+            const int budget = AddressBudgetMs(baud, plan.marginMs);
+            std::vector<std::size_t> conflicts;
+            for (int a = first; a <= last && !stop_ && LinkUp(); ++a) {
+                report(baud, a);
+                const long long before = passWall.elapsed();
+                auto f = AskAddress(static_cast<std::uint8_t>(a), baud, plan.marginMs);
+                askWallMs += passWall.elapsed() - before;
+                ++pass.asked;
+                ++p.done;
+                budgetDone += budget;
+                budgetLeft -= budget;
+                if (!f) continue;
+                f->wrongRate = baud != o.startBaud;
+                const auto& s = streaming[i];
+                f->wasStreaming = std::find(s.begin(), s.end(), f->address) != s.end();
+                if (f->collision) conflicts.push_back(o.found.size());
+                o.found.push_back(*f);
+                emit Found(*f);
+            }
+            // On a line that was not quiet at the start, a sensor reached late in the pass
+            // may have garbled the answers before it: those addresses get a second look.
+            if (!pass.quiet)
+                for (auto it = conflicts.rbegin(); it != conflicts.rend() && !stop_ && LinkUp();
+                     ++it) {
+                    ScanFind& old = o.found[*it];
+                    if (auto again = AskAddress(old.address, baud, plan.marginMs)) {
+                        again->wrongRate = old.wrongRate;
+                        again->wasStreaming = old.wasStreaming;
+                        again->asks += old.asks;
+                        again->garbled += old.garbled;
+                        old = *again;
+                    } else {
+                        o.found.erase(o.found.begin() + static_cast<std::ptrdiff_t>(*it));
+                    }
+                }
+            pass.wallMs = passWall.elapsed();
+            pass.budgetMs = static_cast<long long>(pass.asked) * budget;
+            o.passes.push_back(pass);
+        }
+        p.leftWallMs = 0;
+        p.elapsedWallMs = wall.elapsed();
+        p.found = static_cast<int>(o.found.size());
+        emit Progressed(p);
+    }
+    // The same address answering at two rates is two sensors: once at one rate they collide.
+    for (auto& f : o.found)
+        for (const auto& g : o.found)
+            if (&f != &g && f.address == g.address && f.baud != g.baud) f.sharedAddress = true;
+    o.wallMs = wall.elapsed();
+    if (stop_) {
+        o.stopped = true;
+        o.why = QStringLiteral("扫描已停止");
+    } else if (!LinkUp()) {
+        o.stopped = true;
+        o.why = QStringLiteral("串口已断开,扫描停止");
+    }
+    running_ = false;
+    stop_ = false;
+    return o;
+}
+
+std::optional<ScanFind> BusScan::Recheck(std::uint8_t address, int baud, int marginMs) {
+    if (running_ || !host_.Sensor().link.IsOpen()) return std::nullopt;
+    running_ = true;
+    lost_ = false;
+    std::optional<ScanFind> f;
+    {
+        Session session(host_);
+        if (SetRate(baud)) f = AskAddress(address, baud, marginMs);
+    }
+    running_ = false;
+    return f;
+}
+
+Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
+    Recovery r;
+    const auto code = BaudOpCode(targetBaud);
+    const QString a = QString::number(find.address);
+    if (!code) {
+        r.text = QStringLiteral("传感器不能设为%1波特率").arg(targetBaud);
+        return r;
+    }
+    if (running_) {
+        r.text = QStringLiteral("扫描正在进行");
+        return r;
+    }
+    if (!host_.Sensor().link.IsOpen()) {
+        r.text = QStringLiteral("串口未打开,请先打开串口!");
+        return r;
+    }
+    if (find.Conflict() &&
+        !host_.Op().Question(
+            a + QStringLiteral("号地址有两个传感器应答,改波特率会同时改两个。是否继续?")))
+        return r;
+    running_ = true;
+    lost_ = false;
+    {
+        Session session(host_);
+        if (SetRate(find.baud) &&
+            host_.Sensor().commands.SendBytes(CommandPair(find.address, EnableBaud, *code))) {
+            // The sensor takes the new rate once the whole pair has reached it.
+            host_.Sensor().waits.WaitMs(
+                static_cast<int>(std::ceil(2 * CommandBytes * ByteMs(find.baud))) + SettleMs);
+            if (SetRate(targetBaud)) r.find = AskAddress(find.address, targetBaud, marginMs);
+        }
+    }
+    running_ = false;
+    r.done = r.find && !r.find->collision;
+    r.text =
+        r.done ? a + QStringLiteral("号地址传感器已改为%1波特率").arg(targetBaud)
+               : a + QStringLiteral("号地址传感器改波特率后在%1波特率没有正确应答").arg(targetBaud);
+    return r;
+}
+
+Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, int marginMs,
+                               const std::vector<std::uint8_t>& taken) {
+    Recovery r;
+    const QString a = QString::number(find.address);
+    if (running_) {
+        r.text = QStringLiteral("扫描正在进行");
+        return r;
+    }
+    if (!host_.Sensor().link.IsOpen()) {
+        r.text = QStringLiteral("串口未打开,请先打开串口!");
+        return r;
+    }
+    if (newAddress == find.address) {
+        r.text = a + QStringLiteral("号地址没有改变");
+        return r;
+    }
+    if (find.Conflict() &&
+        !host_.Op().Question(
+            a + QStringLiteral("号地址有两个传感器应答,写地址会同时改两个。是否继续?")))
+        return r;
+    if (std::find(taken.begin(), taken.end(), newAddress) != taken.end() &&
+        !host_.Op().Question(
+            QString::number(newAddress) +
+            QStringLiteral("号地址已有传感器应答,写入后两个传感器同地址。是否继续?")))
+        return r;
+    running_ = true;
+    lost_ = false;
+    bool oldStillAnswers = false;
+    {
+        Session session(host_);
+        if (SetRate(find.baud) &&
+            host_.Sensor().commands.SendBytes(AddressWrite(find.address, newAddress))) {
+            host_.Sensor().waits.WaitMs(static_cast<int>(std::ceil(15 * ByteMs(find.baud))) +
+                                        SettleMs);
+            r.find = AskAddress(newAddress, find.baud, marginMs);
+            oldStillAnswers = AskAddress(find.address, find.baud, marginMs).has_value();
+        }
+    }
+    running_ = false;
+    if (r.find) r.find->wrongRate = find.wrongRate;
+    r.done = r.find && !r.find->collision && !oldStillAnswers;
+    if (r.done)
+        r.text = a + QStringLiteral("号地址传感器已改为地址%1").arg(newAddress);
+    else if (oldStillAnswers)
+        r.text = a + QStringLiteral("号地址仍有传感器应答,写地址没有生效");
+    else
+        r.text = a + QStringLiteral("号地址传感器写地址后在地址%1没有正确应答").arg(newAddress);
+    return r;
+}
+
+}  // namespace tiltlink

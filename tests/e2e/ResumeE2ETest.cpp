@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -28,7 +29,38 @@ namespace {
 
 constexpr double Scale = 100;
 
+// Continuous recording at the fastest speed until killed.
+int Recorder(const QString& dir, int argc, char** argv) {
+    QApplication app(argc, argv);
+    PortMap ports;
+    ports.Map(1, dir + "/sensor");
+    UserPaths paths(dir + "/data");
+    WallClock clock;
+    QtSerialLink link(ports);
+    ui::MainWindow w(false, link, ports, clock, paths);
+    w.show();
+    w.StartUp();
+    auto& L = w.Layout();
+    L.Command1->click();
+    if (!link.IsOpen()) return 2;
+    w.findChild<QPushButton*>("Command18")->click();  // 速度5: the fastest output
+    L.Text14->setText(dir + "/rec.txt");
+    L.Command52->click();
+    const bool going = testing::WaitFor(
+        [&] {
+            QFile f(dir + "/rec.txt");
+            return f.size() > 2000;
+        },
+        20000);
+    if (!going) return 3;
+    std::printf("KILL while recording\n");
+    std::fflush(stdout);
+    testing::Spin(30000);
+    return 5;
+}
+
 int Child(const QString& part, const QString& dir, int argc, char** argv) {
+    if (part == "record") return Recorder(dir, argc, argv);
     QApplication app(argc, argv);
     PortMap ports;
     ports.Map(1, dir + "/sensor");
@@ -103,7 +135,43 @@ bool WaitForLine(QProcess& p, const QByteArray& start, int ms) {
     return false;
 }
 
+// SIGKILL while recording continuously leaves only whole lines.
+int RecordingTest(const QString& self) {
+    QTemporaryDir dir;
+    QProcess sim;
+    sim.start(TILTLINK_SIM_EXE, {"--link", dir.filePath("sensor"), "--sensors", "2"});
+    if (!testing::WaitFor([&] { return QFile::exists(dir.filePath("sensor")); }, 10000)) return 1;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(self, {"--child", "record", dir.path()});
+    const bool killed = WaitForLine(child, "KILL", 60000);
+    child.kill();
+    child.waitForFinished(5000);
+    sim.terminate();
+    sim.waitForFinished(5000);
+    if (!killed) {
+        std::printf("FAIL: the recording program did not record\n");
+        return 1;
+    }
+    QFile f(dir.filePath("rec.txt"));
+    if (!f.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray all = f.readAll();
+    QList<QByteArray> lines = all.split('\n');
+    lines.removeLast();
+    static const QRegularExpression line(R"(^(-?\d+\.\d\d +-?\d+\.\d\d +-?\d+)?\r$)");
+    int bad = 0;
+    for (const QByteArray& l : lines)
+        if (!line.match(QString::fromLatin1(l)).hasMatch()) ++bad;
+    const bool ok = all.endsWith("\r\n") && bad == 0 && lines.size() > 20;
+    std::printf("recording killed: %lld lines, %d not whole, %s\n",
+                static_cast<long long>(lines.size()), bad, ok ? "every line whole" : "WRONG");
+    return ok ? 0 : 1;
+}
+
 int Test(const QString& self) {
+    if (RecordingTest(self) != 0) return 1;
     QTemporaryDir dir;
     QProcess sim;
     sim.start(TILTLINK_SIM_EXE,

@@ -11,6 +11,7 @@
 #include "RecordFormats.h"
 #include "RecordText.h"
 #include "SensorModel.h"
+#include "SmallRecordFiles.h"
 #include "TestFiles.h"
 
 namespace tiltlink::calc {
@@ -18,54 +19,7 @@ namespace {
 
 using testing::ScratchDir;
 
-std::string PrecisionFile() {
-    sim::SensorModel unit(4);
-    std::string file = RecordFileHead();
-    long long n = 1;
-    for (int axis = 0; axis < 2; ++axis)
-        for (double a = -30; a <= 30; a += 10) {
-            unit.SetPose(sim::RotaryTable(axis, a));
-            file += AccelRecordLine(n++, unit.AccelLine(unit.Sample(0.5)));
-        }
-    return file;
-}
-
-std::string OrthoFile() {
-    std::string file = RecordFileHead();
-    const char* xy[][2] = {
-        {"0.31", "-0.20"}, {"-0.29", "0.22"}, {"0.05", "89.40"}, {"-0.03", "89.38"}};
-    for (int k = 0; k < 4; ++k) file += OrthoRecordLine(k + 1, xy[k][0], xy[k][1]);
-    for (int k = 0; k < 8; ++k) {
-        const sim::Vec3 up = sim::OnSlope(20, 45.0 * k);
-        char x[16], y[16];
-        std::snprintf(x, sizeof x, "%.2f", sim::IdealX(up));
-        std::snprintf(y, sizeof y, "%.2f", sim::IdealY(up));
-        file += OrthoRecordLine(k + 5, x, y);
-    }
-    return file;
-}
-
-std::string PitchFile() {
-    std::string file = RecordFileHead();
-    for (int k = -4; k <= 4; ++k) {
-        const std::string v = std::to_string(k * 3) + ".50";
-        file += AntennaRecordLine(v, v);
-    }
-    return file;
-}
-
-std::string TemperatureFile() {
-    sim::SensorModel unit(4);
-    std::string file;
-    for (double c = -40; c <= 80; c += 20) {
-        unit.SetAmbientTemperature(c);
-        for (int pass = 1; pass <= 5; ++pass)
-            file += loop::TemperaturePassText(pass, unit.AccelLine(unit.Sample(0.1)),
-                                               loop::HexPiece{1, 2, 3},
-                                               loop::ChamberPiece{250, "24-01-01", "00:00:00"});
-    }
-    return file;
-}
+using namespace testing::small;
 
 std::string Mutate(std::string s, std::mt19937& rng) {
     auto pick = [&](std::size_t n) {

@@ -38,9 +38,18 @@ QString HexDump(const QByteArray& bytes) {
     return out;
 }
 
+// A frame at the front of the bytes: the head, and a correct sum.
+static bool WholeFrameAtFront(const QByteArray& b) {
+    if (b.size() < HexFrameSize) return false;
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
+                                static_cast<std::size_t>(HexFrameSize));
+    const auto frame = DecodeHexFrame(span);
+    return span[0] == HexHeader0 && span[1] == HexHeader1 && frame && frame->sumOk;
+}
+
 std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
     const bool follows = !pieces_.isEmpty() && lastPiece_.elapsed() <= PieceGapMs;
-    if (read.size() == HexFrameSize || (!follows && read.size() > HexFrameSize)) {
+    if (!follows && read.size() >= HexFrameSize) {
         pieces_.clear();
         return read;  // a whole read as before: a frame, or a run the decoder drops
     }
@@ -48,13 +57,16 @@ std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
     pieces_ += read;
     lastPiece_.start();
     if (pieces_.size() < HexFrameSize) return std::nullopt;
-    const QByteArray joined = pieces_;
-    pieces_.clear();
-    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(joined.constData()),
-                                static_cast<std::size_t>(joined.size()));
-    const auto frame = DecodeHexFrame(span);
-    if (joined.size() != HexFrameSize || !frame || !frame->sumOk) return std::nullopt;
-    return joined;
+    // Pieces that begin with a whole frame give that frame; what follows it is the start of
+    // the next one, which the next piece completes. Anything else is dropped, as before.
+    if (!WholeFrameAtFront(pieces_)) {
+        pieces_.clear();
+        return std::nullopt;
+    }
+    const QByteArray frame = pieces_.left(HexFrameSize);
+    pieces_.remove(0, HexFrameSize);
+    if (pieces_.size() >= HexFrameSize) pieces_.clear();  // frames running together
+    return frame;
 }
 
 std::optional<HexView> HexReader::Tick() {

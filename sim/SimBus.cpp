@@ -325,6 +325,31 @@ void SimBus::DeliverInput(TimePoint now) {
     }
 }
 
+void SimBus::ToProgram(std::span<const std::uint8_t> chunk) {
+    std::size_t taken = 0;
+    if (plugged_ && pty_.PendingForProgram() + static_cast<int>(chunk.size()) <= ProgramBufferBytes)
+        taken = pty_.Write(chunk);
+    line_.bytesToProgram += taken;
+    line_.bytesDropped += chunk.size() - taken;
+}
+
+void SimBus::SetAdapterLatency(std::chrono::milliseconds latency) {
+    std::lock_guard lock(mutex_);
+    adapterLatency_ = latency;
+    adapterFlushAt_ = Now() + latency;
+}
+
+void SimBus::FlushAdapter(TimePoint now) {
+    if (adapterLatency_.count() <= 0) return;
+    // A USB adapter hands its bytes over each time its latency timer runs out, or when its
+    // packet is full, wherever that falls in a frame.
+    const bool due = now >= adapterFlushAt_;
+    while (adapterFlushAt_ <= now) adapterFlushAt_ += adapterLatency_;
+    if (adapterHeld_.empty() || (!due && adapterHeld_.size() < AdapterPacketBytes)) return;
+    ToProgram(adapterHeld_);
+    adapterHeld_.clear();
+}
+
 void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
     const int lineBaud = plugged_ ? pty_.LineBaud() : 0;
     for (;;) {
@@ -365,12 +390,10 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
         while (upTo < m && due(upTo) <= now + ChunkSlack) ++upTo;
         if (upTo > f.written) {
             const auto chunk = std::span(f.line).subspan(f.written, upTo - f.written);
-            std::size_t taken = 0;
-            if (plugged_ &&
-                pty_.PendingForProgram() + static_cast<int>(chunk.size()) <= ProgramBufferBytes)
-                taken = pty_.Write(chunk);
-            line_.bytesToProgram += taken;
-            line_.bytesDropped += chunk.size() - taken;
+            if (adapterLatency_.count() > 0)
+                adapterHeld_.insert(adapterHeld_.end(), chunk.begin(), chunk.end());
+            else
+                ToProgram(chunk);
             f.written = upTo;
         }
         if (f.written < m || now + ChunkSlack < f.start + f.duration) return;
@@ -399,6 +422,7 @@ TimePoint SimBus::NextWake(TimePoint now) const {
     } else if (!wire_.empty()) {
         wake = now;
     }
+    if (adapterLatency_.count() > 0) wake = std::min(wake, adapterFlushAt_);
     return wake;
 }
 
@@ -440,6 +464,7 @@ void SimBus::Run() {
                     wire_.push_back({i, std::move(out.bytes), out.baud, now});
             }
             Transmit(now, &sent);
+            FlushAdapter(now);
             hook = hook_;
         }
         if (hook)

@@ -71,6 +71,13 @@ class SimBus {
     void SetTimeScale(double scale);
     double TimeScale() const;
 
+    // A USB serial adapter's latency timer: what the sensors send reaches the program in
+    // chunks, each time the timer runs out (FTDI adapters: every 16 ms by default) or when a
+    // 62-byte packet is full, cut wherever that falls in a frame. 0 (the default): as it
+    // leaves the wire.
+    void SetAdapterLatency(std::chrono::milliseconds latency);
+    static constexpr std::size_t AdapterPacketBytes = 62;
+
     // Creates the pty (and the symlink, when given) and starts the bus thread.
     bool Start(const std::string& linkPath = {}, std::string* error = nullptr);
     // Stops the thread (within a few milliseconds) and removes the pty and the symlink.
@@ -167,6 +174,12 @@ class SimBus {
     bool plugged_ = false;
 
     std::deque<Inbound> inbound_;
+    void ToProgram(std::span<const std::uint8_t> chunk);
+    void FlushAdapter(TimePoint now);
+    std::chrono::milliseconds adapterLatency_{0};
+    std::vector<std::uint8_t> adapterHeld_;
+    TimePoint adapterFlushAt_{};
+
     // The bus's clock: wall time since the anchor, times the scale.
     TimePoint Now() const;
     TimePoint wallAnchor_, simAnchor_ = SimClock::now();

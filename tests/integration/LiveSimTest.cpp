@@ -39,6 +39,31 @@ struct Rig : testing::SimWindowRig {
 class LiveSimTest : public QObject {
     Q_OBJECT
   private slots:
+    void framesThroughAUsbAdapterAreTaken() {
+        // The adapter hands bytes over every 16 ms, cut anywhere in a frame: the reader joins
+        // the pieces of each frame, so (nearly) every frame sent at the fastest speed is shown.
+        Rig r;
+        QVERIFY(r.started);
+        std::atomic<int> sent{0};
+        r.bus.SetFrameHook([&](std::uint8_t a, sim::TimePoint, const std::vector<std::uint8_t>& f) {
+            if (a == 2 && f.size() == HexFrameSize) ++sent;
+        });
+        r.Open();
+        WAIT_COMPARE(int(r.window->Address().Address()), 2, 2000);
+        r.Button("Command18")->click();  // 速度5
+        WAIT_VERIFY(r.bus.State(2)->speed == 5, 2000);
+        r.bus.SetAdapterLatency(std::chrono::milliseconds(16));
+        Spin(300);
+        const long long shown0 = r.window->Display().FramesShown();
+        const int sent0 = sent;
+        Spin(3000);
+        const long long shown = r.window->Display().FramesShown() - shown0;
+        const int total = sent - sent0;
+        qInfo("through a 16 ms adapter: %lld of %d frames shown", shown, total);
+        QVERIFY(total > 20);
+        QVERIFY2(shown >= total * 95 / 100, qPrintable(QString("%1 of %2").arg(shown).arg(total)));
+    }
+
     void liveValuesFollowTheSensor() {
         Rig r;
         QVERIFY(r.started);

@@ -15,6 +15,7 @@
 #include "Frames.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
+#include "MemoryWindowRig.h"
 #include "OpCodes.h"
 
 using namespace tiltlink;
@@ -22,27 +23,8 @@ using tiltlink::ui::MainWindow;
 
 using testing::Q;
 
-struct Rig {
-    explicit Rig(bool factory = true) : paths(dir.path()) {
-        window = std::make_unique<MainWindow>(factory, link, ports, clock, paths);
-        window->show();
-        window->StartUp();
-        // The address timer copies Text5 at its first tick.
-        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
-            qWarning("the address timer did not tick");
-    }
-    ui::Form1Layout& L() { return window->Layout(); }
-    void Open() {
-        if (!link.IsOpen()) L().Command1->click();
-        QVERIFY(link.IsOpen());
-        link.TakeWrites();
-    }
-    QTemporaryDir dir;
-    MemorySerialLink link;
-    PortMap ports;
-    WallClock clock;
-    UserPaths paths;
-    std::unique_ptr<MainWindow> window;
+struct Rig : testing::MemoryWindowRig {
+    using MemoryWindowRig::MemoryWindowRig;
 };
 
 class MainWindowTest : public QObject {
@@ -67,7 +49,8 @@ class MainWindowTest : public QObject {
         Rig r;
         r.window->Address().Follow(false);  // as a calibration whose preparation failed leaves it
         r.L().Text5->setText("7");
-        QVERIFY2(r.window->StatusText().contains("仍发往地址2"), qPrintable(r.window->StatusText()));
+        QVERIFY2(r.window->StatusText().contains("仍发往地址2"),
+                 qPrintable(r.window->StatusText()));
         r.window->Address().Follow(true);
         QTRY_COMPARE_WITH_TIMEOUT(int(r.window->Address().Address()), 7, 2000);
     }

@@ -24,6 +24,7 @@
 #include "Frames.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
+#include "MemoryWindowRig.h"
 #include "OpCodes.h"
 #include "ProtocolMonitor.h"
 #include "TrendWindow.h"
@@ -36,21 +37,8 @@ using tiltlink::ui::TrendWindow;
 
 namespace {
 
-struct Rig {
-    explicit Rig(bool factory = true) : paths(dir.path()) {
-        window = std::make_unique<MainWindow>(factory, link, ports, clock, paths, &chamberLink);
-        window->SetOperator(op);
-        window->show();
-        window->StartUp();
-        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
-            qWarning("the address timer did not tick");
-    }
-    ui::Form1Layout& L() { return window->Layout(); }
-    void Open() {
-        if (!link.IsOpen()) L().Command1->click();
-        QVERIFY(link.IsOpen());
-        link.TakeWrites();
-    }
+struct Rig : testing::MemoryWindowRig {
+    using MemoryWindowRig::MemoryWindowRig;
     // One frame into the port; true once the HEX reader has taken it.
     bool Feed(const QByteArray& frame) {
         const long long before = window->Display().FramesShown();
@@ -61,13 +49,6 @@ struct Rig {
         return window->ToolsMenu()->findChild<QAction*>(QString::fromLatin1(name));
     }
     QString Save(const QString& name) { return dir.path() + QLatin1Char('/') + name; }
-    QTemporaryDir dir;
-    MemorySerialLink link, chamberLink;
-    PortMap ports;
-    WallClock clock;
-    UserPaths paths;
-    ScriptedOperator op;
-    std::unique_ptr<MainWindow> window;
 };
 
 QByteArray ReadFile(const QString& path) {

@@ -52,6 +52,14 @@ void CheckView(const HexView& v) {
 
 }  // namespace
 
+static bool WholeFrame(const QByteArray& b) {
+    if (b.size() != HexFrameSize) return false;
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
+                                static_cast<std::size_t>(b.size()));
+    const auto r = DecodeHexFrame(span);
+    return span[0] == HexHeader0 && span[1] == HexHeader1 && r && r->sumOk;
+}
+
 int FuzzOne(const std::uint8_t* data, std::size_t size) {
     CheckDecode(std::span(data, size));
 
@@ -63,9 +71,12 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
         const QByteArray before = waiting;
         const auto view = reader.Tick();
         if (link.BytesWaiting() == 0 && !before.isEmpty()) {
-            // The reader took everything waiting at once; it shows it only when it is a frame.
-            FUZZ_CHECK(view.has_value() == (before.size() == HexFrameSize));
-            if (view) FUZZ_CHECK(view->frame == before);
+            // The reader took everything waiting at once. A read that is a whole frame (head
+            // and sum) is shown as it is; anything else it shows is a whole frame joined
+            // from the pieces of reads that came close together.
+            if (before.size() == HexFrameSize && WholeFrame(before))
+                FUZZ_CHECK(view.has_value() && view->frame == before);
+            if (view) FUZZ_CHECK(view->frame == before || WholeFrame(view->frame));
             waiting.clear();
         } else {
             FUZZ_CHECK(!view.has_value());

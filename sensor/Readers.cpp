@@ -49,7 +49,9 @@ static bool WholeFrameAtFront(const QByteArray& b) {
 
 std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
     const bool follows = !pieces_.isEmpty() && lastPiece_.elapsed() <= PieceGapMs;
-    if (!follows && read.size() >= HexFrameSize) {
+    // A read that is a whole frame by itself is that frame, whatever pieces came before.
+    if ((!follows && read.size() >= HexFrameSize) ||
+        (read.size() == HexFrameSize && WholeFrameAtFront(read))) {
         pieces_.clear();
         return read;  // a whole read as before: a frame, or a run the decoder drops
     }

@@ -39,7 +39,10 @@ std::optional<TrendSample> TrendData::Nearest(std::int64_t t, std::int64_t from,
 
 TrendData::Envelope TrendData::Draw(std::int64_t from, std::int64_t to, int buckets) const {
     Envelope out;
-    const auto [first, last] = Range(from, to);
+    // Named copies, not a structured binding: lambdas below capture them (clang refuses
+    // capturing bindings before C++20's fix).
+    const auto range = Range(from, to);
+    const std::size_t first = range.first, last = range.second;
     const std::size_t n = last - first;
     buckets = std::max(1, buckets);
     auto all = [&](std::vector<std::pair<double, double>>& v, double TrendSample::*field) {

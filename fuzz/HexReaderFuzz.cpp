@@ -1,8 +1,11 @@
 // The HEX frame reader on bytes that arrive in chunks of any size at any tick, and the frame
 // decoder on any bytes. Input: a control byte (chunk length in the low 5 bits, ticks after
-// the chunk in the high 3), the chunk, the next control byte, and so on.
+// the chunk in the high 3; a tick is also the quiet pause that parts two blocks), the chunk,
+// the next control byte, and so on.
+#include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "Frames.h"
 #include "FuzzInput.h"
@@ -66,23 +69,39 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
     MemorySerialLink link;
     link.Open(1);
     HexReader reader(link);
-    QByteArray waiting;  // injected and not yet taken by the reader
+    // Arrival times run on a clock of their own: each tick is one reader tick later, so the
+    // ticks between two chunks are the pause between them on the line.
+    qint64 nowUs = 1'000'000;
+    // Injected and not yet taken by the reader, as the blocks the link makes of them.
+    std::vector<QByteArray> waiting;
+    qint64 lastArrivalUs = 0;
     const auto tick = [&] {
-        const QByteArray before = waiting;
-        const auto view = reader.Tick();
-        if (link.BytesWaiting() == 0 && !before.isEmpty()) {
-            // The reader took everything waiting at once. A read that is a whole frame (head
-            // and sum) is shown as it is; anything else it shows is a whole frame joined
-            // from the pieces of reads that came close together.
-            if (before.size() == HexFrameSize && WholeFrame(before))
-                FUZZ_CHECK(view.has_value() && view->frame == before);
-            if (view) FUZZ_CHECK(view->frame == before || WholeFrame(view->frame));
+        const auto before = waiting;
+        const auto views = reader.Tick();
+        nowUs += QuietGapUs;
+        if (link.BytesWaiting() == 0 && !before.empty()) {
+            // The reader took everything waiting at once, block by block in arrival order. A
+            // block that is a whole frame (head and sum) is shown as it is; anything else it
+            // shows is one block as it came or a whole frame joined from close pieces.
+            std::size_t next = 0;
+            for (const QByteArray& block : before) {
+                if (!WholeFrame(block)) continue;
+                while (next < views.size() && views[next].frame != block) ++next;
+                FUZZ_CHECK(next < views.size());
+                ++next;
+            }
+            for (const HexView& v : views)
+                FUZZ_CHECK(WholeFrame(v.frame) ||
+                           std::find(before.begin(), before.end(), v.frame) != before.end());
+            FUZZ_CHECK(views.size() <= before.size());
             waiting.clear();
         } else {
-            FUZZ_CHECK(!view.has_value());
-            FUZZ_CHECK(link.BytesWaiting() == before.size());
+            FUZZ_CHECK(views.empty());
+            qsizetype n = 0;
+            for (const QByteArray& b : before) n += b.size();
+            FUZZ_CHECK(link.BytesWaiting() == n);
         }
-        if (view) CheckView(*view);
+        for (const HexView& v : views) CheckView(v);
     };
 
     FuzzInput in(data, size);
@@ -90,8 +109,13 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
         const std::uint8_t c = in.Byte();
         const std::string_view chunk = in.Take(c & 0x1F);
         if (!chunk.empty()) {
-            link.Inject(QByteArray(chunk.data(), static_cast<qsizetype>(chunk.size())));
-            waiting.append(chunk.data(), static_cast<qsizetype>(chunk.size()));
+            const QByteArray bytes(chunk.data(), static_cast<qsizetype>(chunk.size()));
+            link.InjectAt(bytes, nowUs);
+            if (!waiting.empty() && nowUs - lastArrivalUs < QuietGapUs)
+                waiting.back() += bytes;
+            else
+                waiting.push_back(bytes);
+            lastArrivalUs = nowUs;
         }
         for (int t = 0; t < (c >> 5); ++t) tick();
     }

@@ -13,9 +13,9 @@ QStringList HexFeed::SinkNames() const {
 }
 
 bool HexFeed::Tick() {
-    if (const auto v = reader_.Tick()) {
+    for (const HexView& v : reader_.Tick()) {
         ++frames_;
-        for (const auto& s : sinks_) s.second(*v);
+        for (const auto& s : sinks_) s.second(v);
     }
     return !reader_.Idle();
 }

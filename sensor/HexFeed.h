@@ -22,7 +22,7 @@ class HexFeed {
     void AddSink(const QString& name, Sink sink);
     QStringList SinkNames() const;
 
-    // One tick of the HEX reader (Timer2): a frame taken goes to every sink in order.
+    // One tick of the HEX reader (Timer2): each frame taken goes to every sink in order.
     // True when the reader wants the next tick even without new bytes.
     bool Tick();
     long long FramesTaken() const { return frames_; }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,14 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace tiltlink {
 
 QtSerialLink::QtSerialLink(const PortMap& map, QObject* parent) : SerialLink(parent), map_(map) {
-    // Bounded: what the readers have not taken stays in the driver beyond this, so a device
-    // flooding an unread port cannot grow the program's memory without end.
-    port_.setReadBufferSize(ReadBufferBytes);
-    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::BytesArrived);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLink::OnError);
 }
 
@@ -57,10 +55,13 @@ OpenResult QtSerialLink::Open(int port) {
     }
     port_.setPortName(device_);
     Apply();
-    if (port_.open(QIODevice::ReadWrite)) {
+    // QSerialPort only writes: the receiving thread reads, so nothing else may take bytes.
+    if (port_.open(QIODevice::WriteOnly)) {
         port_.clear();
         ++session_;
-        return OpenResult::Ok;
+        if (StartReceiving()) return OpenResult::Ok;
+        port_.close();
+        return OpenResult::Other;
     }
     const auto error = port_.error();
     lastError_ = port_.errorString();
@@ -88,8 +89,119 @@ void QtSerialLink::Close() {
 }
 
 void QtSerialLink::CloseNow() {
+    StopReceiving();
+    received_.Clear();
     if (Unsent() > 0) port_.clear(QSerialPort::Output);
     port_.close();
+}
+
+bool QtSerialLink::StartReceiving() {
+    received_.Clear();
+    // The write side holds the device exclusively; lift that for the moment of the second open.
+    const int writeFd = static_cast<int>(port_.handle());
+    ::ioctl(writeFd, TIOCNXCL);
+    const QByteArray path = QFile::encodeName(device_);
+    readFd_ = ::open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int openErrno = errno;
+    ::ioctl(writeFd, TIOCEXCL);
+    if (readFd_ < 0) {
+        lastError_ = QString::fromLocal8Bit(std::strerror(openErrno));
+        return false;
+    }
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) {
+        lastError_ = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(readFd_);
+        readFd_ = -1;
+        return false;
+    }
+    stopReceiving_ = false;
+    arrivalPosted_ = false;
+    receiver_ = std::thread(
+        [this, fd = readFd_, wake = wakeFd_, session = session_] { Receive(fd, wake, session); });
+    return true;
+}
+
+void QtSerialLink::StopReceiving() {
+    if (receiver_.joinable()) {
+        stopReceiving_ = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
+        receiver_.join();
+    }
+    if (readFd_ >= 0) ::close(readFd_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    readFd_ = wakeFd_ = -1;
+}
+
+void QtSerialLink::Receive(int fd, int wake, unsigned session) {
+    const auto lost = [&](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, session, reason] { OnReceiveLost(session, reason); },
+            Qt::QueuedConnection);
+    };
+    QByteArray chunk(4096, Qt::Uninitialized);
+    int emptyReads = 0;
+    while (!stopReceiving_) {
+        // Bounded: while the readers have not taken this much, what comes stays in the driver,
+        // so a device flooding an unread port cannot grow the program's memory without end.
+        const bool room = received_.Size() < ReadBufferBytes;
+        pollfd p[2] = {{fd, static_cast<short>(room ? POLLIN : 0), 0}, {wake, POLLIN, 0}};
+        if (::poll(p, 2, room ? -1 : 50) < 0) {
+            if (errno == EINTR) continue;
+            lost(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        if (p[1].revents & POLLIN) {
+            std::uint64_t v = 0;
+            [[maybe_unused]] const auto n = ::read(wake, &v, sizeof v);
+        }
+        if (stopReceiving_) return;
+        if (p[0].revents & (POLLERR | POLLNVAL)) {
+            lost(QStringLiteral("device error"));
+            return;
+        }
+        if (!(p[0].revents & (POLLIN | POLLHUP))) continue;
+        const ssize_t n = ::read(fd, chunk.data(), static_cast<size_t>(chunk.size()));
+        if (n > 0) {
+            emptyReads = 0;
+            received_.Push(QByteArray(chunk.constData(), n), SteadyEpochUs());
+            if (!arrivalPosted_.exchange(true))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        arrivalPosted_ = false;
+                        emit BytesArrived();
+                    },
+                    Qt::QueuedConnection);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n < 0) {
+            lost(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        // Nothing read although the line said there was: a hang-up, or (rarely) a wake-up
+        // without data. A hang-up keeps saying so.
+        if (p[0].revents & POLLHUP || ++emptyReads > 100) {
+            lost(QStringLiteral("device hung up"));
+            return;
+        }
+        ::usleep(1000);
+    }
+}
+
+void QtSerialLink::OnReceiveLost(unsigned session, const QString& reason) {
+    if (session != session_ || !port_.isOpen()) return;
+    LoseDevice(reason);
+}
+
+void QtSerialLink::LoseDevice(const QString& reason) {
+    StopReceiving();
+    received_.Clear();
+    port_.clearError();
+    port_.close();
+    emit Lost(reason);
 }
 
 bool QtSerialLink::SetSettings(const QString& settings) {
@@ -108,10 +220,15 @@ bool QtSerialLink::Write(const QByteArray& bytes) {
     return true;
 }
 
-QByteArray QtSerialLink::ReadAll() {
-    QByteArray bytes = port_.readAll();
-    if (!bytes.isEmpty()) Tap(LinkDirection::Received, bytes);
-    return bytes;
+std::vector<ArrivedBlock> QtSerialLink::ReadBlocks() {
+    const bool wasFull = received_.Size() >= ReadBufferBytes;
+    auto blocks = received_.Take();
+    if (wasFull && wakeFd_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
+    }
+    TapBlocks(blocks);
+    return blocks;
 }
 
 long long QtSerialLink::Unsent() const {
@@ -171,11 +288,8 @@ void QtSerialLink::OnError(QSerialPort::SerialPortError error) {
         error != QSerialPort::WriteError)
         return;
     if (!port_.isOpen()) return;
-    const QString reason = port_.errorString();
-    // The device is gone: closing stops the storm of read errors that an open dead port raises.
-    port_.clearError();
-    port_.close();
-    emit Lost(reason);
+    // The device is gone: closing stops the storm of errors that an open dead port raises.
+    LoseDevice(port_.errorString());
 }
 
 }  // namespace tiltlink

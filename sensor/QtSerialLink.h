@@ -7,9 +7,16 @@
 // - a nested Close() ends the drain at once, drops what has not left and closes;
 // - a nested Open() does the same, then opens; the outer Close() leaves the new session open;
 // - the device going away closes the link as usual (Lost) and ends the drain.
+//
+// Receiving runs on a thread of its own that only reads the device and stamps each chunk with
+// its arrival time, so the readers can tell frames apart by the pauses between them even when
+// the window thread was busy while they came. QSerialPort writes and sets the line; the
+// window thread takes the received bytes from the queue (ReadBlocks) as before.
 #pragma once
 #include <QEventLoop>
 #include <QSerialPort>
+#include <atomic>
+#include <thread>
 
 #include "SerialLink.h"
 
@@ -30,8 +37,8 @@ class QtSerialLink final : public SerialLink {
     bool SetSettings(const QString& settings) override;
     QString Settings() const override { return settings_; }
     bool Write(const QByteArray& bytes) override;
-    int BytesWaiting() const override { return static_cast<int>(port_.bytesAvailable()); }
-    QByteArray ReadAll() override;
+    int BytesWaiting() const override { return static_cast<int>(received_.Size()); }
+    std::vector<ArrivedBlock> ReadBlocks() override;
     void Drain() override;
     QString DeviceName() const override { return device_; }
 
@@ -47,6 +54,14 @@ class QtSerialLink final : public SerialLink {
 
   private:
     void Apply();
+    // Opens the device a second time for reading and starts the receiving thread.
+    bool StartReceiving();
+    // Stops the receiving thread and closes its descriptor; waiting bytes stay readable.
+    void StopReceiving();
+    void Receive(int fd, int wake, unsigned session);
+    // From the receiving thread, queued to the window thread.
+    void OnReceiveLost(unsigned session, const QString& reason);
+    void LoseDevice(const QString& reason);
     // Bytes not yet on the wire: QSerialPort's buffer plus the driver's output queue.
     long long Unsent() const;
     // Hands buffered bytes to the driver when it has room; never writes into a full line,
@@ -68,6 +83,14 @@ class QtSerialLink final : public SerialLink {
     unsigned session_ = 0;
     // The event loop of the drain running now, if any.
     QEventLoop* drainLoop_ = nullptr;
+
+    ArrivalQueue received_;
+    std::thread receiver_;
+    int readFd_ = -1;
+    int wakeFd_ = -1;  // an eventfd: stop, or room again in the queue
+    std::atomic<bool> stopReceiving_{false};
+    // A BytesArrived is on its way to the window thread; later chunks do not queue another.
+    std::atomic<bool> arrivalPosted_{false};
 };
 
 }  // namespace tiltlink

@@ -47,8 +47,10 @@ static bool WholeFrameAtFront(const QByteArray& b) {
     return span[0] == HexHeader0 && span[1] == HexHeader1 && frame && frame->sumOk;
 }
 
-std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
-    const bool follows = !pieces_.isEmpty() && lastPiece_.elapsed() <= PieceGapMs;
+std::optional<QByteArray> HexReader::JoinPieces(const ArrivedBlock& block) {
+    const QByteArray& read = block.bytes;
+    const bool follows =
+        !pieces_.isEmpty() && block.firstUs - lastPieceUs_ <= PieceGapMs * qint64{1000};
     // A read that is a whole frame by itself is that frame, whatever pieces came before.
     if ((!follows && read.size() >= HexFrameSize) ||
         (read.size() == HexFrameSize && WholeFrameAtFront(read))) {
@@ -57,7 +59,7 @@ std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
     }
     if (!follows) pieces_.clear();
     pieces_ += read;
-    lastPiece_.start();
+    lastPieceUs_ = block.lastUs;
     if (pieces_.size() < HexFrameSize) return std::nullopt;
     // Pieces that begin with a whole frame give that frame; what follows it is the start of
     // the next one, which the next piece completes. Anything else is dropped, as before.
@@ -71,20 +73,7 @@ std::optional<QByteArray> HexReader::JoinPieces(const QByteArray& read) {
     return frame;
 }
 
-std::optional<HexView> HexReader::Tick() {
-    const int c = link_.BytesWaiting();
-    if (c == 0) {
-        pendingCount_ = 0;
-        return std::nullopt;
-    }
-    if (c != pendingCount_) {
-        pendingCount_ = c;
-        return std::nullopt;
-    }
-    const auto joined = JoinPieces(link_.ReadAll());
-    pendingCount_ = 0;
-    if (!joined) return std::nullopt;
-    const QByteArray& bytes = *joined;
+std::optional<HexView> HexViewOf(const QByteArray& bytes) {
     const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                 static_cast<std::size_t>(bytes.size()));
     const auto reading = DecodeHexFrame(span);
@@ -101,6 +90,24 @@ std::optional<HexView> HexReader::Tick() {
     v.yd = NumberValue(v.y.toStdString());
     v.tilt = CombinedTilt(v.xd, v.yd);
     return v;
+}
+
+std::vector<HexView> HexReader::Tick() {
+    const int c = link_.BytesWaiting();
+    if (c == 0) {
+        pendingCount_ = 0;
+        return {};
+    }
+    if (c != pendingCount_) {
+        pendingCount_ = c;
+        return {};
+    }
+    pendingCount_ = 0;
+    std::vector<HexView> views;
+    for (const ArrivedBlock& block : link_.ReadBlocks())
+        if (const auto joined = JoinPieces(block))
+            if (auto v = HexViewOf(*joined)) views.push_back(std::move(*v));
+    return views;
 }
 
 QString BytesToText(const QByteArray& bytes) {

@@ -3,9 +3,9 @@
 // takes from the port comes back as a view for the window to show.
 #pragma once
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "SerialLink.h"
 
@@ -38,10 +38,15 @@ struct HexView {
     CombinedTiltResult tilt;
 };
 
+// The HEX reader: takes waiting bytes once the count has held for a tick (the sender has
+// paused), then judges them by their arrival times: bytes that arrived with a quiet pause
+// between them are separate reads, so frames that came one by one are taken one by one even
+// when the window was too busy to tick between them.
 class HexReader {
   public:
     explicit HexReader(SerialLink& link) : link_(link) {}
-    std::optional<HexView> Tick();
+    // The frames taken at this tick, oldest first; usually none or one.
+    std::vector<HexView> Tick();
     // True when a tick would change nothing until new bytes arrive.
     bool Idle() const { return pendingCount_ == 0 && link_.BytesWaiting() == 0; }
     int PendingCount() const { return pendingCount_; }
@@ -52,15 +57,18 @@ class HexReader {
     static constexpr int PieceGapMs = 20;
 
   private:
-    // The read joined to the pieces before it, or nothing when it is a piece still waiting
+    // The block joined to the pieces before it, or nothing when it is a piece still waiting
     // for the rest (or the pieces do not make a frame).
-    std::optional<QByteArray> JoinPieces(const QByteArray& read);
+    std::optional<QByteArray> JoinPieces(const ArrivedBlock& block);
 
     SerialLink& link_;
     int pendingCount_ = 0;  // HexPendingCount
-    QByteArray pieces_;     // reads shorter than a frame, waiting for the rest
-    QElapsedTimer lastPiece_;
+    QByteArray pieces_;     // blocks shorter than a frame, waiting for the rest
+    qint64 lastPieceUs_ = 0;
 };
+
+// The view of one HEX read: nothing when the bytes are not exactly one frame.
+std::optional<HexView> HexViewOf(const QByteArray& bytes);
 
 // Text made of received bytes: bytes below 128 are their ASCII characters; the sensor sends
 // ASCII, so a byte of 128 or more is shown as the replacement character U+FFFD.

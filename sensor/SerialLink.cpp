@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tiltlink {
 
@@ -33,11 +35,46 @@ int BaudOfSettings(const QString& settings) {
     return settings.section(QLatin1Char(','), 0, 0).toInt();
 }
 
-qint64 SteadyEpochMs() {
+qint64 SteadyEpochUs() {
     using namespace std::chrono;
     static const auto steadyStart = steady_clock::now();
-    static const qint64 epochStart = QDateTime::currentMSecsSinceEpoch();
-    return epochStart + duration_cast<milliseconds>(steady_clock::now() - steadyStart).count();
+    static const qint64 epochStart = QDateTime::currentMSecsSinceEpoch() * 1000;
+    return epochStart + duration_cast<microseconds>(steady_clock::now() - steadyStart).count();
+}
+
+qint64 SteadyEpochMs() { return SteadyEpochUs() / 1000; }
+
+void ArrivalQueue::Push(const QByteArray& bytes, qint64 atUs) {
+    if (bytes.isEmpty()) return;
+    const std::lock_guard lock(mutex_);
+    if (!blocks_.empty() && atUs - blocks_.back().lastUs < QuietGapUs) {
+        blocks_.back().bytes += bytes;
+        blocks_.back().lastUs = std::max(blocks_.back().lastUs, atUs);
+    } else {
+        blocks_.push_back({bytes, atUs, atUs});
+    }
+    size_ += bytes.size();
+}
+
+std::vector<ArrivedBlock> ArrivalQueue::Take() {
+    const std::lock_guard lock(mutex_);
+    size_ = 0;
+    return std::exchange(blocks_, {});
+}
+
+qint64 ArrivalQueue::Size() const {
+    const std::lock_guard lock(mutex_);
+    return size_;
+}
+
+void ArrivalQueue::Clear() { Take(); }
+
+QByteArray SerialLink::ReadAll() {
+    const auto blocks = ReadBlocks();
+    if (blocks.size() == 1) return blocks.front().bytes;
+    QByteArray out;
+    for (const ArrivedBlock& b : blocks) out += b.bytes;
+    return out;
 }
 
 int SerialLink::AddTap(LinkTap tap) {
@@ -50,8 +87,8 @@ void SerialLink::RemoveTap(int id) {
     std::erase_if(taps_, [id](const auto& t) { return t.first == id; });
 }
 
-void SerialLink::CallTaps(LinkDirection direction, const QByteArray& bytes) {
-    const LinkBlock block{direction, bytes, SteadyEpochMs()};
+void SerialLink::CallTaps(LinkDirection direction, const QByteArray& bytes, qint64 atMs) {
+    const LinkBlock block{direction, bytes, atMs > 0 ? atMs : SteadyEpochMs()};
     // A copy of the list: a tap that adds or removes taps does not disturb this round.
     const auto taps = taps_;
     for (const auto& [id, tap] : taps) {
@@ -82,7 +119,7 @@ void MemorySerialLink::Unplug(const QString& reason) {
     unpluggedPort_ = openedPort_ > 0 ? openedPort_ : unpluggedPort_;
     if (!open_) return;
     open_ = false;
-    incoming_.clear();
+    incoming_.Clear();
     emit Lost(reason);
 }
 
@@ -107,15 +144,16 @@ bool MemorySerialLink::Write(const QByteArray& bytes) {
     return true;
 }
 
-QByteArray MemorySerialLink::ReadAll() {
-    QByteArray out;
-    out.swap(incoming_);
-    if (!out.isEmpty()) Tap(LinkDirection::Received, out);
-    return out;
+std::vector<ArrivedBlock> MemorySerialLink::ReadBlocks() {
+    auto blocks = incoming_.Take();
+    TapBlocks(blocks);
+    return blocks;
 }
 
-void MemorySerialLink::Inject(const QByteArray& bytes) {
-    incoming_.append(bytes);
+void MemorySerialLink::Inject(const QByteArray& bytes) { InjectAt(bytes, SteadyEpochUs()); }
+
+void MemorySerialLink::InjectAt(const QByteArray& bytes, qint64 atUs) {
+    incoming_.Push(bytes, atUs);
     emit BytesArrived();
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace tiltlink {
@@ -42,6 +43,37 @@ enum class LinkDirection { Sent, Received };
 // then advanced by the steady clock, so the gaps between blocks (and between readings on a
 // chart) stay true when the system clock is set.
 qint64 SteadyEpochMs();
+// The same clock in microseconds, for the arrival times of received bytes.
+qint64 SteadyEpochUs();
+
+// Received bytes that arrived together: no pause of QuietGapUs or more between any two of them.
+// firstUs and lastUs are the arrival times (SteadyEpochUs) of the first and the last chunk.
+struct ArrivedBlock {
+    QByteArray bytes;
+    qint64 firstUs = 0;
+    qint64 lastUs = 0;
+};
+
+// A pause on the line this long or longer separates two blocks: one tick of the HEX reader,
+// the quiet time its stability test waits for.
+inline constexpr qint64 QuietGapUs = 3000;
+
+// The received bytes not yet read, as blocks by arrival time. The thread that receives pushes,
+// the window thread takes; both may call at once.
+class ArrivalQueue {
+  public:
+    // Appends bytes that arrived at atUs: to the last block when they follow it by less than
+    // QuietGapUs, else as a new block.
+    void Push(const QByteArray& bytes, qint64 atUs);
+    std::vector<ArrivedBlock> Take();
+    qint64 Size() const;
+    void Clear();
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<ArrivedBlock> blocks_;
+    qint64 size_ = 0;
+};
 
 // One block as a tap sees it: the bytes of one accepted write or of one non-empty read, the
 // time (SteadyEpochMs) and the direction.
@@ -70,7 +102,10 @@ class SerialLink : public QObject {
     // fails; a refused block is not sent at all.
     virtual bool Write(const QByteArray& bytes) = 0;
     virtual int BytesWaiting() const = 0;
-    virtual QByteArray ReadAll() = 0;
+    // Takes every waiting byte, as blocks by arrival time (see ArrivedBlock).
+    virtual std::vector<ArrivedBlock> ReadBlocks() = 0;
+    // Takes every waiting byte in one piece.
+    QByteArray ReadAll();
     // Waits until the queued bytes have left, for at most the time they need at the line rate
     // plus a margin (never more than a few seconds), while the window keeps serving events.
     virtual void Drain() = 0;
@@ -78,11 +113,12 @@ class SerialLink : public QObject {
     virtual QString DeviceName() const = 0;
 
     // Observers of the traffic (a protocol monitor). Every block a Write() accepted and every
-    // non-empty block a ReadAll() returned goes to each tap, in the order they happened, after
-    // the write or read is done and with a shared copy of the bytes: a tap sees the traffic but
-    // cannot change what is sent, what the readers get or when. A tap must return quickly; one
-    // that throws is ignored. A tap may remove itself or add others while it is called; the
-    // change applies from the next block. Returns an id for RemoveTap.
+    // block of bytes a read took (each ArrivedBlock, stamped with its first byte's arrival) goes
+    // to each tap, in the order they were written or read, after the write or read is done and with
+    // a shared copy of the bytes: a tap sees the traffic but cannot change what is sent, what the
+    // readers get or when. A tap must return quickly; one that throws is ignored. A tap may remove
+    // itself or add others while it is called; the change applies from the next block. Returns an
+    // id for RemoveTap.
     int AddTap(LinkTap tap);
     void RemoveTap(int id);
     int TapCount() const { return static_cast<int>(taps_.size()); }
@@ -93,13 +129,17 @@ class SerialLink : public QObject {
     void Lost(const QString& reason);
 
   protected:
-    // Implementations call this after each accepted write and each non-empty read.
-    void Tap(LinkDirection direction, const QByteArray& bytes) {
-        if (!taps_.empty()) CallTaps(direction, bytes);
+    // Implementations call this after each accepted write and for each block read.
+    void Tap(LinkDirection direction, const QByteArray& bytes, qint64 atMs = 0) {
+        if (!taps_.empty()) CallTaps(direction, bytes, atMs);
+    }
+    void TapBlocks(const std::vector<ArrivedBlock>& blocks) {
+        for (const ArrivedBlock& b : blocks)
+            Tap(LinkDirection::Received, b.bytes, b.firstUs / 1000);
     }
 
   private:
-    void CallTaps(LinkDirection direction, const QByteArray& bytes);
+    void CallTaps(LinkDirection direction, const QByteArray& bytes, qint64 atMs);
     std::vector<std::pair<int, LinkTap>> taps_;
     int nextTapId_ = 1;
 };
@@ -116,13 +156,15 @@ class MemorySerialLink final : public SerialLink {
     bool SetSettings(const QString& settings) override;
     QString Settings() const override { return settings_; }
     bool Write(const QByteArray& bytes) override;
-    int BytesWaiting() const override { return static_cast<int>(incoming_.size()); }
-    QByteArray ReadAll() override;
+    int BytesWaiting() const override { return static_cast<int>(incoming_.Size()); }
+    std::vector<ArrivedBlock> ReadBlocks() override;
     void Drain() override {}
     QString DeviceName() const override { return QStringLiteral("memory"); }
 
-    // Test side.
+    // Test side. Injected bytes arrive now, or at the time given (SteadyEpochUs), as a
+    // receiving thread would have stamped them while the window was busy.
     void Inject(const QByteArray& bytes);
+    void InjectAt(const QByteArray& bytes, qint64 atUs);
     QList<QByteArray> TakeWrites();
     const QList<QByteArray>& Writes() const { return writes_; }
     void SetOpenResult(int port, OpenResult r) { results_[port] = r; }
@@ -154,7 +196,7 @@ class MemorySerialLink final : public SerialLink {
     QList<QByteArray> failedWrites_;
     int openedPort_ = 0;
     QString settings_ = QStringLiteral("9600,N,8,1");
-    QByteArray incoming_;
+    ArrivalQueue incoming_;
     QList<QByteArray> writes_;
     QList<QString> writeSettings_;
     QMap<int, OpenResult> results_;

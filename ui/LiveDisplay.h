@@ -30,7 +30,7 @@ class LiveDisplay : public QObject {
     TextReaderState& TextState() { return text_; }
     // Frames shown since start (benchmarks compare it with frames sent).
     long long FramesShown() const { return framesShown_; }
-    // Called after each HEX tick that took a frame.
+    // Called once for each frame a HEX tick took.
     void EndOfFrame() {
         ++framesShown_;
         emit FrameShown();

@@ -59,7 +59,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                {[this] {
                     const long long before = reading_.FramesTaken();
                     const bool more = reading_.Tick();
-                    if (reading_.FramesTaken() != before) display_->EndOfFrame();
+                    for (long long n = reading_.FramesTaken() - before; n > 0; --n)
+                        display_->EndOfFrame();
                     return more;
                 },
                 [this] { return display_->AsciiTick(); }, [this] { return display_->CalibTick(); }},

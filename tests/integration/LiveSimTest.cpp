@@ -1,6 +1,8 @@
 // The real main window with the real serial port on a pseudo-terminal, against the simulated
 // sensor bus: what a user sees when they open the port, change settings, switch the baud rate,
 // write an address, and when the device disappears.
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -39,9 +41,19 @@ struct Rig : testing::SimWindowRig {
 class LiveSimTest : public QObject {
     Q_OBJECT
   private slots:
-    void framesThroughAUsbAdapterAreTaken() {
+    void framesSurviveAdapterChunksAndABusyWindow_data() {
+        QTest::addColumn<int>("adapterMs");  // the adapter's latency timer, 0 for none
+        QTest::addColumn<int>("stallMs");    // the window thread held up twice a second
+        QTest::newRow("16 ms adapter") << 16 << 0;
+        QTest::newRow("busy window") << 0 << 50;
+        QTest::newRow("16 ms adapter and busy window") << 16 << 50;
+    }
+    void framesSurviveAdapterChunksAndABusyWindow() {
         // The adapter hands bytes over every 16 ms, cut anywhere in a frame: the reader joins
-        // the pieces of each frame, so (nearly) every frame sent at the fastest speed is shown.
+        // the pieces of each frame. While the window thread is held up, frames keep arriving;
+        // the link stamps them as they come, so the reader still takes them one by one.
+        QFETCH(int, adapterMs);
+        QFETCH(int, stallMs);
         Rig r;
         QVERIFY(r.started);
         std::atomic<int> sent{0};
@@ -52,16 +64,21 @@ class LiveSimTest : public QObject {
         WAIT_COMPARE(int(r.window->Address().Address()), 2, 2000);
         r.Button("Command18")->click();  // 速度5
         WAIT_VERIFY(r.bus.State(2)->speed == 5, 2000);
-        r.bus.SetAdapterLatency(std::chrono::milliseconds(16));
+        r.bus.SetAdapterLatency(std::chrono::milliseconds(adapterMs));
+        QTimer stall;
+        QObject::connect(&stall, &QTimer::timeout, [stallMs] { ::usleep(stallMs * 1000); });
+        if (stallMs > 0) stall.start(500);
         Spin(300);
         const long long shown0 = r.window->Display().FramesShown();
         const int sent0 = sent;
         Spin(3000);
         const long long shown = r.window->Display().FramesShown() - shown0;
         const int total = sent - sent0;
-        qInfo("through a 16 ms adapter: %lld of %d frames shown", shown, total);
-        QVERIFY(total > 20);
-        QVERIFY2(shown >= total * 95 / 100, qPrintable(QString("%1 of %2").arg(shown).arg(total)));
+        qInfo("adapter %d ms, stall %d ms: %lld of %d frames shown", adapterMs, stallMs, shown,
+              total);
+        QVERIFY(total > 100);
+        // A frame on the line at either end of the count may fall outside it.
+        QVERIFY2(shown >= total - 2, qPrintable(QString("%1 of %2").arg(shown).arg(total)));
     }
 
     void liveValuesFollowTheSensor() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <thread>
 
 #include "QtSerialLink.h"
 
@@ -187,6 +188,39 @@ class PortTest : public QObject {
         const QList<QPair<LinkDirection, QByteArray>> expected = {
             {LinkDirection::Sent, "\xAA\xAA\x05"}, {LinkDirection::Received, "\x68\x0C"}};
         QCOMPARE(seen, expected);
+    }
+
+    // Frames that come with pauses between them while the window thread is held up reach the
+    // HEX reader as separate blocks, because the link stamps bytes as they arrive; bytes that
+    // come back to back stay one block.
+    void blocksKeepTheirPausesWhileTheWindowIsBusy() {
+        Pty pty;
+        PortMap map;
+        map.Map(1, pty.slave);
+        QtSerialLink link(map);
+        QCOMPARE(link.Open(1), OpenResult::Ok);
+        const QByteArray frames[] = {QByteArray(12, '\x11'), QByteArray(12, '\x22'),
+                                     QByteArray(12, '\x33')};
+        // The far end writes from its own thread while this thread does not serve events.
+        std::thread sender([&] {
+            for (const QByteArray& f : frames) {
+                [[maybe_unused]] const auto n = ::write(pty.master, f.constData(), f.size());
+                ::usleep(20'000);
+            }
+            [[maybe_unused]] const auto n = ::write(pty.master, "\x44\x44", 2);
+            [[maybe_unused]] const auto m = ::write(pty.master, "\x55\x55", 2);
+        });
+        ::usleep(150'000);  // the window thread is busy
+        sender.join();
+        QTRY_COMPARE_WITH_TIMEOUT(link.BytesWaiting(), 40, 2000);
+        const auto blocks = link.ReadBlocks();
+        QList<QByteArray> got;
+        for (const ArrivedBlock& b : blocks) got.append(b.bytes);
+        const QList<QByteArray> expected = {frames[0], frames[1], frames[2],
+                                            QByteArray("\x44\x44\x55\x55")};
+        QCOMPARE(got, expected);
+        for (std::size_t i = 1; i < blocks.size(); ++i)
+            QVERIFY(blocks[i].firstUs - blocks[i - 1].lastUs >= QuietGapUs);
     }
 
     void closeOnAStuckLineIsBoundedAndServesEvents() {

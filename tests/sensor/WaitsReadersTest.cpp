@@ -49,14 +49,59 @@ class WaitsReadersTest : public QObject {
             link.Inject(frame.mid(at, n));
             at += n;
             // The reader takes what has come once the count held for a tick.
-            for (int t = 0; t < 3; ++t)
-                if (reader.Tick()) ++frames;
+            for (int t = 0; t < 3; ++t) frames += static_cast<int>(reader.Tick().size());
             if (at < frame.size()) QTest::qWait(gapMs);
         }
         QCOMPARE(frames, taken ? 1 : 0);
         // Two frames that truly run together are still not taken.
         link.Inject(frame + frame);
-        for (int t = 0; t < 3; ++t) QVERIFY(!reader.Tick());
+        for (int t = 0; t < 3; ++t) QVERIFY(reader.Tick().empty());
+    }
+
+    // The window was busy while everything below arrived: the reader ticks only afterwards,
+    // and must tell the frames apart by the arrival times alone.
+    void framesThatCameApartAreTakenApartAfterABusyWindow_data() {
+        QTest::addColumn<QList<int>>("addresses");  // 0: 11 stray bytes; negative: half a frame
+        QTest::addColumn<QList<int>>("atMs");       // arrival of each piece
+        QTest::addColumn<QList<int>>("taken");      // addresses of the frames taken, in order
+        QTest::newRow("three frames 20 ms apart")
+            << QList<int>{1, 2, 3} << QList<int>{0, 20, 40} << QList<int>{1, 2, 3};
+        QTest::newRow("a pause of one tick is enough")
+            << QList<int>{1, 2} << QList<int>{0, 3} << QList<int>{1, 2};
+        QTest::newRow("back to back run together")
+            << QList<int>{1, 2} << QList<int>{0, 0} << QList<int>{};
+        QTest::newRow("a pause shorter than a tick runs together")
+            << QList<int>{1, 2} << QList<int>{0, 2} << QList<int>{};
+        QTest::newRow("stray bytes between frames are dropped alone")
+            << QList<int>{1, 0, 2} << QList<int>{0, 10, 20} << QList<int>{1, 2};
+        QTest::newRow("adapter chunks 16 ms apart")
+            << QList<int>{-1, -1, -2, -2} << QList<int>{0, 16, 40, 56} << QList<int>{1, 2};
+        QTest::newRow("halves too far apart")
+            << QList<int>{-1, -1, 3} << QList<int>{0, 30, 60} << QList<int>{3};
+    }
+    void framesThatCameApartAreTakenApartAfterABusyWindow() {
+        QFETCH(QList<int>, addresses);
+        QFETCH(QList<int>, atMs);
+        QFETCH(QList<int>, taken);
+        MemorySerialLink link;
+        link.Open(1);
+        HexReader reader(link);
+        const qint64 startUs = SteadyEpochUs();
+        QMap<int, int> halvesSent;
+        for (int i = 0; i < addresses.size(); ++i) {
+            const int a = addresses[i];
+            QByteArray bytes = a == 0
+                                   ? QByteArray(11, '\x55')
+                                   : Q(BuildHexFrame(static_cast<std::uint8_t>(std::abs(a)),
+                                                     static_cast<std::int16_t>(100 * a), -7, 20));
+            if (a < 0) bytes = halvesSent[a]++ == 0 ? bytes.left(8) : bytes.mid(8);
+            link.InjectAt(bytes, startUs + atMs[i] * qint64{1000});
+        }
+        QList<int> got;
+        for (int t = 0; t < 3; ++t)
+            for (const HexView& v : reader.Tick()) got.append(v.address.toInt());
+        QCOMPARE(got, taken);
+        QVERIFY(reader.Idle());
     }
 
     void aTextFloodShowsOnlyTheLastPart() {
@@ -141,26 +186,27 @@ class WaitsReadersTest : public QObject {
 
         // A count still growing at consecutive ticks is never read in the middle.
         link.Inject(frame.left(5));
-        QVERIFY(!reader.Tick());
+        QVERIFY(reader.Tick().empty());
         link.Inject(frame.mid(5, 4));
-        QVERIFY(!reader.Tick());
+        QVERIFY(reader.Tick().empty());
         link.Inject(frame.mid(9));
-        QVERIFY(!reader.Tick());
-        const auto v = reader.Tick();
-        QVERIFY(v);
+        QVERIFY(reader.Tick().empty());
+        const auto taken = reader.Tick();
+        QCOMPARE(taken.size(), std::size_t{1});
+        const HexView* v = &taken.front();
         QCOMPARE(v->x, QString("46.60"));
         QCOMPARE(v->y, QString("-0.05"));
         QCOMPARE(v->temperature, QString("-25"));
         QCOMPARE(v->address, QString("2"));
         QVERIFY(v->sumOk);
         QVERIFY(v->dump.endsWith(' '));
-        QVERIFY(reader.Tick() == std::nullopt);
+        QVERIFY(reader.Tick().empty());
         QVERIFY(reader.Idle());
 
         for (int n : {11, 13, 24}) {  // wrong sizes are dropped
             link.Inject(frame.repeated(3).left(n));
-            QVERIFY(!reader.Tick());
-            QVERIFY(!reader.Tick());
+            QVERIFY(reader.Tick().empty());
+            QVERIFY(reader.Tick().empty());
             QCOMPARE(link.BytesWaiting(), 0);
         }
 
@@ -169,9 +215,9 @@ class WaitsReadersTest : public QObject {
         link.Inject(bad);
         reader.Tick();
         const auto b = reader.Tick();
-        QVERIFY(b);
-        QVERIFY(!b->sumOk);
-        QCOMPARE(b->x, QString("46.60"));
+        QCOMPARE(b.size(), std::size_t{1});
+        QVERIFY(!b.front().sumOk);
+        QCOMPARE(b.front().x, QString("46.60"));
     }
 
     void hexDumpAndTilt() {
@@ -315,8 +361,8 @@ class WaitsReadersTest : public QObject {
             link.Inject(burst);
             injected += n;
             if (i % 2) {
-                if (hex.Tick()) ++frames;
-                if (hex.Tick()) ++frames;
+                frames += static_cast<long long>(hex.Tick().size());
+                frames += static_cast<long long>(hex.Tick().size());
             } else {
                 TextTick(link, text);
                 if (auto r = TextTick(link, text)) {

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "PortSettings.h"
 
@@ -30,7 +31,12 @@ PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWi
     for (auto it = remembered.begin(); it != remembered.end(); ++it) AddRow(it.key(), it.value());
     auto* add = new QPushButton(QStringLiteral("添加"), this);
     auto* remove = new QPushButton(QStringLiteral("删除"), this);
-    connect(add, &QPushButton::clicked, this, [this] { AddRow(table_->rowCount() + 1, {}); });
+    // A new row takes the first port number no row has yet.
+    connect(add, &QPushButton::clicked, this, [this] {
+        int port = 1;
+        while (Mapping().contains(port) || UsedInTable(port)) ++port;
+        AddRow(std::min(port, 255), {});
+    });
     connect(remove, &QPushButton::clicked, this, [this] {
         if (table_->currentRow() >= 0) table_->removeRow(table_->currentRow());
     });
@@ -39,7 +45,18 @@ PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWi
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     buttons->addButton(add, QDialogButtonBox::ActionRole);
     buttons->addButton(remove, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("PortProblem"));
+    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
+    problem_->hide();
+    layout->addWidget(problem_);
+    // A row that cannot be kept is named instead of being dropped without a word.
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        const QString problem = Problem();
+        problem_->setText(problem);
+        problem_->setVisible(!problem.isEmpty());
+        if (problem.isEmpty()) accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
@@ -59,6 +76,35 @@ void PortSettingsDialog::AddRow(int port, const QString& device) {
     connect(devices, &QComboBox::activated, devices,
             [devices](int i) { devices->setEditText(devices->itemData(i).toString()); });
     table_->setCellWidget(row, 1, devices);
+}
+
+bool PortSettingsDialog::UsedInTable(int port) const {
+    for (int row = 0; row < table_->rowCount(); ++row)
+        if (const auto* n = qobject_cast<QSpinBox*>(table_->cellWidget(row, 0));
+            n && n->value() == port)
+            return true;
+    return false;
+}
+
+QString PortSettingsDialog::Problem() const {
+    QMap<int, int> rowOfPort;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const auto* number = qobject_cast<QSpinBox*>(table_->cellWidget(row, 0));
+        const auto* device = qobject_cast<QComboBox*>(table_->cellWidget(row, 1));
+        if (!number || !device) continue;
+        const QString path = device->currentText().trimmed();
+        if (path.isEmpty()) continue;  // an empty row keeps nothing
+        if (!path.startsWith(QLatin1String("/dev/")))
+            return QStringLiteral("第%1行: 设备应是 /dev/ 下的串口设备,例如 /dev/ttyUSB0")
+                .arg(row + 1);
+        if (rowOfPort.contains(number->value()))
+            return QStringLiteral("第%1行和第%2行: 串口号%3重复")
+                .arg(rowOfPort[number->value()] + 1)
+                .arg(row + 1)
+                .arg(number->value());
+        rowOfPort[number->value()] = row;
+    }
+    return {};
 }
 
 QMap<int, QString> PortSettingsDialog::Mapping() const {

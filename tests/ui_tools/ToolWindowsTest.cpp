@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -26,6 +29,7 @@
 #include "MainWindow.h"
 #include "MemoryWindowRig.h"
 #include "OpCodes.h"
+#include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
 #include "TrendWindow.h"
 
@@ -66,9 +70,59 @@ void SavePicture(QWidget& w, const char* name) {
 
 }  // namespace
 
+using PortRows = QMap<int, QString>;
+
 class ToolWindowsTest : public QObject {
     Q_OBJECT
   private slots:
+    // 串口设置: rows that can be kept become the mapping; a device outside /dev or a port number
+    // given twice is named and 确定 keeps the dialog open.
+    void portSettingsKeepGoodRowsAndNameBadOnes_data() {
+        QTest::addColumn<PortRows>("rows");  // port -> device, as typed
+        QTest::addColumn<QString>("edit");   // typed into the last row's device box
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("problem");
+        const PortRows two{{1, "/dev/serial/by-id/usb-FTDI_A1-if00-port0"}, {3, "/dev/ttyUSB1"}};
+        QTest::newRow("good rows") << two << QString("/dev/ttyS4") << true << QString();
+        QTest::newRow("not a device")
+            << two << QString("COM3") << false
+            << QString("第3行: 设备应是 /dev/ 下的串口设备,例如 /dev/ttyUSB0");
+        QTest::newRow("empty row keeps nothing") << two << QString() << true << QString();
+    }
+    void portSettingsKeepGoodRowsAndNameBadOnes() {
+        QFETCH(PortRows, rows);
+        QFETCH(QString, edit);
+        QFETCH(bool, accepted);
+        QFETCH(QString, problem);
+        ui::PortSettingsDialog d(rows);
+        d.show();
+        auto* add = [&]() -> QPushButton* {
+            for (auto* b : d.findChildren<QPushButton*>())
+                if (b->text() == "添加") return b;
+            return nullptr;
+        }();
+        QVERIFY(add);
+        add->click();
+        auto* table = d.findChild<QTableWidget*>("PortTable");
+        QCOMPARE(table->rowCount(), rows.size() + 1);
+        // The new row takes the first free number.
+        QCOMPARE(qobject_cast<QSpinBox*>(table->cellWidget(rows.size(), 0))->value(), 2);
+        qobject_cast<QComboBox*>(table->cellWidget(rows.size(), 1))->setEditText(edit);
+        QDialogButtonBox* box = d.findChild<QDialogButtonBox*>();
+        box->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(d.result() == QDialog::Accepted, accepted);
+        QCOMPARE(d.Problem(), problem);
+        QCOMPARE(d.findChild<QLabel*>("PortProblem")->isVisible(), !problem.isEmpty());
+        QMap<int, QString> expected = rows;
+        if (edit.startsWith("/dev/")) expected[2] = edit;
+        QCOMPARE(d.Mapping(), expected);
+        if (!accepted) SavePicture(d, "port-settings-problem.png");
+        // A number given twice is named too.
+        qobject_cast<QSpinBox*>(table->cellWidget(rows.size(), 0))->setValue(3);
+        qobject_cast<QComboBox*>(table->cellWidget(rows.size(), 1))->setEditText("/dev/ttyS4");
+        QCOMPARE(d.Problem(), QString("第2行和第3行: 串口号3重复"));
+    }
+
     void toolsMenuOpensBothWindowsInBothEditions() {
         for (bool factory : {false, true}) {
             Rig r(factory);

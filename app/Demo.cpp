@@ -51,4 +51,6 @@ void Demo::ShowControls(QWidget& mainWindow) {
     controls_->move(frame.right() + 12, frame.top());
 }
 
+void Demo::SetAdapterLatency(int ms) { bus_->SetAdapterLatency(std::chrono::milliseconds(ms)); }
+
 }  // namespace tiltlink

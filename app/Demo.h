@@ -28,6 +28,9 @@ class Demo {
     // Shows the control window beside the main window.
     void ShowControls(QWidget& mainWindow);
     sim::SimBus& Bus() { return *bus_; }
+    // The sensors' bytes reach the program like through a USB serial adapter with this
+    // latency timer (0: straight).
+    void SetAdapterLatency(int ms);
     double TimeScale() const { return timeScale_; }
 
   private:

@@ -59,6 +59,11 @@ struct Options {
         QStringLiteral("程序时钟比实际时间快N倍(默认1): 60时一分钟的等待和超时一秒钟过完。"
                        "用于模拟演示;接真实传感器时回答的超时也会变短。"),
         "N"};
+    QCommandLineOption demoAdapter{
+        "demo-adapter",
+        QStringLiteral("模拟传感器的数据像经过USB转串口那样分块到达: 每MS毫秒(1-255)一块,"
+                       "FTDI转换器为16。"),
+        "MS"};
     QCommandLineOption demoAddresses{
         "demo-addresses",
         QStringLiteral("模拟传感器的地址,例如 2,3,4 用于三个传感器的温度标定(默认2)。"
@@ -68,8 +73,8 @@ struct Options {
     void AddTo(QCommandLineParser& cli) const {
         cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
         cli.addHelpOption();
-        cli.addOptions({demo, demoSeed, demoAddresses, port, data, openPort, shot, quitAfter, tabs,
-                        timeScale});
+        cli.addOptions({demo, demoSeed, demoAddresses, demoAdapter, port, data, openPort, shot,
+                        quitAfter, tabs, timeScale});
     }
 };
 
@@ -155,7 +160,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption &demo = o.demo, &port = o.port, &data = o.data, &openPort = o.openPort,
                              &shot = o.shot, &quitAfter = o.quitAfter, &tabs = o.tabs,
                              &demoSeed = o.demoSeed, &timeScale = o.timeScale,
-                             &demoAddresses = o.demoAddresses;
+                             &demoAddresses = o.demoAddresses, &demoAdapter = o.demoAdapter;
     cli.process(app);
 
     double scale = 1.0;
@@ -196,7 +201,18 @@ int main(int argc, char** argv) {
             addresses.append(n);
         }
         if (addresses.isEmpty()) addresses = {2};
+        int adapterMs = 0;
+        if (cli.isSet(demoAdapter)) {
+            bool ok = false;
+            adapterMs = cli.value(demoAdapter).toInt(&ok);
+            if (!ok || adapterMs < 1 || adapterMs > 255) {
+                std::fprintf(stderr, "--demo-adapter 的值 '%s' 无效: 应为1到255的毫秒数\n",
+                             qPrintable(cli.value(demoAdapter)));
+                return 2;
+            }
+        }
         rig = Demo::Start(ports, seed, scale, &error, addresses);
+        if (rig) rig->SetAdapterLatency(adapterMs);
         if (!rig) {
             std::fprintf(stderr, "模拟设备无法启动: %s\n", qPrintable(error));
             return 1;

@@ -1,6 +1,7 @@
 // tiltlink-sim: a bus of simulated sensors on a pseudo-terminal and, when asked, a chamber
 // controller on a second one, until SIGINT or SIGTERM.
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace {
 
 const char* Usage =
     "Usage: tiltlink-sim [--link PATH] [--sensors A,B,...] [--seed N] [--chamber-link PATH]\n"
-    "                    [--time-scale N]\n"
+    "                    [--time-scale N] [--adapter-latency MS]\n"
     "\n"
     "Starts simulated tilt sensors on one pseudo-terminal and prints its device path.\n"
     "Open that path (or the link) in Tiltlink, e.g. tiltlink --port 1=/tmp/tiltlink-sensor.\n"
@@ -32,6 +33,9 @@ const char* Usage =
     "  --time-scale N       simulated minutes per wall minute for the chamber and the\n"
     "                       sensors, above 0 (default 1; 60 runs a programme minute in\n"
     "                       a second; give the program the same --time-scale)\n"
+    "  --adapter-latency MS deliver the sensors' bytes like a USB serial adapter: in\n"
+    "                       chunks, each time its latency timer of MS ms (1-255) runs out\n"
+    "                       or 62 bytes are held (FTDI adapters: 16); default off\n"
     "  --help               this text\n"
     "\n"
     "Every sensor starts in continuous HEX output at speed 3 (10 readings/s), 9600 baud.\n";
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> addresses;
     long seed = 0;
     double timeScale = 1.0;
+    long adapterMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string* out) {
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--chamber-link" && value(&v)) {
             chamberLink = v;
         } else if (arg == "--time-scale" && value(&v) && ParseScale(v, &timeScale)) {
+        } else if (arg == "--adapter-latency" && value(&v) && ParseNumber(v, 1, 255, &adapterMs)) {
         } else if (arg == "--seed" && value(&v) && ParseNumber(v, 0, 0xFFFFFFFFL, &seed)) {
         } else if (arg == "--sensors" && value(&v)) {
             std::size_t pos = 0;
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
         }
     }
     bus.SetTimeScale(timeScale);
+    bus.SetAdapterLatency(std::chrono::milliseconds(adapterMs));
     std::string error;
     if (!bus.Start(link, &error)) {
         std::fprintf(stderr, "tiltlink-sim: %s\n", error.c_str());

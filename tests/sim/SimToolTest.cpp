@@ -76,6 +76,9 @@ TEST(SimTool, OptionsAndExitCodes) {
         {{"--time-scale", "1x"}, 2},
         {{"--time-scale", "inf"}, 2},
         {{"--time-scale"}, 2},
+        {{"--adapter-latency", "0"}, 2},
+        {{"--adapter-latency", "256"}, 2},
+        {{"--adapter-latency", "16ms"}, 2},
     };
     for (const auto& c : cases) {
         const pid_t pid = Spawn(c.args);

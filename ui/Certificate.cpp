@@ -20,7 +20,12 @@ namespace tiltlink::ui {
 
 namespace {
 
-QString Number(double v) { return QString::number(v, 'g', 9); }
+// Nine significant digits are every digit a single-precision value has. Qt writes negative zero
+// as "0"; the sensor holds the sign, so the text keeps it.
+QString Number(double v) {
+    if (v == 0.0 && std::signbit(v)) return QStringLiteral("-0");
+    return QString::number(v, 'g', 9);
+}
 // The figure values as the calculation gave them: the shortest text that reads back as the
 // same double.
 QString FigureNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
@@ -292,14 +297,15 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
     const QString code = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
     // Every page says whose it is and which it is, in a line under the text.
     const auto footer = [&] {
+        p.save();
         p.setFont(Sized(p.font(), 8));
         p.setPen(Qt::darkGray);
-        p.drawText(QRect(margin, bottom, width, margin / 2), Qt::AlignCenter,
+        p.drawText(QRect(margin, bottom + margin / 4, width, margin / 2), Qt::AlignCenter,
                    QStringLiteral("产品编码 %1    地址 %2    第%3页")
                        .arg(code)
                        .arg(info.address)
                        .arg(page));
-        p.setPen(Qt::black);
+        p.restore();
     };
     const auto room = [&](int h) {
         if (y + h <= bottom) return;

@@ -34,6 +34,8 @@ AxisScale ScaleFor(ValueRange r, double fallbackHalfWidth, bool whole) {
 
 std::vector<double> AxisScale::Ticks() const {
     std::vector<double> ticks;
+    // A range too wide for a double (points near its limits) has no ticks.
+    if (!std::isfinite(step) || !(step > 0.0) || !std::isfinite(lo / step)) return ticks;
     for (long long k = static_cast<long long>(std::ceil(lo / step)); k * step <= hi; ++k)
         ticks.push_back(k == 0 ? 0.0 : static_cast<double>(k) * step);
     return ticks;

@@ -1,7 +1,5 @@
 #include "CalibrationLog.h"
 
-#include "Calc.h"
-
 namespace tiltlink {
 
 // The calculation's figures of merit under the names the operator reads.
@@ -36,6 +34,7 @@ void CalibrationLog::Add(std::uint8_t address, const QString& kind, const calc::
             e.merits.append({name, m.value});
     for (int i = first; i < first + count && i - 1 < static_cast<int>(result.rows.size()); ++i)
         e.coefficients.push_back(static_cast<float>(result.rows[static_cast<std::size_t>(i - 1)]));
+    e.figures = result.figures;
     entries_[address].append(e);
     if (added) added(address);
 }

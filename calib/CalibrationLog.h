@@ -1,6 +1,7 @@
 // What the calibrations of this session downloaded, per sensor address: the kind, when, the
-// figures of merit the calculation gave, and the coefficients exactly as sent (single
-// precision). The calibration certificate is made from it.
+// figures of merit the calculation gave, the coefficients exactly as sent (single precision)
+// and the figures of the result (errors before and after). The calibration certificate is made
+// from it.
 #pragma once
 #include <QDateTime>
 #include <QList>
@@ -10,9 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace tiltlink::calc {
-struct Result;
-}
+#include "Calc.h"
 
 namespace tiltlink {
 
@@ -21,6 +20,9 @@ struct CalibrationEntry {
     QDateTime at;
     QList<std::pair<QString, double>> merits;  // name, value
     std::vector<float> coefficients;           // as downloaded
+    // The figures of the calculation as they were shown after it, so the certificate can draw
+    // them again; the result itself is gone by then.
+    std::vector<calc::Figure> figures;
 };
 
 class CalibrationLog {

@@ -61,6 +61,28 @@ void FactoryInfoFlow::CloseComposer() {
     emit ComposerChanged();
 }
 
+FactoryInfoFlow::Exchange FactoryInfoFlow::Request(std::uint8_t address) {
+    Exchange x;
+    SensorConnection& s = host_.Sensor();
+    if (!s.commands.SendCommandPair(address, EnableFactoryInfo, OpReadFactoryInfo)) return x;
+    x.sent = true;
+    // Bytes already waiting come first, as they would in the receive buffer.
+    const ReplyResult r = s.waits.ReplyWait(
+        [&] {
+            x.reply += s.link.ReadAll();
+            return FactoryReplyComplete(x.reply) ? 1 : 0;
+        },
+        1, FactoryReadTimeoutMs);
+    x.reply += s.link.ReadAll();
+    x.complete = r != ReplyResult::TimedOut;
+    return x;
+}
+
+QString FactoryInfoFlow::NotSent() const {
+    return host_.Sensor().link.IsOpen() ? QStringLiteral("读工厂信息命令发送失败")
+                                        : QStringLiteral("串口未打开,没有读工厂信息");
+}
+
 FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     FactoryReadOutcome o;
     // The window keeps serving its buttons while the read waits; a second press then would
@@ -76,32 +98,21 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     } done{reading_};
 
     SetLabel30(QString());
-    SensorConnection& s = host_.Sensor();
     ReadersPaused readers(host_.Readers());
-    if (!s.commands.SendCommandPair(host_.Address().Address(), EnableFactoryInfo,
-                                    OpReadFactoryInfo)) {
-        o.stopped = s.link.IsOpen() ? QStringLiteral("读工厂信息命令发送失败")
-                                    : QStringLiteral("串口未打开,没有读工厂信息");
+    const Exchange x = Request(host_.Address().Address());
+    if (!x.sent) {
+        o.stopped = NotSent();
         SetLabel30(o.stopped);
         return o;
     }
     o.sent = true;
-    // Bytes already waiting come first, as they would in the receive buffer.
-    QByteArray reply;
-    const ReplyResult r = s.waits.ReplyWait(
-        [&] {
-            reply += s.link.ReadAll();
-            return FactoryReplyComplete(reply) ? 1 : 0;
-        },
-        1, FactoryReadTimeoutMs);
-    reply += s.link.ReadAll();
-    o.reply = reply;
-    if (r == ReplyResult::TimedOut)
+    o.reply = x.reply;
+    if (!x.complete)
         host_.Status(QStringLiteral("读工厂信息: %1 ms内没有收到完整的回复(收到%2字节)")
                          .arg(FactoryReadTimeoutMs)
-                         .arg(reply.size()));
+                         .arg(x.reply.size()));
 
-    const FactoryReply parsed = ParseFactoryReply(reply);
+    const FactoryReply parsed = ParseFactoryReply(x.reply);
     if (parsed.noInfo) {
         o.stopped = QStringLiteral("没有工厂信息");
         SetLabel30(o.stopped);
@@ -112,6 +123,52 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     LoadProductCode(parsed.text);
     o.opened = true;
     readers.SwitchOnAscii();
+    return o;
+}
+
+ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
+    ProductCodeRead o;
+    if (reading_) {
+        o.why = QStringLiteral("正在读工厂信息");
+        return o;
+    }
+    SensorConnection& s = host_.Sensor();
+    if (!s.link.IsOpen()) {
+        o.why = QStringLiteral("串口未打开");
+        return o;
+    }
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+
+    {
+        ReadersPaused readers(host_.Readers());
+        s.commands.SendCommand(address, OpSingleOutput);
+        s.waits.WaitMs(200);
+        s.link.ReadAll();
+        const Exchange x = Request(address);
+        const FactoryReply parsed = ParseFactoryReply(x.reply);
+        if (!x.sent)
+            o.why = NotSent();
+        else if (x.reply.isEmpty())
+            o.why = QStringLiteral("%1号地址传感器%2 ms内没有回答")
+                        .arg(address)
+                        .arg(FactoryReadTimeoutMs);
+        else if (parsed.noInfo)
+            o.why = QStringLiteral("%1号地址传感器的回答不是工厂信息").arg(address);
+        else if (!x.complete)
+            o.why = QStringLiteral("%1号地址传感器的工厂信息不完整(收到%2字节)")
+                        .arg(address)
+                        .arg(x.reply.size());
+        else {
+            o.read = true;
+            o.code = parsed.text;
+        }
+    }
+    // The readers run again before the sensor streams.
+    s.commands.SendCommand(address, OpContinuousOutput);
     return o;
 }
 

@@ -18,6 +18,13 @@ struct FactoryReadOutcome {
     QString stopped;      // why the read ended without opening the composer
 };
 
+// The product code read for a paper that needs it (the certificate), shown nowhere.
+struct ProductCodeRead {
+    bool read = false;  // the sensor answered with a code (it may be empty: "$$")
+    QString code;
+    QString why;  // when nothing was read: why, in the operator's words
+};
+
 struct FactoryWriteOutcome {
     bool sent = false;
     QString stopped;  // why nothing was written
@@ -33,6 +40,12 @@ class FactoryInfoFlow : public QObject {
     void OpenComposer();
     // "读工厂信息" (Command7).
     FactoryReadOutcome ReadFactoryInfo();
+    // The product code of the sensor at `address`, for the certificate. The sensor is put into
+    // single output first and its one reading is discarded, so frames of a streaming sensor
+    // cannot come in front of the reply; afterwards it is back in continuous output, as the
+    // calibrations leave it. Label30, ChanPin_XX, the composer and the readers stay as they
+    // were. The wait is that of "读工厂信息" (FactoryReadTimeoutMs) plus 200 ms.
+    ProductCodeRead ReadProductCode(std::uint8_t address);
     // "写工厂信息" (Command9).
     FactoryWriteOutcome WriteFactoryInfo();
     // Opens the composer for viewing with the fields of a code.
@@ -55,6 +68,15 @@ class FactoryInfoFlow : public QObject {
 
   private:
     void SetLabel30(const QString& text);
+    // One read request to `address` and its reply, gathered until it is decided or the wait
+    // ends; the caller has paused the readers.
+    struct Exchange {
+        bool sent = false;
+        bool complete = false;
+        QByteArray reply;
+    };
+    Exchange Request(std::uint8_t address);
+    QString NotSent() const;
 
     FlowHost& host_;
     ProductComposer composer_;

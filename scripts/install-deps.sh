@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Tiltlink needs to build, test and run its demo.
-# Does nothing when everything is already there.
+# Does nothing when everything is already there. poppler-utils: the certificate test reads the
+# PDF's text with pdftotext.
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libeigen3-dev libgtest-dev googletest
-  xvfb xauth x11-apps fonts-wqy-microhei)
+  xvfb xauth x11-apps fonts-wqy-microhei
+  poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

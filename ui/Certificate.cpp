@@ -2,16 +2,245 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
+#include "ChartScale.h"
+#include "FigureWindow.h"
 #include "UserPaths.h"
 
 namespace tiltlink::ui {
 
-static QString Number(double v) { return QString::number(v, 'g', 9); }
+namespace {
+
+// Nine significant digits are every digit a single-precision value has. Qt writes negative zero
+// as "0"; the sensor holds the sign, so the text keeps it.
+QString Number(double v) {
+    if (v == 0.0 && std::signbit(v)) return QStringLiteral("-0");
+    return QString::number(v, 'g', 9);
+}
+// The figure values as the calculation gave them: the shortest text that reads back as the
+// same double.
+QString FigureNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+
+// One chart of the certificate: one group of a figure's series (a calibration's figure may
+// hold several, the temperature compensation's one per file and axis), before and after.
+struct ChartLine {
+    QString label;  // "标定前", "标定后", or the series' own name
+    int phase = 0;  // 0 before, 1 after, 2 other
+    std::vector<calc::Point> points;
+};
+struct Chart {
+    QString title, xLabel, yLabel;
+    std::vector<ChartLine> lines;
+};
+
+// "X before" is the group "X" before the calibration; "before" alone belongs to the figure's
+// only group.
+std::pair<std::string, int> GroupAndPhase(const std::string& name) {
+    static const std::pair<std::string, int> phases[] = {{"before", 0}, {"after", 1}};
+    for (const auto& [word, phase] : phases) {
+        if (name == word) return {std::string(), phase};
+        if (name.size() > word.size() && name.ends_with(" " + word))
+            return {name.substr(0, name.size() - word.size() - 1), phase};
+    }
+    return {std::string(), 2};
+}
+
+std::vector<Chart> ChartsOf(const CalibrationEntry& e) {
+    std::vector<Chart> charts;
+    for (const calc::Figure& f : e.figures) {
+        std::vector<std::string> groups;
+        const std::size_t first = charts.size();
+        for (const calc::Series& s : f.series) {
+            const auto [group, phase] = GroupAndPhase(s.name);
+            auto at = std::find(groups.begin(), groups.end(), group);
+            if (at == groups.end()) {
+                groups.push_back(group);
+                Chart c{FigureText(f.title), FigureText(f.xLabel), FigureText(f.yLabel), {}};
+                if (!group.empty()) c.title += QStringLiteral("：") + FigureText(group);
+                charts.push_back(c);
+                at = groups.end() - 1;
+            }
+            const QString label = phase == 0   ? QStringLiteral("标定前")
+                                  : phase == 1 ? QStringLiteral("标定后")
+                                               : FigureText(s.name);
+            charts[first + static_cast<std::size_t>(at - groups.begin())].lines.push_back(
+                {label, phase, s.points});
+        }
+    }
+    return charts;
+}
+
+// Red for before, blue for after, as in the figure window. Before has open circles a little
+// larger than the filled squares of after, so where the two coincide both are still seen, and
+// a print in grey tells them apart.
+QColor LineColour(int phase) {
+    return phase == 0   ? QColor(0xd6, 0x45, 0x2f)
+           : phase == 1 ? QColor(0x1f, 0x6f, 0xc0)
+                        : QColor(0x3a, 0x8a, 0x3a);
+}
+
+void DrawMarker(QPainter& p, QPointF at, int phase, double r, double pen) {
+    const QColor colour = LineColour(phase);
+    if (phase == 0) {
+        p.setPen(QPen(colour, pen));
+        p.setBrush(Qt::white);
+        p.drawEllipse(at, 1.6 * r, 1.6 * r);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        if (phase == 1)
+            p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+        else
+            p.drawEllipse(at, r, r);
+    }
+}
+
+QFont Sized(QFont f, double points, bool bold = false) {
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A line chart in `area` (device pixels): title, frame, grid lines with their numbers, the
+// axis titles, the series with their points, and the legend under the axis title.
+void DrawChart(QPainter& p, const QRect& area, const Chart& c) {
+    const QFont base = p.font();
+    const QFont titleFont = Sized(base, 10, true), tickFont = Sized(base, 7.5),
+                labelFont = Sized(base, 8.5);
+    const int titleH = QFontMetrics(titleFont, p.device()).height();
+    const QFontMetrics tm(tickFont, p.device()), lm(labelFont, p.device());
+    const int gap = tm.height() / 3;
+
+    ValueRange xr, yr;
+    bool whole = true;
+    for (const ChartLine& l : c.lines)
+        for (const calc::Point& pt : l.points) {
+            // A point that is not a number cannot be placed; the others still are.
+            if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
+            xr.Add(pt.x);
+            yr.Add(pt.y);
+            whole = whole && pt.x == std::round(pt.x);
+        }
+    const AxisScale xs = ScaleFor(xr, 1.0, whole), ys = ScaleFor(yr, 0.001, false);
+    const std::vector<double> xt = xs.Ticks(), yt = ys.Ticks();
+    int yLabelW = 0;
+    for (double t : yt) yLabelW = std::max(yLabelW, tm.horizontalAdvance(ys.Label(t)));
+
+    const int legendH = lm.height();
+    // From the left: the turned y title, the numbers, the frame; from the bottom: the legend,
+    // the x title, the numbers. The last x number may stand out to the right by half.
+    QRect frame;
+    frame.setLeft(area.left() + lm.height() + gap * 2 + yLabelW + gap);
+    frame.setTop(area.top() + titleH + gap * 2);
+    frame.setRight(area.right() - tm.horizontalAdvance(xs.Label(xt.empty() ? 0 : xt.back())) / 2);
+    frame.setBottom(area.bottom() - legendH - gap * 2 - lm.height() - gap - tm.height() - gap);
+    const auto X = [&](double v) {
+        return frame.left() + (v - xs.lo) / (xs.hi - xs.lo) * frame.width();
+    };
+    const auto Y = [&](double v) {
+        return frame.bottom() - (v - ys.lo) / (ys.hi - ys.lo) * frame.height();
+    };
+
+    p.save();
+    p.setFont(titleFont);
+    p.setPen(Qt::black);
+    p.drawText(QRect(area.left(), area.top(), area.width(), titleH), Qt::AlignCenter, c.title);
+
+    // Grid and numbers; x numbers are thinned out where they would run into each other.
+    p.setFont(tickFont);
+    const int thin = p.device()->logicalDpiX() / 150 + 1;
+    p.setPen(QPen(QColor(0xd8, 0xd8, 0xd8), thin));
+    for (double t : yt) p.drawLine(QPointF(frame.left(), Y(t)), QPointF(frame.right(), Y(t)));
+    for (double t : xt) p.drawLine(QPointF(X(t), frame.top()), QPointF(X(t), frame.bottom()));
+    if (ys.lo < 0 && ys.hi > 0) {
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), thin));
+        p.drawLine(QPointF(frame.left(), Y(0)), QPointF(frame.right(), Y(0)));
+    }
+    p.setPen(Qt::black);
+    for (double t : yt)
+        p.drawText(
+            QRectF(frame.left() - gap - yLabelW, Y(t) - tm.height() / 2.0, yLabelW, tm.height()),
+            Qt::AlignRight | Qt::AlignVCenter, ys.Label(t));
+    int widest = 0;
+    for (double t : xt) widest = std::max(widest, tm.horizontalAdvance(xs.Label(t)));
+    const double spacing = xt.size() > 1 ? X(xt[1]) - X(xt[0]) : frame.width();
+    const int every = std::max(1, static_cast<int>(std::ceil((widest + 2.0 * gap) / spacing)));
+    for (std::size_t i = 0; i < xt.size(); ++i)
+        if (i % static_cast<std::size_t>(every) == 0)
+            p.drawText(QRectF(X(xt[i]) - widest, frame.bottom() + gap, 2.0 * widest, tm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, xs.Label(xt[i]));
+    p.setPen(QPen(Qt::black, thin));
+    p.drawRect(frame);
+
+    // Axis titles: the x title under the numbers, the y title turned along the axis.
+    p.setFont(labelFont);
+    const int xTitleTop = frame.bottom() + gap + tm.height() + gap;
+    p.drawText(QRect(frame.left(), xTitleTop, frame.width(), lm.height()), Qt::AlignCenter,
+               c.xLabel);
+    p.save();
+    p.translate(area.left(), frame.center().y());
+    p.rotate(-90);
+    p.drawText(QRect(-frame.height() / 2, 0, frame.height(), lm.height()), Qt::AlignCenter,
+               c.yLabel);
+    p.restore();
+
+    // The series, inside the frame.
+    const double r = lm.height() / 6.0;
+    p.save();
+    p.setClipRect(frame.adjusted(-static_cast<int>(r) - 1, -static_cast<int>(r) - 1,
+                                 static_cast<int>(r) + 1, static_cast<int>(r) + 1));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const ChartLine& l : c.lines) {
+        QPainterPath path;
+        std::vector<QPointF> at;
+        for (const calc::Point& pt : l.points) {
+            if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
+            at.emplace_back(X(pt.x), Y(pt.y));
+            if (at.size() == 1)
+                path.moveTo(at.back());
+            else
+                path.lineTo(at.back());
+        }
+        p.setPen(QPen(LineColour(l.phase), 2 * thin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        for (const QPointF& q : at) DrawMarker(p, q, l.phase, r, thin);
+    }
+    p.restore();
+
+    // Legend: a short line with its marker and the name, side by side, centred.
+    const int sample = lm.height() * 2;
+    int legendW = 0;
+    for (const ChartLine& l : c.lines)
+        legendW += sample + gap + lm.horizontalAdvance(l.label) + 3 * gap;
+    double x = frame.center().x() - legendW / 2.0;
+    const double ly = area.bottom() - legendH / 2.0;
+    for (const ChartLine& l : c.lines) {
+        p.setPen(QPen(LineColour(l.phase), 2 * thin));
+        p.drawLine(QPointF(x, ly), QPointF(x + sample, ly));
+        p.setRenderHint(QPainter::Antialiasing);
+        DrawMarker(p, QPointF(x + sample / 2.0, ly), l.phase, r, thin);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        x += sample + gap;
+        p.setPen(Qt::black);
+        const int w = lm.horizontalAdvance(l.label);
+        p.drawText(QRectF(x, ly - lm.height() / 2.0, w + gap, lm.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, l.label);
+        x += w + 3 * gap;
+    }
+    p.restore();
+}
+
+}  // namespace
 
 QString CertificateBase(const QString& dataRoot, const CertificateInfo& info) {
     QString code = info.productCode.trimmed();
@@ -43,6 +272,15 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
                              .arg(i + 1)
                              .arg(Number(e.coefficients[i])));
     }
+    // The figures come after everything else, so a reader of the lines above finds them where
+    // they always were.
+    for (const CalibrationEntry& e : info.entries)
+        for (const Chart& c : ChartsOf(e))
+            for (const ChartLine& l : c.lines)
+                for (const calc::Point& pt : l.points)
+                    lines.append(
+                        QStringLiteral("%1图,%2/%3/%4,%5")
+                            .arg(e.kind, c.title, l.label, FigureNumber(pt.x), FigureNumber(pt.y)));
     // UTF-8 with its mark, so spreadsheet programs read the Chinese right.
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
@@ -55,24 +293,39 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
     QPainter p;
     if (!p.begin(&pdf)) return false;
     const int margin = 200, width = pdf.width() - 2 * margin, bottom = pdf.height() - margin;
-    int y = margin;
+    int y = margin, page = 1;
+    const QString code = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
+    // Every page says whose it is and which it is, in a line under the text.
+    const auto footer = [&] {
+        p.save();
+        p.setFont(Sized(p.font(), 8));
+        p.setPen(Qt::darkGray);
+        p.drawText(QRect(margin, bottom + margin / 4, width, margin / 2), Qt::AlignCenter,
+                   QStringLiteral("产品编码 %1    地址 %2    第%3页")
+                       .arg(code)
+                       .arg(info.address)
+                       .arg(page));
+        p.restore();
+    };
+    const auto room = [&](int h) {
+        if (y + h <= bottom) return;
+        footer();
+        pdf.newPage();
+        ++page;
+        y = margin;
+    };
     const auto line = [&](const QString& text, int points, bool bold = false) {
         QFont f = p.font();
         f.setPointSize(points);
         f.setBold(bold);
         p.setFont(f);
         const int h = p.fontMetrics().height();
-        if (y + h > bottom) {
-            pdf.newPage();
-            y = margin;
-        }
+        room(h);
         p.drawText(QRect(margin, y, width, h), Qt::AlignLeft | Qt::AlignVCenter, text);
         y += h + h / 4;
     };
     line(QStringLiteral("倾角传感器标定证书"), 18, true);
-    line(QStringLiteral("产品编码: %1")
-             .arg(info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode),
-         11);
+    line(QStringLiteral("产品编码: %1").arg(code), 11);
     line(QStringLiteral("地址: %1    日期: %2    工位: %3")
              .arg(info.address)
              .arg(info.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), info.station),
@@ -91,8 +344,17 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
                 row.clear();
             }
         }
+        // The charts of the calibration, full width, a page holding about three.
+        constexpr int ChartHeight = 960, ChartGap = 60;
+        for (const Chart& c : ChartsOf(e)) {
+            y += ChartGap;
+            room(ChartHeight);
+            DrawChart(p, QRect(margin, y, width, ChartHeight), c);
+            y += ChartHeight;
+        }
     }
     if (info.entries.isEmpty()) line(QStringLiteral("本次没有下载过标定系数。"), 11);
+    footer();
     return p.end();
 }
 

@@ -1,6 +1,7 @@
 // The calibration certificate of one sensor and day: product code, address, date and time,
-// station, and for each calibration of the day its figures of merit and the coefficients as
-// downloaded; as a PDF for people and a CSV for programs, in a folder per product code.
+// station, and for each calibration of the day its figures of merit, the coefficients as
+// downloaded and the charts of its error before and after; as a PDF for people and a CSV for
+// programs, in a folder per product code.
 #pragma once
 #include <QDateTime>
 #include <QString>
@@ -22,8 +23,10 @@ struct CertificateInfo {
 // "<data>/证书/<product code>/<address>号-<yyyyMMdd>": the day's file of the sensor.
 QString CertificateBase(const QString& dataRoot, const CertificateInfo& info);
 // The CSV text: one value per line (section, name, value); numbers with 9 significant digits,
-// which is every digit a single-precision coefficient has.
+// which is every digit a single-precision coefficient has. After all of those, the points of
+// the charts: "<kind>图,<chart>/<标定前|标定后>/<x>,<y>".
 QByteArray CertificateCsv(const CertificateInfo& info);
+// The PDF on A4: an empty product code is shown as "(未读出)".
 bool WriteCertificatePdf(const QString& path, const CertificateInfo& info);
 // Writes both files; the paths written, or nothing with the reason.
 std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& info,

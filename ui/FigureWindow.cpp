@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ChartScale.h"
+
 namespace tiltlink::ui {
 
 namespace {
@@ -51,6 +53,16 @@ constexpr TextPair Texts[] = {
     {"smallest deviation after (deg)", "补偿后最小值 (°)"},
     {"spread before (deg)", "补偿前范围 (°)"},
     {"spread after (deg)", "补偿后范围 (°)"},
+    // temperature compensation: one curve per record file and axis
+    {"angle change with temperature (raw accelerations)", "角度随温度的变化"},
+    {"sensor temperature (degC)", "传感器温度 (℃)"},
+    {"change from the reference (deg)", "相对参考温度的角度变化 (°)"},
+    {"file 1 X", "零点 X轴"},
+    {"file 1 Y", "零点 Y轴"},
+    {"file 2 X", "X轴+30°面"},
+    {"file 3 X", "X轴-30°面"},
+    {"file 4 Y", "Y轴+30°面"},
+    {"file 5 Y", "Y轴-30°面"},
 };
 
 // Three significant digits down to a millionth of a degree: the errors after a calibration
@@ -63,42 +75,13 @@ QString MeritValue(double v) {
     return QString::number(v, 'f', decimals);
 }
 
-struct Range {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
-    void Add(double v) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    bool Empty() const { return lo > hi; }
-};
-
-// A step of 1, 2 or 5 times a power of ten that cuts `span` into about seven parts.
-double TickStep(double span) {
-    const double raw = span / 7.0;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw) return m * power;
-    return 10.0 * power;
-}
-
-// The data range widened by a little so no point sits on the frame, with labelled grid lines
-// at whole multiples of a round step; a flat or empty range gets a width of its own so the
-// axis still has ticks. The labels are written here rather than by the axis so that zero
-// reads "0.0" and never "-0.0" from rounding.
-void SetAxisRange(QCategoryAxis* axis, Range r, double fallbackHalfWidth, bool whole) {
-    if (r.Empty()) r = {0.0, 1.0};
-    double margin = (r.hi - r.lo) * 0.06;
-    if (margin == 0.0) margin = std::max(fallbackHalfWidth, std::abs(r.hi) * 0.1);
-    const double lo = r.lo - margin, hi = r.hi + margin;
-    double step = TickStep(hi - lo);
-    if (whole) step = std::max(1.0, std::round(step));
-    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
+// Grid lines of the axis at the scale's ticks, labelled by the scale.
+void SetAxisRange(QCategoryAxis* axis, const ValueRange& r, double fallbackHalfWidth, bool whole) {
+    const AxisScale scale = ScaleFor(r, fallbackHalfWidth, whole);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(lo);
-    for (long long k = static_cast<long long>(std::ceil(lo / step)); k * step <= hi; ++k)
-        axis->append(QString::number(k == 0 ? 0.0 : k * step, 'f', decimals), k * step);
-    axis->setRange(lo, hi);
+    axis->setStartValue(scale.lo);
+    for (double tick : scale.Ticks()) axis->append(scale.Label(tick), tick);
+    axis->setRange(scale.lo, scale.hi);
 }
 
 bool AllWhole(const std::vector<calc::Series>& series) {
@@ -130,7 +113,7 @@ QChart* MakeChart(const calc::Figure& figure, const QFont& base) {
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
-    Range xr, yr;
+    ValueRange xr, yr;
     for (const auto& s : figure.series) {
         auto* line = new QLineSeries;
         line->setName(FigureText(s.name));

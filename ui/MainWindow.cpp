@@ -280,6 +280,16 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
     CertificateInfo info;
     info.address = address_.Address();
     info.productCode = factory_.ChanPin_XX();
+    // Nothing composed this session: the code the sensor itself holds.
+    QString codeMissing;
+    if (info.productCode.isEmpty()) {
+        ShowStatus(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));
+        const ProductCodeRead read = factory_.ReadProductCode(info.address);
+        info.productCode = read.code;
+        codeMissing = !read.read            ? read.why
+                      : read.code.isEmpty() ? QStringLiteral("传感器里没有产品编码")
+                                            : QString();
+    }
     info.station = QSysInfo::machineHostName();
     info.at = QDateTime::currentDateTime();
     // The day's calibrations of this sensor.
@@ -287,10 +297,13 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
         if (e.at.date() == info.at.date()) info.entries.append(e);
     QString error;
     const auto files = ui::MakeCertificate(paths_.DataRoot(), info, &error);
-    if (files)
+    if (!files)
+        Alert(QStringLiteral("证书没有保存: %1").arg(error));
+    else if (codeMissing.isEmpty())
         ShowStatus(QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(files->first())));
     else
-        Alert(QStringLiteral("证书没有保存: %1").arg(error));
+        ShowStatus(QStringLiteral("证书已保存,产品编码未读出(%1): %2")
+                       .arg(codeMissing, QDir::toNativeSeparators(files->first())));
     return files;
 }
 

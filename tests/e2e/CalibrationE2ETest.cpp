@@ -2,9 +2,11 @@
 // and the simulated sensor with its own realistic errors: the operator's clicks in order, the
 // dialogs answered from a script, the coefficients computed and downloaded, and the sensor's
 // accuracy checked afterwards on positions the calibration never saw.
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 
 #include "CalibrationPanels.h"
 #include "EventLoopWait.h"
+#include "FactoryInfo.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
@@ -138,11 +141,25 @@ class CalibrationE2ETest : public QObject {
         Rig r(11);
         auto& L = r.L();
         QString title;
+        // An earlier station wrote the sensor's product code; nothing is composed here, so the
+        // certificate, made after each calibration, reads it from the streaming sensor.
+        const QString code = "KB417-PMFANAFAAH24-06-01042F";
+        QVERIFY(r.window->CommandsRef().SendBytes(*FactoryWriteBlock(2, code)));
+        QVERIFY(WaitFor([&] { return r.bus.State(2)->productCode == code.toStdString(); }, 2000));
+        QAction* automatic = nullptr;
+        for (QAction* a : r.window->ToolsMenu()->actions())
+            if (a->text() == "标定成功后自动生成证书") automatic = a;
+        QVERIFY(automatic);
+        automatic->setChecked(true);
+        const QString certificate = r.paths.DataRoot() + "/证书/" + code + "/2号-" +
+                                    QDate::currentDate().toString("yyyyMMdd");
         // The table plate holds the case a little off its faces: the precision calibration takes
         // the plate as its frame, and the zero-plane and orthogonal calibration must bring the
         // case back.
         QVERIFY(r.RunPrecision(&title, sim::Axes{0.004, -0.003, 0.002}));
         QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
+        QVERIFY2(QFile::exists(certificate + ".pdf"), qPrintable(r.window->StatusText()));
+        QVERIFY(r.bus.State(2)->continuous);
         r.window->findChild<QPushButton*>("Command29")->click();  // 滤波5: steadier single frames
 
         // Combined tilt over 12 headings on a slope: its spread is what the calibration removes.
@@ -198,6 +215,24 @@ class CalibrationE2ETest : public QObject {
             before, after, static_cast<long long>(wall.elapsed()));
         QVERIFY2(after <= 0.02, qPrintable(QString::number(after)));
         QVERIFY(before > 0.05);
+
+        // The certificate of the day now holds both calibrations with their figures.
+        QVERIFY2(r.window->StatusText().startsWith("证书已保存: "),
+                 qPrintable(r.window->StatusText()));
+        if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !keep.isEmpty()) {
+            QFile::remove(keep + "/certificate-e2e.pdf");
+            QFile::copy(certificate + ".pdf", keep + "/certificate-e2e.pdf");
+        }
+        QFile pdf(certificate + ".pdf"), csv(certificate + ".csv");
+        QVERIFY(pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(csv.readAll());
+        QVERIFY(text.contains("\r\n传感器,产品编码," + code + "\r\n"));
+        for (const QString& line : {QString("精度标定,系数26,"), QString("正交标定,系数10,"),
+                                    QString("精度标定图,X 轴角度误差/标定前/-90,"),
+                                    QString("精度标定图,Y 轴角度误差/标定后/90,"),
+                                    QString("正交标定图,各记录合成倾角（相对本坡均值）/标定后/")})
+            QVERIFY2(text.contains("\r\n" + line), qPrintable(line));
     }
 };
 

@@ -239,6 +239,59 @@ class FactoryInfoTest : public QObject {
         QVERIFY(h.readers.Hex().IsEnabled() && !h.readers.Ascii().IsEnabled());
     }
 
+    // The certificate's read shows nothing: Label30, the composer, ChanPin_XX and the readers
+    // stay as they were. A press of "读工厂信息" while it waits is refused, as the other way
+    // round, since both replies would run into one another.
+    void productCodeReadShowsNothing() {
+        FlowTestHost h;
+        FactoryInfoFlow flow(h, [] { return Today; });
+        const QByteArray single = Q(CommandFrame(2, OpSingleOutput));
+        h.sensor.answers[ReadRequest2] = "$KB417-A$\r\n";
+        FactoryReadOutcome pressed;
+        h.sensor.onReceive = [&](const QByteArray& w) {
+            if (w == single) QTimer::singleShot(1, [&] { pressed = flow.ReadFactoryInfo(); });
+        };
+        int labels = 0, composer = 0;
+        connect(&flow, &FactoryInfoFlow::Label30Changed, [&] { ++labels; });
+        connect(&flow, &FactoryInfoFlow::ComposerChanged, [&] { ++composer; });
+
+        const ProductCodeRead r = flow.ReadProductCode(2);
+
+        QVERIFY(r.read);
+        QCOMPARE(r.code, QString("KB417-A"));
+        QCOMPARE(pressed.stopped, QString("正在读工厂信息"));
+        QVERIFY(!pressed.sent);
+        QCOMPARE(h.sensor.received,
+                 (QList<QByteArray>{single, ReadRequest2, Q(CommandFrame(2, OpContinuousOutput))}));
+        QCOMPARE(labels, 0);
+        QCOMPARE(composer, 0);
+        QVERIFY(!flow.Composer().Loaded());
+        QVERIFY(flow.ChanPin_XX().isEmpty());
+        QVERIFY(h.readers.Hex().IsEnabled() && !h.readers.Ascii().IsEnabled());
+
+        // And the other way round.
+        h.sensor.received.clear();
+        h.sensor.onReceive = [&](const QByteArray& w) {
+            if (w == ReadRequest2)
+                QTimer::singleShot(1, [&] {
+                    const ProductCodeRead inner = flow.ReadProductCode(2);
+                    QCOMPARE(inner.why, QString("正在读工厂信息"));
+                });
+        };
+        QCOMPARE(flow.ReadFactoryInfo().text, QString("KB417-A"));
+        QCOMPARE(h.sensor.received, QList<QByteArray>{ReadRequest2});
+    }
+
+    void productCodeReadWithThePortClosed() {
+        FlowTestHost h;
+        FactoryInfoFlow flow(h, [] { return Today; });
+        h.link.Close();
+        const ProductCodeRead r = flow.ReadProductCode(2);
+        QVERIFY(!r.read);
+        QCOMPARE(r.why, QString("串口未打开"));
+        QVERIFY(h.sensor.received.isEmpty());
+    }
+
     void write_data() {
         QTest::addColumn<QString>("model");  // "" leaves ChanPin_XX empty
         QTest::addColumn<QString>("port");   // "open", "closed", "write fails"

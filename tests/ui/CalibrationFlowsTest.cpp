@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bit>
+#include <cstdlib>
 
 #include "ByteText.h"
 #include "CalibrationPanels.h"
@@ -103,7 +105,9 @@ class CalibrationFlowsTest : public QObject {
             const auto it = std::find_if(lines.begin(), lines.end(),
                                          [&](const QString& l) { return l.startsWith(prefix); });
             QVERIFY2(it != lines.end(), qPrintable(prefix));
-            QCOMPARE(it->mid(prefix.size()).toFloat(), sent);
+            // Bit for bit: QCOMPARE of floats would allow a last digit off.
+            const float back = std::strtof(it->mid(prefix.size()).toLatin1().constData(), nullptr);
+            QCOMPARE(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(sent));
         }
         QVERIFY(lines.contains(QRegularExpression("正交标定,补偿后最大偏差\\(度\\),-?[0-9.e+-]+")));
     }

@@ -1,0 +1,378 @@
+// The calibration certificate made from real results of the three calculations: the CSV's
+// coefficients are the downloaded single-precision values bit for bit, its figure lines are the
+// results' series exactly and come after every older line; the PDF is a PDF of several pages
+// that holds the coefficient texts and the chart titles. Then the product code through the real
+// window: the composed code, the code read from a scripted sensor (quieted first when it
+// streams), and a read that fails, which still gives a certificate and says why.
+//
+// TILTLINK_E2E_SHOTS=<folder> keeps the certificate of all three calibrations to look at.
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <bit>
+#include <cfloat>
+#include <cstdlib>
+#include <limits>
+
+#include "ByteText.h"
+#include "Calc.h"
+#include "CalibrationLog.h"
+#include "Certificate.h"
+#include "Downloads.h"
+#include "FactoryInfo.h"
+#include "Form3.h"
+#include "Frames.h"
+#include "MemoryWindowRig.h"
+#include "OpCodes.h"
+#include "RecordFixtures.h"
+#include "TemperatureFixtures.h"
+
+using namespace tiltlink;
+using testing::Q;
+
+namespace {
+
+struct Line {
+    QString section, name, value;
+};
+
+// The CSV as a program reads it: the mark off, CR LF lines, three fields.
+QList<Line> Lines(const QByteArray& csv) {
+    QList<Line> out;
+    QByteArray body = csv;
+    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+    for (const QString& l : QString::fromUtf8(body).split(QStringLiteral("\r\n"))) {
+        if (l.isEmpty()) continue;
+        const QStringList f = l.split(QLatin1Char(','));
+        out.append({f.value(0), f.value(1), f.size() == 3 ? f.value(2) : QStringLiteral("?")});
+    }
+    return out;
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const std::string& text) {
+    const QString path = dir.filePath(name);
+    if (!CreateFileWith(path, QByteArray::fromStdString(text)).isEmpty()) return {};
+    return path;
+}
+
+std::string Std(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The three calculations on record files of a sensor the fixtures describe.
+calc::Result PrecisionResult(const QTemporaryDir& dir) {
+    return calc::Precision(Std(Write(dir, "p.txt", testing::IdealPrecisionFile(-90, 90, 10))), -90,
+                           90, 10);
+}
+calc::Result OrthogonalResult(const QTemporaryDir& dir) {
+    return calc::Orthogonal(Std(Write(dir, "o.txt", testing::IdealOrthogonalFile())));
+}
+calc::Result TemperatureResult(const QTemporaryDir& dir, int mode) {
+    using namespace testing::drift;
+    std::array<std::string, 5> paths;
+    for (int f = 0; f < (mode == 1 ? 5 : 1); ++f)
+        paths[static_cast<std::size_t>(f)] = Std(
+            Write(dir, QString("t%1.txt").arg(f + 1), RunFile(Poses[static_cast<std::size_t>(f)])));
+    return calc::Temperature(paths, StartC, EndC, RefC, 1.0, mode);
+}
+
+QString Text(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString NoSpace(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+}  // namespace
+
+class CertificateTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+  private slots:
+    void coefficientsAreTheDownloadedFloats_data() {
+        QTest::addColumn<QList<double>>("rows");
+        QTest::newRow("a third, a tenth, pi (need all nine digits)")
+            << QList<double>{1.0 / 3, 0.1, 3.14159265358979, -2.0 / 3};
+        QTest::newRow("negative zero and zero") << QList<double>{-0.0, 0.0};
+        QTest::newRow("single-precision ends")
+            << QList<double>{FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN};
+        QTest::newRow("below the normal range")
+            << QList<double>{1e-40, -3e-42, std::numeric_limits<float>::denorm_min()};
+        QTest::newRow("one ulp above one, large integers")
+            << QList<double>{1.0000001192092896, 16777217.0, 123456789.0};
+    }
+    void coefficientsAreTheDownloadedFloats() {
+        QFETCH(QList<double>, rows);
+        calc::Result r;
+        r.ok = true;
+        r.rows.assign(rows.begin(), rows.end());
+        const int n = static_cast<int>(rows.size());
+        QString invalid;
+        const auto block =
+            CoefficientBlock(2, EnablePrecision, OpWritePrecision, r.rows, 1, n, &invalid);
+        QVERIFY2(block, qPrintable(invalid));
+        CalibrationLog log;
+        log.Add(2, QStringLiteral("精度标定"), r, 1, n);
+        ui::CertificateInfo info;
+        info.address = 2;
+        info.at = QDateTime::currentDateTime();
+        info.entries = log.Entries(2);
+        const QList<Line> lines = Lines(ui::CertificateCsv(info));
+        for (int i = 0; i < n; ++i) {
+            // The block carries each value little-endian from byte 17 on.
+            std::uint32_t sent = 0;
+            for (int b = 3; b >= 0; --b) sent = sent << 8 | (*block)[17 + 4 * i + b];
+            const auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
+                return l.section == "精度标定" && l.name == QString("系数%1").arg(i + 1);
+            });
+            QVERIFY2(it != lines.end(), qPrintable(QString::number(i + 1)));
+            // Read back as a program would, with the C library.
+            const float back = std::strtof(it->value.toLatin1().constData(), nullptr);
+            QVERIFY2(std::bit_cast<std::uint32_t>(back) == sent,
+                     qPrintable(QString("%1: %2 reads back as %3, sent %4")
+                                    .arg(i + 1)
+                                    .arg(it->value)
+                                    .arg(std::bit_cast<std::uint32_t>(back), 8, 16)
+                                    .arg(sent, 8, 16)));
+        }
+    }
+
+    void figureLinesAreTheResultSeries_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");  // coefficients downloaded
+        QTest::addColumn<int>("which");  // 0 precision, 1 orthogonal, 2/3 temperature full/zero
+        // The chart and legend each series of the result is written under, in its order.
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("precision") << "精度标定" << PrecisionValues << 0
+                                   << QStringList{"X 轴角度误差/标定前", "X 轴角度误差/标定后",
+                                                  "Y 轴角度误差/标定前", "Y 轴角度误差/标定后"};
+        QTest::newRow("orthogonal") << "正交标定" << OrthogonalValues << 1
+                                    << QStringList{"各记录合成倾角（相对本坡均值）/标定前",
+                                                   "各记录合成倾角（相对本坡均值）/标定后"};
+        QStringList full;
+        for (const char* g :
+             {"零点 X轴", "零点 Y轴", "X轴+30°面", "X轴-30°面", "Y轴+30°面", "Y轴-30°面"})
+            for (const char* phase : {"标定前", "标定后"})
+                full << QString("角度随温度的变化：%1/%2").arg(g, phase);
+        QTest::newRow("temperature, full") << "温度补偿" << TemperatureValues << 2 << full;
+        QTest::newRow("temperature, zero point")
+            << "温度补偿(零点)" << TemperatureValues << 3 << full.mid(0, 4);
+    }
+    void figureLinesAreTheResultSeries() {
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        QFETCH(int, which);
+        QFETCH(QStringList, names);
+        const calc::Result r = which == 0   ? PrecisionResult(dir)
+                               : which == 1 ? OrthogonalResult(dir)
+                                            : TemperatureResult(dir, which == 2 ? 1 : 0);
+        QVERIFY2(r.ok, r.error.c_str());
+        CalibrationLog log;
+        log.Add(2, kind, r, 1, count);
+        ui::CertificateInfo info;
+        info.productCode = "KB417-X";
+        info.address = 2;
+        info.at = QDateTime::currentDateTime();
+        info.entries = log.Entries(2);
+        const QByteArray csv = ui::CertificateCsv(info);
+
+        // Every point, in order, under its chart and legend; x after the last "/", y as value.
+        QList<Line> figure;
+        for (const Line& l : Lines(csv))
+            if (l.section == kind + "图") figure.append(l);
+        int at = 0, series = 0;
+        for (const calc::Figure& f : r.figures)
+            for (const calc::Series& s : f.series) {
+                QVERIFY(series < names.size());
+                for (const calc::Point& p : s.points) {
+                    QVERIFY2(at < figure.size(), qPrintable(names[series]));
+                    const Line& l = figure[at++];
+                    const qsizetype cut = l.name.lastIndexOf('/');
+                    QCOMPARE(l.name.left(cut), names[series]);
+                    // Exactly, not within QCOMPARE's tolerance for doubles.
+                    const double x = l.name.mid(cut + 1).toDouble(), y = l.value.toDouble();
+                    QVERIFY2(x == p.x && y == p.y, qPrintable(QString("%1,%2 written for %3, %4")
+                                                                  .arg(l.name, l.value)
+                                                                  .arg(p.x, 0, 'g', 17)
+                                                                  .arg(p.y, 0, 'g', 17)));
+                }
+                ++series;
+            }
+        QCOMPARE(series, names.size());
+        QCOMPARE(figure.size(), at);
+
+        // A reader of the lines before the figures finds them exactly where they were.
+        ui::CertificateInfo plain = info;
+        plain.entries[0].figures.clear();
+        const QByteArray old = ui::CertificateCsv(plain);
+        QVERIFY(csv.startsWith(old));
+        QVERIFY(Lines(csv.mid(old.size())).size() == figure.size());
+    }
+
+    void pdfHoldsTextsAndCharts() {
+        CalibrationLog log;
+        const calc::Result p = PrecisionResult(dir), o = OrthogonalResult(dir),
+                           t = TemperatureResult(dir, 1);
+        QVERIFY(p.ok && o.ok && t.ok);
+        log.Add(2, "精度标定", p, 1, PrecisionValues);
+        log.Add(2, "正交标定", o, 1, OrthogonalValues);
+        log.Add(2, "温度补偿", t, 1, TemperatureValues);
+        // A figure with points that are not numbers, or none at all, must still draw.
+        calc::Result odd = o;
+        odd.figures[0].series[0].points.push_back({std::nan(""), 1.0});
+        odd.figures[0].series[1].points = {{1.0, std::numeric_limits<double>::infinity()}};
+        log.Add(2, "正交标定", odd, 1, OrthogonalValues);
+        ui::CertificateInfo info;
+        info.productCode = "KB417-PMFANAFAAH24-06-01042F";
+        info.address = 2;
+        info.station = "工位1";
+        info.at = QDateTime::currentDateTime();
+        info.entries = log.Entries(2);
+        QString error;
+        const auto files = ui::MakeCertificate(dir.path(), info, &error);
+        QVERIFY2(files, qPrintable(error));
+        QVERIFY(files->at(0).endsWith("/证书/KB417-PMFANAFAAH24-06-01042F/2号-" +
+                                      info.at.toString("yyyyMMdd") + ".pdf"));
+        if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !keep.isEmpty()) {
+            QFile::remove(keep + "/certificate-all.pdf");
+            QFile::copy(files->at(0), keep + "/certificate-all.pdf");
+        }
+        QFile f(files->at(0));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        // Thirteen charts at most three to a page: the text breaks onto five pages or more.
+        const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                                bytes.count("/Type /Page ") + bytes.count("/Type /Page/");
+        QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
+
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");
+        const QString text = NoSpace(Text(files->at(0)));
+        QVERIFY(!text.isEmpty());
+        QStringList wanted{"倾角传感器标定证书",
+                           info.productCode,
+                           "工位1",
+                           "标定前",
+                           "标定后",
+                           "X轴角度误差",
+                           "Y轴角度误差",
+                           "各记录合成倾角（相对本坡均值）",
+                           "角度随温度的变化：零点X轴",
+                           "角度随温度的变化：Y轴-30°面",
+                           "传感器温度(℃)",
+                           "记录号",
+                           QString("第%1页").arg(pages)};
+        for (const CalibrationEntry& e : info.entries)
+            for (std::size_t i = 0; i < e.coefficients.size(); ++i)
+                wanted << QString("%1=%2").arg(i + 1).arg(
+                    QString::number(e.coefficients[i], 'g', 9));
+        for (const QString& w : wanted) QVERIFY2(text.contains(w), qPrintable(w));
+    }
+
+    // The product code through the window, ChanPin_XX empty: what the sensor answers to the
+    // read, the code the certificate is made with and what the status line says.
+    void productCodeReadFromTheSensor_data() {
+        QTest::addColumn<bool>("streaming");    // the sensor sends a frame every 20 ms
+        QTest::addColumn<QByteArray>("reply");  // to the read request; empty: silent
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("status");  // what the status line starts with
+        const QByteArray frame = Q(BuildHexFrame(2, 150, -75, 25));
+        QTest::newRow("a code") << false << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
+                                << "证书已保存: ";
+        QTest::newRow("a streaming sensor is quieted first")
+            << true << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
+            << "证书已保存: ";
+        QTest::newRow("silent sensor")
+            << false << QByteArray() << ""
+            << "证书已保存,产品编码未读出(2号地址传感器2500 ms内没有回答): ";
+        QTest::newRow("an answer that is no factory information")
+            << false << frame << ""
+            << "证书已保存,产品编码未读出(2号地址传感器的回答不是工厂信息): ";
+        QTest::newRow("a sensor without a code")
+            << false << QByteArray("$$\r\n") << ""
+            << "证书已保存,产品编码未读出(传感器里没有产品编码): ";
+        QTest::newRow("a reply cut short")
+            << false << QByteArray("$KB4") << ""
+            << "证书已保存,产品编码未读出(2号地址传感器的工厂信息不完整(收到4字节)): ";
+    }
+    void productCodeReadFromTheSensor() {
+        QFETCH(bool, streaming);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, code);
+        QFETCH(QString, status);
+        testing::MemoryWindowRig r;
+        r.Open();
+        const QByteArray single = Q(CommandFrame(2, OpSingleOutput)),
+                         request = Q(FactoryReadRequest(2)),
+                         continuous = Q(CommandFrame(2, OpContinuousOutput));
+        const QByteArray frame = Q(BuildHexFrame(2, 150, -75, 25));
+        r.link.responder = [&](const QByteArray& w) {
+            if (w == single) streaming = false;
+            if (w == continuous) streaming = true;
+            if (w == single) return frame;  // its one reading
+            return w == request ? reply : QByteArray();
+        };
+        QTimer stream;
+        QObject::connect(&stream, &QTimer::timeout, [&] {
+            if (streaming) r.link.Inject(frame);
+        });
+        stream.start(20);
+        QTest::qWait(50);
+
+        QElapsedTimer t;
+        t.start();
+        const auto files = r.window->MakeCertificate();
+        QVERIFY(files);
+        QVERIFY2(t.elapsed() < FactoryReadTimeoutMs + 2000,
+                 qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(r.link.TakeWrites(), (QList<QByteArray>{single, request, continuous}));
+        QVERIFY(r.window->StatusText().startsWith(status));
+        QVERIFY(r.window->Timer(2).IsEnabled());  // the HEX reader runs again
+        QVERIFY(!r.window->Timer(3).IsEnabled());
+        QVERIFY(files->at(0).contains(
+            QString("/证书/%1/2号-").arg(code.isEmpty() ? QString("无产品编码") : code)));
+        QFile csv(files->at(1));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(Lines(csv.readAll()).value(1).value == code);
+        if (code.isEmpty() && !QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QVERIFY(NoSpace(Text(files->at(0))).contains("产品编码:(未读出)"));
+    }
+
+    // A code composed in this session is the one the certificate takes; the sensor is not asked.
+    void composedCodeWins() {
+        testing::MemoryWindowRig r;
+        r.Open();
+        r.L().Command10->click();
+        ui::Form3* form = nullptr;
+        for (ui::Form3* f : r.window->findChildren<ui::Form3*>("Form3"))
+            if (f->isVisible()) form = f;
+        QVERIFY(form);
+        const QString code = form->Label6->text();
+        QVERIFY(!code.isEmpty());
+        form->Command1->click();  // 确定: the code becomes ChanPin_XX
+        r.link.TakeWrites();
+        // Through the tools menu, as the operator makes it.
+        QAction* make = nullptr;
+        for (QAction* a : r.window->ToolsMenu()->actions())
+            if (a->text() == "生成证书") make = a;
+        QVERIFY(make);
+        make->trigger();
+        QVERIFY(r.link.Writes().isEmpty());
+        QVERIFY2(r.window->StatusText().startsWith("证书已保存: "),
+                 qPrintable(r.window->StatusText()));
+        QVERIFY(QFile::exists(r.paths.DataRoot() + "/证书/" + code.trimmed() + "/2号-" +
+                              QDate::currentDate().toString("yyyyMMdd") + ".csv"));
+    }
+};
+
+QTEST_MAIN(CertificateTest)
+#include "CertificateTest.moc"

@@ -300,11 +300,12 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
         p.save();
         p.setFont(Sized(p.font(), 8));
         p.setPen(Qt::darkGray);
+        // A long code is shortened here; the header above gives it in full.
+        const QString tail = QStringLiteral("    地址 %1    第%2页").arg(info.address).arg(page);
+        const QString shown = p.fontMetrics().elidedText(
+            code, Qt::ElideMiddle, width - p.fontMetrics().horizontalAdvance(tail) - 200);
         p.drawText(QRect(margin, bottom + margin / 4, width, margin / 2), Qt::AlignCenter,
-                   QStringLiteral("产品编码 %1    地址 %2    第%3页")
-                       .arg(code)
-                       .arg(info.address)
-                       .arg(page));
+                   QStringLiteral("产品编码 %1").arg(shown) + tail);
         p.restore();
     };
     const auto room = [&](int h) {
@@ -319,10 +320,16 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
         f.setPointSize(points);
         f.setBold(bold);
         p.setFont(f);
-        const int h = p.fontMetrics().height();
-        room(h);
-        p.drawText(QRect(margin, y, width, h), Qt::AlignLeft | Qt::AlignVCenter, text);
-        y += h + h / 4;
+        // A line too long for the page (a long product code) wraps anywhere onto more lines.
+        const int lineHeight = p.fontMetrics().height();
+        const int h = p.fontMetrics()
+                          .boundingRect(QRect(margin, 0, width, 100000),
+                                        Qt::AlignLeft | Qt::TextWrapAnywhere, text)
+                          .height();
+        room(std::max(h, lineHeight));
+        p.drawText(QRect(margin, y, width, std::max(h, lineHeight)),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, text);
+        y += std::max(h, lineHeight) + lineHeight / 4;
     };
     line(QStringLiteral("倾角传感器标定证书"), 18, true);
     line(QStringLiteral("产品编码: %1").arg(code), 11);

@@ -280,6 +280,27 @@ class CertificateTest : public QObject {
 
     // The product code through the window, ChanPin_XX empty: what the sensor answers to the
     // read, the code the certificate is made with and what the status line says.
+    // The longest code a sensor holds stays whole on the page: it wraps instead of running off.
+    void longProductCodeWraps() {
+        QTemporaryDir dir;
+        ui::CertificateInfo info;
+        for (int i = 0; i < 24; ++i)
+            info.productCode += QString("KB417X%1,").arg(i, 3, 10, QChar('0'));
+        info.productCode.chop(1);
+        info.address = 9;
+        info.at = QDateTime::currentDateTime();
+        QString error;
+        const auto files = ui::MakeCertificate(dir.path(), info, &error);
+        QVERIFY2(files, qPrintable(error));
+        if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !keep.isEmpty()) {
+            QFile::remove(keep + "/certificate-long.pdf");
+            QFile::copy(files->at(0), keep + "/certificate-long.pdf");
+        }
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");
+        QVERIFY(NoSpace(Text(files->at(0))).contains(info.productCode));
+    }
+
     void productCodeReadFromTheSensor_data() {
         QTest::addColumn<bool>("streaming");    // the sensor sends a frame every 20 ms
         QTest::addColumn<QByteArray>("reply");  // to the read request; empty: silent

@@ -5,7 +5,12 @@
 // With --tools the trend chart and the protocol monitor are open the whole time, and each case
 // also reports the readings that went into the chart's data, the chart's redraws a second and
 // the lines the monitor showed.
-// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case] [--tools]
+// --stall MS holds the window thread up for MS milliseconds once a second (a sleep inside a
+// timer slot, as a slow handler would; a sleep, so the thread's CPU figure stays the program's
+// own). --adapter MS delivers the sensor's bytes as a USB serial adapter does, in chunks each
+// time its latency timer of MS milliseconds runs out or a packet is full.
+// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case] [--tools] [--stall MS]
+//              [--adapter MS]
 #include <time.h>
 
 #include <QApplication>
@@ -21,6 +26,7 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
@@ -58,15 +64,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int seconds = 10;
     bool tools = false;
+    int stallMs = 0, adapterMs = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--tools")
+        const std::string_view a = argv[i];
+        if (a == "--tools")
             tools = true;
+        else if (a == "--stall" && i + 1 < argc)
+            stallMs = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--adapter" && i + 1 < argc)
+            adapterMs = std::max(0, std::atoi(argv[++i]));
         else
             seconds = std::atoi(argv[i]);
     }
 
     sim::SimBus bus;
     bus.AddSensor(2, 0);
+    if (adapterMs > 0) bus.SetAdapterLatency(std::chrono::milliseconds(adapterMs));
     std::string error;
     if (!bus.Start({}, &error)) {
         std::fprintf(stderr, "bus: %s\n", error.c_str());
@@ -117,6 +130,23 @@ int main(int argc, char** argv) {
         allSent.push_back(at);
     });
 
+    QTimer stall;
+    if (stallMs > 0) {
+        stall.setInterval(1000);
+        QObject::connect(&stall, &QTimer::timeout, [stallMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+        });
+        stall.start();
+    }
+
+    const std::string stallText =
+        stallMs > 0 ? std::to_string(stallMs) + " ms once a second (--stall)" : "never";
+    const std::string adapterText =
+        adapterMs > 0 ? "with a " + std::to_string(adapterMs) + " ms latency timer (--adapter)"
+                      : "none (bytes as they leave the wire)";
+    std::printf("%d s per case; tool windows %s; window thread held up %s; USB adapter %s\n\n",
+                seconds, tools ? "open (--tools)" : "closed", stallText.c_str(),
+                adapterText.c_str());
     std::printf(
         "| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | "
         "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |%s\n",

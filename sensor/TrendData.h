@@ -1,11 +1,14 @@
 // The readings a trend chart draws: every HEX reading's time, X and Y angle and temperature,
 // kept for the longest window the chart offers (an hour) and bounded in count whatever the
-// rate. Pure: no window; the chart reads ranges of it and an envelope for drawing.
+// rate. Pure: no window; the chart reads ranges of it, an envelope for drawing and the time
+// frame of its axis.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tiltlink {
@@ -13,6 +16,49 @@ namespace tiltlink {
 struct TrendSample {
     std::int64_t atMs = 0;
     double x = 0, y = 0, temperature = 0;
+};
+
+// Points of one line, (time, value), in time order.
+using TrendPoints = std::vector<std::pair<double, double>>;
+
+// What a chart of `buckets` columns needs to look the same as every point of [first, last) (a
+// range of a sequence in time order) on [from, to]: every point when there are at most
+// 2 x buckets of them, else per column of time the smallest and the largest in time order; the
+// first and the last point always. Of a run of equal values only its two ends are kept (a
+// steady reading is a flat line of two points). `at` gives a point's time, `value` its value.
+template <class It, class At, class Value>
+void AppendEnvelope(It first, It last, std::int64_t from, std::int64_t to, int buckets, At at,
+                    Value value, TrendPoints& out);
+
+// Of a run of equal values among points[begin...], only its first and last point stay.
+void DropInnerEqualPoints(TrendPoints& points, std::size_t begin = 0);
+
+// The time axis of a chart: [from, to] with a tick every tickMs from `from`. The frame moves
+// in whole ticks, so its labels are round times and change only when it moves.
+struct TrendFrame {
+    std::int64_t from = 0, to = 0, tickMs = 1000;
+    int Ticks() const { return static_cast<int>((to - from) / tickMs) + 1; }
+    bool operator==(const TrendFrame&) const = default;
+};
+// The tick interval of a rolling window: a round interval giving three to six ticks.
+std::int64_t WindowTickMs(int seconds);
+// A rolling window of `seconds` whose right end is the first tick after `now`: the newest
+// reading is in its last tick interval, and the frame moves on by one tick when now reaches its
+// end.
+TrendFrame LiveFrame(std::int64_t now, int seconds);
+// A whole run from `start` to `now`: six ticks of the smallest round interval (a minute to a
+// day) that holds it, from the tick at or before the start.
+TrendFrame RunFrame(std::int64_t start, std::int64_t now);
+
+// The pace of a live picture (a chart redraw, a monitor refresh): no faster than `fastestMs` nor
+// than the picture can show anything new (`usefulMs`, the time a pixel stands for), and spaced
+// so pictures of `costMs` take at most `share` of one core, though never beyond `budgetCapMs`
+// (it must be seen to move); never slower than `slowestMs`. A cost of 0 (not measured yet)
+// leaves only the useful pace.
+struct PicturePace {
+    int fastestMs = 33, budgetCapMs = 333, slowestMs = 1000;
+    double share = 0.002;
+    int IntervalMs(double usefulMs, double costMs) const;
 };
 
 class TrendData {
@@ -34,12 +80,9 @@ class TrendData {
     // The sample nearest in time to t among those with from <= atMs <= to.
     std::optional<TrendSample> Nearest(std::int64_t t, std::int64_t from, std::int64_t to) const;
 
-    // What a chart of `buckets` columns needs to look the same as all the samples in
-    // [from, to]: every sample when there are at most 2 x buckets of them, else per column of
-    // time the first, smallest, largest and last sample of each quantity, in time order.
-    // Each point is (time, value); one list per quantity: x, y, temperature.
+    // The envelope (AppendEnvelope) of each quantity on [from, to]: x, y, temperature.
     struct Envelope {
-        std::vector<std::pair<double, double>> x, y, temperature;
+        TrendPoints x, y, temperature;
     };
     Envelope Draw(std::int64_t from, std::int64_t to, int buckets) const;
 
@@ -47,5 +90,44 @@ class TrendData {
     std::deque<TrendSample> samples_;
     long long added_ = 0;
 };
+
+template <class It, class At, class Value>
+void AppendEnvelope(It first, It last, std::int64_t from, std::int64_t to, int buckets, At at,
+                    Value value, TrendPoints& out) {
+    const auto n = static_cast<std::size_t>(last - first);
+    if (n == 0) return;
+    buckets = std::max(1, buckets);
+    const std::size_t start = out.size();
+    auto put = [&](It i) { out.emplace_back(static_cast<double>(at(*i)), value(*i)); };
+    if (n <= 2 * static_cast<std::size_t>(buckets)) {
+        out.reserve(start + n);
+        for (It i = first; i != last; ++i) put(i);
+    } else {
+        out.reserve(start + 2 * static_cast<std::size_t>(buckets) + 2);
+        const double span = static_cast<double>(std::max<std::int64_t>(1, to - from));
+        auto column = [&](It i) {
+            const double c = static_cast<double>(at(*i) - from) / span * buckets;
+            return std::clamp(static_cast<int>(c), 0, buckets - 1);
+        };
+        put(first);
+        It i = first;
+        while (i != last) {
+            const int c = column(i);
+            It lo = i, hi = i, end = i;
+            for (; end != last && column(end) == c; ++end) {
+                if (value(*end) < value(*lo)) lo = end;
+                if (value(*end) > value(*hi)) hi = end;
+            }
+            It a = lo < hi ? lo : hi, b = lo < hi ? hi : lo;
+            if (a != first) put(a);
+            if (b != a && b != first) put(b);
+            i = end;
+        }
+        if (out.size() == start || out.back().first != static_cast<double>(at(*(last - 1))) ||
+            out.back().second != value(*(last - 1)))
+            put(last - 1);
+    }
+    DropInnerEqualPoints(out, start);
+}
 
 }  // namespace tiltlink

@@ -55,10 +55,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int pictures = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
-    // Further arguments: the window lengths to measure (seconds); by default four of them.
-    std::vector<int> windows;
-    for (int i = 2; i < argc; ++i) windows.push_back(std::atoi(argv[i]));
-    if (windows.empty()) windows = {10, 60, 600, 3600};
+    // Further arguments: the window lengths to measure (seconds), by default four of them; a
+    // lone 0 measures the monitor only.
+    std::vector<int> windows = {10, 60, 600, 3600};
+    if (argc > 2) {
+        windows.clear();
+        for (int i = 2; i < argc; ++i)
+            if (std::atoi(argv[i]) > 0) windows.push_back(std::atoi(argv[i]));
+    }
     ScriptedOperator op;  // no dialog is asked for
 
     std::printf(

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDateTimeAxis>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -249,18 +250,24 @@ class ToolWindowsTest : public QObject {
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
 
-        // The default window is a minute: the readings of its last minute are in the data of
-        // the chart (drawn as an envelope as wide as the plot, with the extremes kept).
+        // The default window is a minute on ticks of ten seconds: the axis ends at the tick
+        // after the newest reading (10:02:00) and the readings from its start are in the data
+        // of the chart (drawn as an envelope as wide as the plot, with the extremes kept).
         t.Redraw();
-        QCOMPARE(t.ShownRange(), std::make_pair(now - 60'000, now));
+        QCOMPARE(t.ShownRange(), std::make_pair(start + 60'000, now));
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), start + 60'000);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), start + 120'000);
+        QCOMPARE(t.TimeAxis()->tickCount(), 7);
         const QLineSeries* x = t.Series(0);
-        QVERIFY(x->count() > 0 && x->count() <= 4 * 1000);
-        QCOMPARE(x->at(0).x(), double(now - 60'000));
+        QVERIFY(x->count() > 0 && x->count() <= 2 * 1000 + 2);
+        QCOMPARE(x->at(0), QPointF(double(start + 60'000), 12.0));
         QCOMPARE(x->at(x->count() - 1).y(), 23.99);
 
-        // Ten seconds: 200 readings, drawn one by one.
+        // Ten seconds on ticks of two: the 200 readings from 10:01:50, drawn one by one.
         t.SetWindowSeconds(10);
-        QCOMPARE(x->count(), 201);
+        QCOMPARE(t.ShownRange(), std::make_pair(start + 110'000, now));
+        QCOMPARE(x->count(), 200);
+        QCOMPARE(t.TimeAxis()->tickCount(), 6);
         QCOMPARE(t.findChild<QComboBox*>("TrendWindowLength")->currentText(), QString("10秒"));
 
         // Cursor and marks read the nearest reading.
@@ -309,11 +316,11 @@ class ToolWindowsTest : public QObject {
         const QByteArray csv = ReadFile(dir.path() + "/trend.csv");
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(csv.mid(3)).split("\r\n", Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1 + 201);
+        QCOMPARE(lines.size(), 1 + 200);
         QCOMPARE(lines[0], QString("时间,X角度(°),Y角度(°),温度(℃)"));
-        QCOMPARE(lines[1], QString("2026-03-01 10:01:51.950,22.39,-11.20,23"));
+        QCOMPARE(lines[1], QString("2026-03-01 10:01:52.000,22.40,-11.20,23"));
+        QCOMPARE(lines[2].left(29), QString("2026-03-01 10:01:52.050,22.41"));
         QCOMPARE(lines.last(), QString("2026-03-01 10:02:01.950,24.39,0.00,24"));
-        QCOMPARE(lines[2], QString("2026-03-01 10:01:52.000,22.40,-11.20,23"));
 
         // PNG of the chart.
         op.files.push_back(dir.path() + "/trend.png");

@@ -1,7 +1,8 @@
 // The tool windows of the main window: the protocol monitor shows what went over both ports,
 // decoded, filtered, paused, capped and saved, while the readers get what they always got; the
 // trend chart has every reading in its data and its series, reads values under its cursor and
-// between two marks, scales, pauses and exports the shown range.
+// between two marks, scales, pauses and exports the shown range, moves its time axis in whole
+// ticks, draws nothing while hidden or minimised, and shows a chamber run on its second page.
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -20,6 +22,7 @@
 #include "ByteText.h"
 #include "ChamberConnection.h"
 #include "ChamberFrames.h"
+#include "ChamberRun.h"
 #include "EventLoopWait.h"
 #include "Form1Layout.h"
 #include "Frames.h"
@@ -330,6 +333,185 @@ class ToolWindowsTest : public QObject {
         // A cancelled dialog writes nothing.
         t.findChild<QPushButton*>("TrendExportCsv")->click();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void trendAxisMovesInTicksAndNothingIsDrawnUnseen() {
+        ScriptedOperator op;
+        TrendData data;
+        const std::int64_t t0 = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
+        std::int64_t now = t0 + 1000;
+        data.Add({now, 0.1, 0.2, 25});
+        TrendWindow t(data, op, [&] { return now; });
+        t.resize(1000, 620);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+
+        // Within a tick of ten seconds the axis keeps its range (its labels are not laid out
+        // again); the picture still takes every reading. At the tick it moves on by one.
+        t.Redraw();
+        const long long moves = t.FrameMoves();
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), t0 - 50'000);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), t0 + 10'000);
+        for (int i = 1; i <= 8; ++i) {
+            now = t0 + 1000 + i * 1000;
+            data.Add({now, 0.1 * i, 0.2, 25});
+            t.Redraw();
+            QCOMPARE(t.FrameMoves(), moves);
+            QCOMPARE(t.Series(0)->at(t.Series(0)->count() - 1), QPointF(double(now), 0.1 * i));
+        }
+        now = t0 + 10'000;
+        t.Redraw();
+        QCOMPARE(t.FrameMoves(), moves + 1);
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), t0 - 40'000);
+        QCOMPARE(t.TimeAxis()->format(), QString("hh:mm:ss"));
+
+        // The timer draws new readings, but not while the window is minimised or hidden.
+        const auto feed = [&] { data.Add({++now, 0.5, 0.5, 25}); };
+        long long before = t.Redraws();
+        feed();
+        WAIT_VERIFY(t.Redraws() > before, 3000);
+        t.showMinimized();
+        testing::Spin(50);
+        before = t.Redraws();
+        for (int i = 0; i < 10; ++i) {
+            feed();
+            testing::Spin(60);
+        }
+        QCOMPARE(t.Redraws(), before);
+        t.showNormal();
+        WAIT_VERIFY(t.Redraws() > before, 3000);
+        t.hide();
+        before = t.Redraws();
+        for (int i = 0; i < 10; ++i) {
+            feed();
+            testing::Spin(60);
+        }
+        QCOMPARE(t.Redraws(), before);
+        t.show();
+        QVERIFY(t.Redraws() > before);  // at once, with what came meanwhile
+        QCOMPARE(t.ShownRange().second, now);
+        // The pictures were measured, and their pace follows from it.
+        QVERIFY(t.PictureCostMs() > 0);
+        QVERIFY(t.RedrawIntervalMs() >= 33 && t.RedrawIntervalMs() <= 1000);
+    }
+
+    void trendRunPageShowsTheChamberAndOneAddress() {
+        ScriptedOperator op;
+        TrendData live;
+        RunTrend run;
+        const std::int64_t start = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).toMSecsSinceEpoch();
+        // Three hours: the chamber polled every minute, rising 0.1 ℃ a minute; twenty passes of
+        // addresses 2 and 5 at the end of the first and the second hour.
+        run.Start(start);
+        for (int m = 0; m <= 180; ++m) run.AddChamber(start + m * 60'000, 20 + m * 0.1);
+        for (int soak : {1, 2})
+            for (int pass = 1; pass <= 20; ++pass)
+                for (int a : {2, 5})
+                    run.AddSample(
+                        a, {start + soak * 3'600'000 + pass * 2000 + a * 100, pass, a + 0.01 * pass,
+                            -0.02 * pass, 20.0 + soak * 6, 20.0 + soak * 6});
+        std::int64_t now = start + 180 * 60'000;
+        TrendWindow t(live, op);
+        QVERIFY(!t.HasRunPage());
+        t.AddRunPage(run, [&] { return now; });
+        t.resize(1000, 620);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        auto* pages = t.findChild<QTabBar*>("TrendPages");
+        QVERIFY(pages && pages->isVisible());
+        QCOMPARE(pages->tabText(0), QString("实时数据"));
+        QCOMPARE(pages->tabText(1), QString("温箱运行"));
+        QCOMPARE(t.Series(3)->isVisible(), false);
+
+        pages->setCurrentIndex(1);
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);
+        // The whole run on round hours: 08:00 to 14:00.
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), start);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), start + 6 * 3'600'000);
+        QCOMPARE(t.TimeAxis()->format(), QString("hh:mm"));
+        const QLineSeries* chamber = t.Series(3);
+        QVERIFY(chamber->isVisible());
+        QCOMPARE(chamber->name(), QString("温箱温度"));
+        QCOMPARE(chamber->count(), 181);
+        QCOMPARE(chamber->at(180), QPointF(double(now), 38.0));
+        // The first address is drawn; the combo offers the run's addresses.
+        auto* address = t.findChild<QComboBox*>("TrendRunAddress");
+        QVERIFY(address->isVisible() && !t.findChild<QComboBox*>("TrendWindowLength")->isVisible());
+        QCOMPARE(address->count(), 2);
+        QCOMPARE(t.RunAddress(), std::optional<int>(2));
+        QCOMPARE(t.Series(0)->count(), 40);
+        QCOMPARE(t.Series(0)->at(0).y(), 2.01);
+        // The temperature holds in each soak: a flat line of two points each.
+        QCOMPARE(t.Series(2)->count(), 4);
+        QCOMPARE(t.Series(2)->at(3).y(), 32.0);
+        QVERIFY(t.SetRunAddress(5));
+        QCOMPARE(t.Series(0)->at(0).y(), 5.01);
+        QCOMPARE(t.Series(1)->at(19).y(), -0.4);
+        QCOMPARE(t.Series(0)->name(), QString("地址5 X角度"));
+        QVERIFY(!t.SetRunAddress(9));
+        QCOMPARE(t.RunAddress(), std::optional<int>(5));
+
+        t.MoveCursorTo(start + 3'600'000 + 40'000 + 500);
+        QVERIFY2(t.CursorText().contains("温箱 26.1℃ (09:01:00)  地址5 第20次 (09:00:40)  X 5.20°"),
+                 qPrintable(t.CursorText()));
+        SavePicture(t, "trend-run.png");
+
+        // CSV: the chamber's polls and every address's samples of the shown range.
+        QTemporaryDir dir;
+        op.files.push_back(dir.path() + "/run.csv");
+        t.findChild<QPushButton*>("TrendExportCsv")->click();
+        const QStringList lines = QString::fromUtf8(ReadFile(dir.path() + "/run.csv").mid(3))
+                                      .split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 181 + 80);
+        QCOMPARE(lines[0], QString("时间,地址,采样次数,X角度(°),Y角度(°),传感器温度(℃),温箱温度(℃),"
+                                   "记录温度TSP(℃)"));
+        QCOMPARE(lines[1], QString("2026-03-01 08:00:00.000,,,,,,20.0,"));
+        const int at = int(lines.indexOf("2026-03-01 09:00:00.000,,,,,,26.0,"));
+        QVERIFY(at > 0);
+        QCOMPARE(lines[at + 1], QString("2026-03-01 09:00:02.200,2,1,2.01,-0.02,26,,26.0"));
+        QCOMPARE(lines[at + 2], QString("2026-03-01 09:00:02.500,5,1,5.01,-0.02,26,,26.0"));
+        op.files.push_back(dir.path() + "/run.png");
+        t.findChild<QPushButton*>("TrendExportPng")->click();
+        QVERIFY(!QImage(dir.path() + "/run.png").isNull());
+
+        // The live page is still there, as it was.
+        pages->setCurrentIndex(0);
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
+        QVERIFY(!t.Series(3)->isVisible() && !address->isVisible());
+        QCOMPARE(t.Series(0)->name(), QString("X角度"));
+        QCOMPARE(t.Series(0)->count(), 0);
+    }
+
+    void trendTurnsToTheRunWhenOneStarts() {
+        {
+            Rig user(false);
+            QVERIFY(!user.window->Trend().HasRunPage());
+        }
+        Rig r(true);
+        r.Action("TrendAction")->trigger();
+        TrendWindow& t = r.window->Trend();
+        QVERIFY(t.HasRunPage());
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
+        QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);
+        const QByteArray reply =
+            QByteArray::fromStdString(ChamberFrame("01RRD,OK,00FD,0002,0001,001E,0064"));
+        r.chamberLink.responder = [&](const QByteArray& w) {
+            return w == QByteArray::fromStdString(ChamberFrameAsStored(ChamberPollBody))
+                       ? reply
+                       : QByteArray();
+        };
+        // A run taken up goes the same way as one started: the chart turns to it.
+        r.window->Run().Resume({RunState::Polling, 0, r.Save("run.txt"), {2, 3}});
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);
+        QVERIFY(r.window->RunReadings().Started());
+        // The poll timer asks the chamber: its temperature reaches the run page.
+        WAIT_VERIFY(!r.window->RunReadings().Chamber().empty(), 3000);
+        QCOMPARE(r.window->RunReadings().Chamber()[0].celsius, 25.3);
+        t.Redraw();
+        QCOMPARE(t.Series(3)->count(), 1);
+        QCOMPARE(t.Series(3)->at(0).y(), 25.3);
+        r.window->Run().Stop();
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);  // the stopped run stays to be read
     }
 };
 

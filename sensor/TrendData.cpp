@@ -93,30 +93,32 @@ std::int64_t WindowTickMs(int seconds) {
     return seconds * 1000LL;
 }
 
-TrendFrame LiveFrame(std::int64_t now, int seconds) {
+TrendFrame LiveFrame(std::int64_t now, int seconds, std::int64_t localOffsetMs) {
     TrendFrame f;
     f.tickMs = WindowTickMs(seconds);
-    f.to = FloorTo(now, f.tickMs) + f.tickMs;
+    f.to = FloorTo(now + localOffsetMs, f.tickMs) + f.tickMs - localOffsetMs;
     f.from = f.to - std::max(1, seconds) * 1000LL;
     return f;
 }
 
-TrendFrame RunFrame(std::int64_t start, std::int64_t now) {
+TrendFrame RunFrame(std::int64_t start, std::int64_t now, std::int64_t localOffsetMs) {
     now = std::max(now, start);
     static constexpr std::int64_t minutes[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440};
-    constexpr int ticks = 6;
+    constexpr std::int64_t fewest = 4, most = 8;
     TrendFrame f;
     for (std::int64_t m : minutes) {
         f.tickMs = m * 60'000;
-        f.from = FloorTo(start, f.tickMs);
-        f.to = f.from + ticks * f.tickMs;
-        if (f.to > now) return f;
+        f.from = FloorTo(start + localOffsetMs, f.tickMs) - localOffsetMs;
+        const std::int64_t ticks = (now - f.from) / f.tickMs + 1;  // so that now < to
+        if (ticks > most) continue;
+        f.to = f.from + std::max(ticks, fewest) * f.tickMs;
+        return f;
     }
-    // Longer than six days: whole days.
+    // Longer than eight days: whole days.
     const std::int64_t day = 1440LL * 60'000;
-    f.from = FloorTo(start, day);
-    f.tickMs = ((now - f.from) / ticks / day + 1) * day;
-    f.to = f.from + ticks * f.tickMs;
+    f.from = FloorTo(start + localOffsetMs, day) - localOffsetMs;
+    f.tickMs = ((now - f.from) / most / day + 1) * day;
+    f.to = f.from + ((now - f.from) / f.tickMs + 1) * f.tickMs;
     return f;
 }
 

@@ -42,13 +42,15 @@ struct TrendFrame {
 };
 // The tick interval of a rolling window: a round interval giving three to six ticks.
 std::int64_t WindowTickMs(int seconds);
+// The ticks fall on round times of the local clock, `localOffsetMs` ahead of the epoch's (UTC).
 // A rolling window of `seconds` whose right end is the first tick after `now`: the newest
 // reading is in its last tick interval, and the frame moves on by one tick when now reaches its
 // end.
-TrendFrame LiveFrame(std::int64_t now, int seconds);
-// A whole run from `start` to `now`: six ticks of the smallest round interval (a minute to a
-// day) that holds it, from the tick at or before the start.
-TrendFrame RunFrame(std::int64_t start, std::int64_t now);
+TrendFrame LiveFrame(std::int64_t now, int seconds, std::int64_t localOffsetMs = 0);
+// A whole run from `start` to `now`: from the tick at or before the start, four to eight ticks of
+// the smallest round interval (a minute to a day) that holds it, so the run fills most of the
+// plot and its labels change only when the frame grows by a tick.
+TrendFrame RunFrame(std::int64_t start, std::int64_t now, std::int64_t localOffsetMs = 0);
 
 // The pace of a live picture (a chart redraw, a monitor refresh): no faster than `fastestMs` nor
 // than the picture can show anything new (`usefulMs`, the time a pixel stands for), and spaced

@@ -216,6 +216,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     pages_->setObjectName(QStringLiteral("TrendPages"));
     pages_->addTab(QStringLiteral("实时数据"));
     pages_->setDrawBase(false);
+    pages_->setExpanding(false);
     pages_->hide();  // until there is a second page
     window_ = new QComboBox;
     window_->setObjectName(QStringLiteral("TrendWindowLength"));
@@ -536,8 +537,10 @@ void TrendWindow::Redraw() {
     const std::int64_t end = paused_ && shownTo_ != 0 ? shownTo_ : NowOfPage();
     const bool run = page_ == Page::Run;
     if (run) FillAddresses();
-    SetFrame(run ? RunFrame(run_->Started() ? run_->StartMs() : end, end)
-                 : LiveFrame(end, windowSeconds_));
+    // Ticks on round times of the local clock, whatever its offset from UTC.
+    const std::int64_t offset = QDateTime::fromMSecsSinceEpoch(end).offsetFromUtc() * 1000LL;
+    SetFrame(run ? RunFrame(run_->Started() ? run_->StartMs() : end, end, offset)
+                 : LiveFrame(end, windowSeconds_, offset));
     shownFrom_ = frame_.from;
     shownTo_ = end;
     const int buckets = std::max(100, static_cast<int>(chart_->plotArea().width()));

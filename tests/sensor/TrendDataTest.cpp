@@ -123,7 +123,7 @@ TEST(TrendData, EnvelopeKeepsTheEndsOfEqualRuns) {
 }
 
 TEST(TrendFrame, LiveWindowsMoveInWholeTicks) {
-    const std::int64_t t0 = 1'772'359'200'000;  // a whole hour, 2026-03-01 10:00 local
+    const std::int64_t t0 = 1'772'359'200'000;  // a whole hour, 2026-03-01 10:00 UTC
     struct Case {
         int seconds;
         std::int64_t now, tick, from, to;
@@ -152,6 +152,13 @@ TEST(TrendFrame, LiveWindowsMoveInWholeTicks) {
         EXPECT_GE(f.Ticks(), 2);
         EXPECT_LE(f.Ticks(), 8);
     }
+    // On a clock 5 h 45 min ahead of UTC the ticks fall on its round times.
+    const std::int64_t nepal = (5 * 60 + 45) * 60'000LL;
+    const TrendFrame local = LiveFrame(t0 + 1, 3600, nepal);
+    EXPECT_EQ((local.to + nepal) % 600'000, 0);
+    EXPECT_EQ(local.to - local.from, 3'600'000);
+    EXPECT_GT(local.to, t0 + 1);
+    EXPECT_LE(local.to, t0 + 1 + 600'000);
     // A length without a round divisor: ticks of its whole length, still on multiples of it.
     const TrendFrame odd = LiveFrame(t0 + 1, 7);
     EXPECT_EQ(odd.tickMs, 7'000);
@@ -160,28 +167,36 @@ TEST(TrendFrame, LiveWindowsMoveInWholeTicks) {
     EXPECT_LE(odd.to, t0 + 1 + 7'000);
 }
 
-TEST(TrendFrame, RunFrameHoldsTheWholeRunInSixRoundTicks) {
-    const std::int64_t t0 = 1'772'359'200'000;
-    const std::int64_t min = 60'000, hour = 60 * min;
+TEST(TrendFrame, RunFrameHoldsTheWholeRunInFourToEightRoundTicks) {
+    const std::int64_t t0 = 1'772'359'200'000;  // 2026-03-01 10:00 UTC
+    const std::int64_t min = 60'000, hour = 60 * min, day = 24 * hour;
     struct Case {
-        std::int64_t start, now, tick, from;
+        std::int64_t start, now, tick, from, to;
     } cases[] = {
-        {t0 + 10'000, t0 + 20'000, min, t0},
-        {t0 + 10'000, t0 + 6 * min - 1, min, t0},
-        {t0 + 10'000, t0 + 6 * min, 2 * min, t0},  // now on the end: the next size
-        {t0 + 7 * min, t0 + 30 * min, 5 * min, t0 + 5 * min},
-        {t0 + 3 * hour + 20 * min, t0 + 9 * hour - 1, hour, t0 + 3 * hour},
-        {t0 + 3 * hour + 20 * min, t0 + 9 * hour, 2 * hour, t0 + 2 * hour},
-        {t0, t0 + 30 * hour, 6 * hour, t0 - 4 * hour},  // from the 6-hour tick before
-        {t0, t0 + 10 * 24 * hour, 2 * 24 * hour, t0 - 10 * hour},
-        {t0 + 5'000, t0, min, t0},  // a clock behind the start: the start
+        {t0 + 10'000, t0 + 20'000, min, t0, t0 + 4 * min},  // a run just begun: four ticks
+        {t0 + 10'000, t0 + 8 * min - 1, min, t0, t0 + 8 * min},
+        {t0 + 10'000, t0 + 8 * min, 2 * min, t0, t0 + 10 * min},  // now on the end: next size
+        {t0 + 7 * min, t0 + 30 * min, 5 * min, t0 + 5 * min, t0 + 35 * min},
+        {t0 + 3 * hour + 20 * min, t0 + 9 * hour, hour, t0 + 3 * hour, t0 + 10 * hour},
+        {t0, t0 + 30 * hour, 6 * hour, t0 - 4 * hour, t0 + 32 * hour},  // from 06:00
+        {t0, t0 + 10 * day, 2 * day, t0 - 10 * hour, t0 - 10 * hour + 12 * day},
+        {t0 + 5'000, t0, min, t0, t0 + 4 * min},  // a clock behind the start: the start
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.now - c.start) / 1000 << " s");
         const TrendFrame f = RunFrame(c.start, c.now);
+        // The same run on a clock 5 h 45 min ahead: its ticks on that clock's round times.
+        const std::int64_t nepal = (5 * 60 + 45) * 60'000LL;
+        const TrendFrame local = RunFrame(c.start, c.now, nepal);
+        EXPECT_EQ(local.tickMs, c.tick);
+        EXPECT_EQ((local.from + nepal) % std::min(c.tick, day), 0);  // long ticks start on a day
+        EXPECT_LE(local.from, c.start);
+        EXPECT_GT(local.to, std::max(c.now, c.start));
         EXPECT_EQ(f.tickMs, c.tick);
         EXPECT_EQ(f.from, c.from);
-        EXPECT_EQ(f.Ticks(), 7);
+        EXPECT_EQ(f.to, c.to);
+        EXPECT_GE(f.Ticks(), 5);
+        EXPECT_LE(f.Ticks(), 9);
         EXPECT_LE(f.from, c.start);
         EXPECT_GT(f.to, std::max(c.now, c.start));
     }

@@ -60,10 +60,12 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Where the pictures go when asked for (TILTLINK_TOOLS_PNG_DIR).
+// Where the pictures go when asked for (TILTLINK_TOOLS_PNG_DIR). The layouts posted meanwhile
+// (the legend's, after a series was renamed) are done first, as the window's own paint would.
 void SavePicture(QWidget& w, const char* name) {
     const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
     if (dir.isEmpty()) return;
+    QCoreApplication::processEvents();
     QDir().mkpath(dir);
     QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
 }
@@ -409,7 +411,7 @@ class ToolWindowsTest : public QObject {
                 for (int a : {2, 5})
                     run.AddSample(
                         a, {start + soak * 3'600'000 + pass * 2000 + a * 100, pass, a + 0.01 * pass,
-                            -0.02 * pass, 20.0 + soak * 6, 20.0 + soak * 6});
+                            -0.02 * pass, 17.0 + soak * 6, 20.0 + soak * 6});
         std::int64_t now = start + 180 * 60'000;
         TrendWindow t(live, op);
         QVERIFY(!t.HasRunPage());
@@ -425,9 +427,10 @@ class ToolWindowsTest : public QObject {
 
         pages->setCurrentIndex(1);
         QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);
-        // The whole run on round hours: 08:00 to 14:00.
+        // The whole run on round half hours: 08:00 to 11:30.
         QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), start);
-        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), start + 6 * 3'600'000);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), start + 7 * 1'800'000);
+        QCOMPARE(t.TimeAxis()->tickCount(), 8);
         QCOMPARE(t.TimeAxis()->format(), QString("hh:mm"));
         const QLineSeries* chamber = t.Series(3);
         QVERIFY(chamber->isVisible());
@@ -443,7 +446,7 @@ class ToolWindowsTest : public QObject {
         QCOMPARE(t.Series(0)->at(0).y(), 2.01);
         // The temperature holds in each soak: a flat line of two points each.
         QCOMPARE(t.Series(2)->count(), 4);
-        QCOMPARE(t.Series(2)->at(3).y(), 32.0);
+        QCOMPARE(t.Series(2)->at(3).y(), 29.0);
         QVERIFY(t.SetRunAddress(5));
         QCOMPARE(t.Series(0)->at(0).y(), 5.01);
         QCOMPARE(t.Series(1)->at(19).y(), -0.4);
@@ -452,8 +455,10 @@ class ToolWindowsTest : public QObject {
         QCOMPARE(t.RunAddress(), std::optional<int>(5));
 
         t.MoveCursorTo(start + 3'600'000 + 40'000 + 500);
-        QVERIFY2(t.CursorText().contains("温箱 26.1℃ (09:01:00)  地址5 第20次 (09:00:40)  X 5.20°"),
-                 qPrintable(t.CursorText()));
+        QVERIFY2(
+            t.CursorText().contains("温箱 26.1℃ (09:01:00)  地址5 第20次 (09:00:40)  X 5.20°  Y "
+                                    "-0.40°  温度 23℃"),
+            qPrintable(t.CursorText()));
         SavePicture(t, "trend-run.png");
 
         // CSV: the chamber's polls and every address's samples of the shown range.
@@ -468,8 +473,8 @@ class ToolWindowsTest : public QObject {
         QCOMPARE(lines[1], QString("2026-03-01 08:00:00.000,,,,,,20.0,"));
         const int at = int(lines.indexOf("2026-03-01 09:00:00.000,,,,,,26.0,"));
         QVERIFY(at > 0);
-        QCOMPARE(lines[at + 1], QString("2026-03-01 09:00:02.200,2,1,2.01,-0.02,26,,26.0"));
-        QCOMPARE(lines[at + 2], QString("2026-03-01 09:00:02.500,5,1,5.01,-0.02,26,,26.0"));
+        QCOMPARE(lines[at + 1], QString("2026-03-01 09:00:02.200,2,1,2.01,-0.02,23,,26.0"));
+        QCOMPARE(lines[at + 2], QString("2026-03-01 09:00:02.500,5,1,5.01,-0.02,23,,26.0"));
         op.files.push_back(dir.path() + "/run.png");
         t.findChild<QPushButton*>("TrendExportPng")->click();
         QVERIFY(!QImage(dir.path() + "/run.png").isNull());

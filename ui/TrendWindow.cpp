@@ -174,6 +174,9 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     tempAxis_ = new QValueAxis;
     tempAxis_->setTitleText(QStringLiteral("温度(℃)"));
     tempAxis_->setLabelFormat(QStringLiteral("%.1f"));
+    // One set of horizontal grid lines (the angle axis's): the temperature axis has other ticks,
+    // and its own lines would cross the plot between them.
+    tempAxis_->setGridLineVisible(false);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(angleAxis_, Qt::AlignLeft);
     chart_->addAxis(tempAxis_, Qt::AlignRight);

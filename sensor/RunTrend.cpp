@@ -78,9 +78,10 @@ const std::deque<RunSample>& RunTrend::Samples(int address) const {
     return it == samples_.end() ? NoSamples : it->second;
 }
 
-TrendPoints RunTrend::DrawChamber(std::int64_t from, std::int64_t to, int buckets) const {
+TrendPoints RunTrend::DrawChamber(std::int64_t from, std::int64_t to, int buckets,
+                                  std::int64_t until) const {
     TrendPoints out;
-    const auto [first, last] = Between(chamber_, from, to);
+    const auto [first, last] = Between(chamber_, from, std::min(to, until));
     AppendEnvelope(
         first, last, from, to, buckets, [](const ChamberReading& r) { return r.atMs; },
         [](const ChamberReading& r) { return r.celsius; }, out);
@@ -88,14 +89,14 @@ TrendPoints RunTrend::DrawChamber(std::int64_t from, std::int64_t to, int bucket
 }
 
 TrendPoints RunTrend::DrawSamples(int address, int quantity, std::int64_t from, std::int64_t to,
-                                  int buckets) const {
+                                  int buckets, std::int64_t until) const {
     const auto member = quantity == 0   ? &RunSample::x
                         : quantity == 1 ? &RunSample::y
                                         : &RunSample::temperature;
     // Only the samples that have the quantity: a missing reply is a gap, not a zero.
     std::vector<std::pair<std::int64_t, double>> present;
     const auto& list = Samples(address);
-    const auto [first, last] = Between(list, from, to);
+    const auto [first, last] = Between(list, from, std::min(to, until));
     for (auto it = first; it != last; ++it)
         if (const auto& v = (*it).*member) present.emplace_back(it->atMs, *v);
     TrendPoints out;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -54,10 +55,12 @@ class RunTrend {
     std::int64_t LastMs() const { return lastMs_; }
 
     // The chamber temperature and one quantity of an address (0 X, 1 Y, 2 temperature) as
-    // drawn on [from, to] with `buckets` columns (AppendEnvelope).
-    TrendPoints DrawChamber(std::int64_t from, std::int64_t to, int buckets) const;
+    // drawn on `buckets` columns of [from, to] (AppendEnvelope), up to `until`.
+    static constexpr std::int64_t Always = std::numeric_limits<std::int64_t>::max();
+    TrendPoints DrawChamber(std::int64_t from, std::int64_t to, int buckets,
+                            std::int64_t until = Always) const;
     TrendPoints DrawSamples(int address, int quantity, std::int64_t from, std::int64_t to,
-                            int buckets) const;
+                            int buckets, std::int64_t until = Always) const;
     // The nearest chamber reading and the nearest sample of an address to t, within [from, to].
     std::optional<ChamberReading> NearestChamber(std::int64_t t, std::int64_t from,
                                                  std::int64_t to) const;

@@ -37,19 +37,18 @@ std::optional<TrendSample> TrendData::Nearest(std::int64_t t, std::int64_t from,
     return *it;
 }
 
-TrendData::Envelope TrendData::Draw(std::int64_t from, std::int64_t to, int buckets) const {
+TrendData::Envelope TrendData::Draw(std::int64_t from, std::int64_t to, int buckets,
+                                    std::int64_t until) const {
     Envelope out;
-    const auto [first, last] = Range(from, to);
+    const auto [first, last] = Range(from, std::min(to, until));
     const auto begin = samples_.begin() + static_cast<long>(first);
     const auto end = samples_.begin() + static_cast<long>(last);
-    const auto at = [](const TrendSample& s) { return s.atMs; };
-    AppendEnvelope(
-        begin, end, from, to, buckets, at, [](const TrendSample& s) { return s.x; }, out.x);
-    AppendEnvelope(
-        begin, end, from, to, buckets, at, [](const TrendSample& s) { return s.y; }, out.y);
-    AppendEnvelope(
-        begin, end, from, to, buckets, at, [](const TrendSample& s) { return s.temperature; },
-        out.temperature);
+    AppendEnvelopes<3>(
+        begin, end, from, to, buckets, [](const TrendSample& s) { return s.atMs; },
+        [](const TrendSample& s, std::size_t q) {
+            return q == 0 ? s.x : q == 1 ? s.y : s.temperature;
+        },
+        std::array<TrendPoints*, 3>{&out.x, &out.y, &out.temperature});
     return out;
 }
 

@@ -4,9 +4,12 @@
 // frame of its axis.
 #pragma once
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,10 +28,19 @@ using TrendPoints = std::vector<std::pair<double, double>>;
 // range of a sequence in time order) on [from, to]: every point when there are at most
 // 2 x buckets of them, else per column of time the smallest and the largest in time order; the
 // first and the last point always. Of a run of equal values only its two ends are kept (a
-// steady reading is a flat line of two points). `at` gives a point's time, `value` its value.
+// steady reading is a flat line of two points). `at` gives a point's time; `value(point, q)`
+// its value of quantity q, whose line goes to *outs[q]. One pass for all the quantities.
+template <std::size_t N, class It, class At, class Value>
+void AppendEnvelopes(It first, It last, std::int64_t from, std::int64_t to, int buckets, At at,
+                     Value value, const std::array<TrendPoints*, N>& outs);
+// The same for one quantity.
 template <class It, class At, class Value>
 void AppendEnvelope(It first, It last, std::int64_t from, std::int64_t to, int buckets, At at,
-                    Value value, TrendPoints& out);
+                    Value value, TrendPoints& out) {
+    AppendEnvelopes<1>(
+        first, last, from, to, buckets, at, [&](const auto& p, std::size_t) { return value(p); },
+        std::array<TrendPoints*, 1>{&out});
+}
 
 // Of a run of equal values among points[begin...], only its first and last point stay.
 void DropInnerEqualPoints(TrendPoints& points, std::size_t begin = 0);
@@ -82,54 +94,76 @@ class TrendData {
     // The sample nearest in time to t among those with from <= atMs <= to.
     std::optional<TrendSample> Nearest(std::int64_t t, std::int64_t from, std::int64_t to) const;
 
-    // The envelope (AppendEnvelope) of each quantity on [from, to]: x, y, temperature.
+    // The envelope (AppendEnvelopes) of each quantity, x, y and temperature, of the samples in
+    // [from, min(to, until)] on `buckets` columns of [from, to].
     struct Envelope {
         TrendPoints x, y, temperature;
     };
-    Envelope Draw(std::int64_t from, std::int64_t to, int buckets) const;
+    Envelope Draw(std::int64_t from, std::int64_t to, int buckets,
+                  std::int64_t until = std::numeric_limits<std::int64_t>::max()) const;
 
   private:
     std::deque<TrendSample> samples_;
     long long added_ = 0;
 };
 
-template <class It, class At, class Value>
-void AppendEnvelope(It first, It last, std::int64_t from, std::int64_t to, int buckets, At at,
-                    Value value, TrendPoints& out) {
+template <std::size_t N, class It, class At, class Value>
+void AppendEnvelopes(It first, It last, std::int64_t from, std::int64_t to, int buckets, At at,
+                     Value value, const std::array<TrendPoints*, N>& outs) {
     const auto n = static_cast<std::size_t>(last - first);
     if (n == 0) return;
     buckets = std::max(1, buckets);
-    const std::size_t start = out.size();
-    auto put = [&](It i) { out.emplace_back(static_cast<double>(at(*i)), value(*i)); };
+    std::array<std::size_t, N> starts{};
+    for (std::size_t q = 0; q < N; ++q) starts[q] = outs[q]->size();
+    auto put = [&](It i, std::size_t q) {
+        outs[q]->emplace_back(static_cast<double>(at(*i)), value(*i, q));
+    };
     if (n <= 2 * static_cast<std::size_t>(buckets)) {
-        out.reserve(start + n);
-        for (It i = first; i != last; ++i) put(i);
+        for (std::size_t q = 0; q < N; ++q) outs[q]->reserve(starts[q] + n);
+        for (It i = first; i != last; ++i)
+            for (std::size_t q = 0; q < N; ++q) put(i, q);
     } else {
-        out.reserve(start + 2 * static_cast<std::size_t>(buckets) + 2);
-        const double span = static_cast<double>(std::max<std::int64_t>(1, to - from));
+        for (std::size_t q = 0; q < N; ++q)
+            outs[q]->reserve(starts[q] + 2 * static_cast<std::size_t>(buckets) + 2);
+        const double width = static_cast<double>(std::max<std::int64_t>(1, to - from)) / buckets;
         auto column = [&](It i) {
-            const double c = static_cast<double>(at(*i) - from) / span * buckets;
-            return std::clamp(static_cast<int>(c), 0, buckets - 1);
+            return std::clamp(static_cast<int>(static_cast<double>(at(*i) - from) / width), 0,
+                              buckets - 1);
         };
-        put(first);
+        for (std::size_t q = 0; q < N; ++q) put(first, q);
         It i = first;
+        int c = column(i);
         while (i != last) {
-            const int c = column(i);
-            It lo = i, hi = i, end = i;
-            for (; end != last && column(end) == c; ++end) {
-                if (value(*end) < value(*lo)) lo = end;
-                if (value(*end) > value(*hi)) hi = end;
+            // A column's points are the run up to its end time: a comparison a point, and at
+            // least one point a column, whatever the rounding at its edge.
+            const double end =
+                c == buckets - 1 ? INFINITY : static_cast<double>(from) + (c + 1) * width;
+            std::array<It, N> lo, hi;
+            lo.fill(i);
+            hi.fill(i);
+            It e = i;
+            for (++e; e != last && static_cast<double>(at(*e)) < end; ++e)
+                for (std::size_t q = 0; q < N; ++q) {
+                    const double v = value(*e, q);
+                    if (v < value(*lo[q], q)) lo[q] = e;
+                    if (v > value(*hi[q], q)) hi[q] = e;
+                }
+            for (std::size_t q = 0; q < N; ++q) {
+                const It a = lo[q] < hi[q] ? lo[q] : hi[q], b = lo[q] < hi[q] ? hi[q] : lo[q];
+                if (a != first) put(a, q);
+                if (b != a && b != first) put(b, q);
             }
-            It a = lo < hi ? lo : hi, b = lo < hi ? hi : lo;
-            if (a != first) put(a);
-            if (b != a && b != first) put(b);
-            i = end;
+            i = e;
+            if (i != last) c = std::max(column(i), c + 1);
         }
-        if (out.size() == start || out.back().first != static_cast<double>(at(*(last - 1))) ||
-            out.back().second != value(*(last - 1)))
-            put(last - 1);
+        for (std::size_t q = 0; q < N; ++q) {
+            const auto& back = outs[q]->back();
+            if (back.first != static_cast<double>(at(*(last - 1))) ||
+                back.second != value(*(last - 1), q))
+                put(last - 1, q);
+        }
     }
-    DropInnerEqualPoints(out, start);
+    for (std::size_t q = 0; q < N; ++q) DropInnerEqualPoints(*outs[q], starts[q]);
 }
 
 }  // namespace tiltlink

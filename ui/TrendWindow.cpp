@@ -549,14 +549,15 @@ void TrendWindow::Redraw() {
     const int buckets = std::max(100, static_cast<int>(chart_->plotArea().width()));
     std::array<TrendPoints, 4> lists;
     if (!run) {
-        TrendData::Envelope e = data_.Draw(shownFrom_, end, buckets);
+        // Columns of the whole frame, one a pixel; the readings up to the picture's end.
+        TrendData::Envelope e = data_.Draw(frame_.from, frame_.to, buckets, end);
         lists = {std::move(e.x), std::move(e.y), std::move(e.temperature), {}};
     } else {
         if (const auto a = RunAddress())
             for (int q = 0; q < 3; ++q)
                 lists[static_cast<std::size_t>(q)] =
-                    run_->DrawSamples(*a, q, shownFrom_, end, buckets);
-        lists[3] = run_->DrawChamber(shownFrom_, end, buckets);
+                    run_->DrawSamples(*a, q, frame_.from, frame_.to, buckets, end);
+        lists[3] = run_->DrawChamber(frame_.from, frame_.to, buckets, end);
     }
     for (std::size_t i = 0; i < lists.size(); ++i) {
         // An empty series stays as it is: nothing to lay out again.

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <memory>
 
 #include "ChamberProgrammeFlow.h"
 #include "NumberRule.h"
@@ -237,6 +238,7 @@ void ChamberRun::PollTick() {
     if (c.Waiting() < ChamberPollReplySize) return;
     const auto reading = DecodeChamberPoll(c.ReadAll());
     if (!reading) return;
+    emit ChamberRead(reading->temperatureTenths);
     const ChamberPollTexts t = ChamberShownTexts(*reading);
     emit Shown({QString::fromStdString(t.temperature), QString::fromStdString(t.segment),
                 QString::fromStdString(t.minutesLeft), QString::fromStdString(t.totalTime)});
@@ -326,9 +328,14 @@ void ChamberRun::SamplingPass() {
                 Append(file, *piece);
         s.commands.SendCommandPair(a, EnableOutputMode, OpHexOutput);
         s.waits.WaitMs(200);
+        RunSampleRead read{i, sampleCount_, {}, {}, {}, {}};
         if (s.link.BytesWaiting() > 11)
-            if (const auto piece = TemperatureHexPiece(s.link.ReadAll().toStdString()))
-                Append(file, *piece);
+            if (const auto v = DecodeTemperatureHex(s.link.ReadAll().toStdString())) {
+                Append(file, TemperatureHexPiece(v->x100, v->y100, v->temperature));
+                read.x100 = v->x100;
+                read.y100 = v->y100;
+                read.temperature = v->temperature;
+            }
         c.Send(ChamberFrameAsStored(ChamberRecordReadBody));
         c.WaitsRef().WaitMs(200);
         const auto tenths = c.Waiting() >= ChamberOneWordReplySize
@@ -344,6 +351,8 @@ void ChamberRun::SamplingPass() {
             // next pass never runs on into this one.
             Append(file, "\r\n");
         }
+        read.chamberTenths = tenths;
+        emit Sampled(read);
     }
     if (stopRequested_) return;
     ++sampleCount_;
@@ -360,6 +369,7 @@ void ChamberRun::WaitingStep() {
     if (c.Waiting() < ChamberPollReplySize) return;
     const auto reading = DecodeChamberPoll(c.ReadAll());
     if (!reading) return;
+    emit ChamberRead(reading->temperatureTenths);
     hoursLeft_ = reading->hoursLeft;
     minutesLeft_ = reading->minutesLeft;
     const int left = reading->MinutesLeftInSegment();
@@ -373,6 +383,26 @@ void ChamberRun::WaitingStep() {
         c.Sampling().SetEnabled(false);
         SetState(RunState::Finished);
     }
+}
+
+void FeedRunTrend(ChamberRun& run, RunTrend& store, std::function<std::int64_t()> now) {
+    auto running = std::make_shared<bool>(run.Running());
+    QObject::connect(&run, &ChamberRun::StateChanged, &run, [&run, &store, now, running] {
+        if (run.Running() && !*running) store.Start(now());
+        *running = run.Running();
+    });
+    QObject::connect(&run, &ChamberRun::ChamberRead, &run,
+                     [&store, now](int tenths) { store.AddChamber(now(), tenths / 10.0); });
+    QObject::connect(&run, &ChamberRun::Sampled, &run, [&store, now](const RunSampleRead& r) {
+        RunSample s;
+        s.atMs = now();
+        s.pass = r.pass;
+        if (r.x100) s.x = *r.x100 / 100.0;
+        if (r.y100) s.y = *r.y100 / 100.0;
+        if (r.temperature) s.temperature = *r.temperature;
+        if (r.chamberTenths) s.chamber = *r.chamberTenths / 10.0;
+        store.AddSample(r.address, s);
+    });
 }
 
 }  // namespace tiltlink

@@ -11,6 +11,7 @@
 
 #include "ChamberFrames.h"
 #include "ChamberHost.h"
+#include "RunTrend.h"
 
 namespace tiltlink {
 
@@ -36,6 +37,16 @@ struct RunSnapshot {
     int sampleCount = 0;
     QString recordBasePath;
     AddressRange range;
+};
+
+// What one address gave in one sampling pass, as the pass read it: the HEX reply's angles
+// (hundredths of a degree) and temperature, and the chamber value read after it (tenths of a
+// degree); a reply that did not come is missing.
+struct RunSampleRead {
+    int address = 0;
+    int pass = 0;
+    std::optional<int> x100, y100, temperature;
+    std::optional<int> chamberTenths;
 };
 
 struct RunStartOutcome {
@@ -93,6 +104,11 @@ class ChamberRun : public QObject {
     void StateChanged(tiltlink::RunState state);
     // Where the run stands, for the status line.
     void Progress(const QString& text);
+    // For an observer such as the trend chart; the run goes on the same with or without one.
+    // The chamber's temperature from a poll (also the waiting step's), in tenths of a degree.
+    void ChamberRead(int temperatureTenths);
+    // One address of a sampling pass, once its line is written.
+    void Sampled(const tiltlink::RunSampleRead& read);
 
   private:
     // The start and the check: the sensors' test, then the record file and the programme
@@ -126,5 +142,10 @@ class ChamberRun : public QObject {
     // A restarted run: the pass to continue with if the chamber is still in this segment.
     int resumePass_ = 0, resumeSegment_ = 0;
 };
+
+// Feeds what a run reads into the trend chart's store, stamped with `now`: a run that starts
+// (from Idle or Finished) starts the store afresh; then the chamber's temperature of every poll
+// and each address of every sampling pass (angles in degrees, temperatures in ℃) go in.
+void FeedRunTrend(ChamberRun& run, RunTrend& store, std::function<std::int64_t()> now);
 
 }  // namespace tiltlink

@@ -26,7 +26,7 @@ std::string TemperatureHexPiece(int x100, int y100, int temperature) {
            "  T:" + std::to_string(temperature);
 }
 
-std::optional<std::string> TemperatureHexPiece(std::string_view r) {
+std::optional<TemperatureHexValues> DecodeTemperatureHex(std::string_view r) {
     if (r.size() <= 11) return std::nullopt;
     const auto byte = [&](int i) {
         return static_cast<std::uint8_t>(r[static_cast<std::size_t>(i)]);
@@ -34,7 +34,13 @@ std::optional<std::string> TemperatureHexPiece(std::string_view r) {
     const auto word = [&](int hi) {
         return static_cast<std::int16_t>(byte(hi) << 8 | byte(hi + 1));
     };
-    return TemperatureHexPiece(word(5), word(7), static_cast<std::int8_t>(byte(9)));
+    return TemperatureHexValues{word(5), word(7), static_cast<std::int8_t>(byte(9))};
+}
+
+std::optional<std::string> TemperatureHexPiece(std::string_view received) {
+    const auto v = DecodeTemperatureHex(received);
+    if (!v) return std::nullopt;
+    return TemperatureHexPiece(v->x100, v->y100, v->temperature);
 }
 
 std::string TemperatureChamberPiece(int tenths, const RecordStamp& s) {

@@ -13,9 +13,14 @@ std::string TemperaturePassPiece(int sampleCount);
 // Every byte received after the switch to acceleration output except the last one; nothing
 // unless more than 16 bytes came.
 std::optional<std::string> TemperatureAccelPiece(std::string_view received);
-// "  X:" X "  Y:" Y "  T:" T from the first 12 bytes received after the switch to HEX
-// output (X bytes 5-6, Y 7-8, hundredths, signed; T byte 9, signed); nothing unless more
-// than 11 bytes came. The frame's own sum is not checked.
+// The angles and the temperature of the first 12 bytes received after the switch to HEX output
+// (X bytes 5-6, Y 7-8, hundredths, signed; T byte 9, signed); nothing unless more than 11
+// bytes came. The frame's own sum is not checked.
+struct TemperatureHexValues {
+    int x100 = 0, y100 = 0, temperature = 0;
+};
+std::optional<TemperatureHexValues> DecodeTemperatureHex(std::string_view received);
+// "  X:" X "  Y:" Y "  T:" T of those values.
 std::optional<std::string> TemperatureHexPiece(std::string_view received);
 std::string TemperatureHexPiece(int x100, int y100, int temperature);
 // The "0.00" text of hundredths of a degree (-5 gives "-0.05").

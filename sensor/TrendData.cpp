@@ -1,7 +1,7 @@
 #include "TrendData.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 
 namespace tiltlink {
 
@@ -37,61 +37,88 @@ std::optional<TrendSample> TrendData::Nearest(std::int64_t t, std::int64_t from,
     return *it;
 }
 
-TrendData::Envelope TrendData::Draw(std::int64_t from, std::int64_t to, int buckets) const {
+TrendData::Envelope TrendData::Draw(std::int64_t from, std::int64_t to, int buckets,
+                                    std::int64_t until) const {
     Envelope out;
-    // Named copies, not a structured binding: lambdas below capture them (clang refuses
-    // capturing bindings before C++20's fix).
-    const auto range = Range(from, to);
-    const std::size_t first = range.first, last = range.second;
-    const std::size_t n = last - first;
-    buckets = std::max(1, buckets);
-    auto all = [&](std::vector<std::pair<double, double>>& v, double TrendSample::*field) {
-        v.reserve(n);
-        for (std::size_t i = first; i < last; ++i)
-            v.emplace_back(static_cast<double>(samples_[i].atMs), samples_[i].*field);
-    };
-    if (n <= 2 * static_cast<std::size_t>(buckets)) {
-        all(out.x, &TrendSample::x);
-        all(out.y, &TrendSample::y);
-        all(out.temperature, &TrendSample::temperature);
-        return out;
-    }
-    const double span = static_cast<double>(std::max<std::int64_t>(1, to - from));
-    struct Column {
-        std::size_t firstI, minI, maxI, lastI;
-    };
-    std::array<std::vector<std::pair<double, double>>*, 3> lists = {&out.x, &out.y,
-                                                                    &out.temperature};
-    const std::array<double TrendSample::*, 3> fields = {&TrendSample::x, &TrendSample::y,
-                                                         &TrendSample::temperature};
-    for (auto* l : lists) l->reserve(4 * static_cast<std::size_t>(buckets));
-    std::size_t i = first;
-    while (i < last) {
-        const int column =
-            std::min(buckets - 1, static_cast<int>((samples_[i].atMs - from) / span * buckets));
-        std::size_t end = i;
-        while (end < last && std::min(buckets - 1, static_cast<int>((samples_[end].atMs - from) /
-                                                                    span * buckets)) == column)
-            ++end;
-        for (std::size_t q = 0; q < 3; ++q) {
-            const auto field = fields[q];
-            Column c{i, i, i, end - 1};
-            for (std::size_t k = i; k < end; ++k) {
-                if (samples_[k].*field < samples_[c.minI].*field) c.minI = k;
-                if (samples_[k].*field > samples_[c.maxI].*field) c.maxI = k;
-            }
-            std::array<std::size_t, 4> picks = {c.firstI, c.minI, c.maxI, c.lastI};
-            std::sort(picks.begin(), picks.end());
-            std::size_t previous = last;  // none
-            for (std::size_t p : picks) {
-                if (p == previous) continue;
-                lists[q]->emplace_back(static_cast<double>(samples_[p].atMs), samples_[p].*field);
-                previous = p;
-            }
-        }
-        i = end;
-    }
+    const auto [first, last] = Range(from, std::min(to, until));
+    const auto begin = samples_.begin() + static_cast<long>(first);
+    const auto end = samples_.begin() + static_cast<long>(last);
+    AppendEnvelopes<3>(
+        begin, end, from, to, buckets, [](const TrendSample& s) { return s.atMs; },
+        [](const TrendSample& s, std::size_t q) {
+            return q == 0 ? s.x : q == 1 ? s.y : s.temperature;
+        },
+        std::array<TrendPoints*, 3>{&out.x, &out.y, &out.temperature});
     return out;
+}
+
+void DropInnerEqualPoints(TrendPoints& points, std::size_t begin) {
+    if (points.size() < begin + 3) return;
+    std::size_t kept = begin + 1;
+    for (std::size_t i = begin + 1; i + 1 < points.size(); ++i) {
+        const double v = points[i].second;
+        if (v == points[kept - 1].second && v == points[i + 1].second) continue;
+        points[kept++] = points[i];
+    }
+    points[kept++] = points.back();
+    points.resize(kept);
+}
+
+int PicturePace::IntervalMs(double usefulMs, double costMs) const {
+    const double budget =
+        share > 0 ? std::min(std::max(0.0, costMs) / share, double(budgetCapMs)) : 0.0;
+    const double ms = std::clamp(std::max(usefulMs, budget), double(fastestMs), double(slowestMs));
+    return static_cast<int>(std::lround(ms));
+}
+
+namespace {
+
+std::int64_t FloorTo(std::int64_t t, std::int64_t step) {
+    const std::int64_t q = t / step;
+    return (q * step > t ? q - 1 : q) * step;
+}
+
+}  // namespace
+
+std::int64_t WindowTickMs(int seconds) {
+    seconds = std::max(1, seconds);
+    static constexpr int round[] = {1,   2,   5,   10,  15,   20,   30,  60,
+                                    120, 300, 600, 900, 1200, 1800, 3600};
+    for (int d : round)
+        if (seconds % d == 0 && seconds / d <= 6) return d * 1000LL;
+    // Not a round length: the smallest whole divisor that gives at most six ticks.
+    for (int d = (seconds + 5) / 6; d < seconds; ++d)
+        if (seconds % d == 0) return d * 1000LL;
+    return seconds * 1000LL;
+}
+
+TrendFrame LiveFrame(std::int64_t now, int seconds, std::int64_t localOffsetMs) {
+    TrendFrame f;
+    f.tickMs = WindowTickMs(seconds);
+    f.to = FloorTo(now + localOffsetMs, f.tickMs) + f.tickMs - localOffsetMs;
+    f.from = f.to - std::max(1, seconds) * 1000LL;
+    return f;
+}
+
+TrendFrame RunFrame(std::int64_t start, std::int64_t now, std::int64_t localOffsetMs) {
+    now = std::max(now, start);
+    static constexpr std::int64_t minutes[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440};
+    constexpr std::int64_t fewest = 4, most = 8;
+    TrendFrame f;
+    for (std::int64_t m : minutes) {
+        f.tickMs = m * 60'000;
+        f.from = FloorTo(start + localOffsetMs, f.tickMs) - localOffsetMs;
+        const std::int64_t ticks = (now - f.from) / f.tickMs + 1;  // so that now < to
+        if (ticks > most) continue;
+        f.to = f.from + std::max(ticks, fewest) * f.tickMs;
+        return f;
+    }
+    // Longer than eight days: whole days.
+    const std::int64_t day = 1440LL * 60'000;
+    f.from = FloorTo(start + localOffsetMs, day) - localOffsetMs;
+    f.tickMs = ((now - f.from) / most / day + 1) * day;
+    f.to = f.from + ((now - f.from) / f.tickMs + 1) * f.tickMs;
+    return f;
 }
 
 }  // namespace tiltlink

@@ -42,6 +42,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                        QWidget* parent)
     : QMainWindow(parent),
       factoryEdition_(factoryEdition),
+      clock_(clock),
+      epochAtStart_(SteadyEpochMs()),
       link_(link),
       paths_(paths),
       layout_(std::make_unique<Form1Layout>(new QWidget(this))),
@@ -79,6 +81,13 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
            }),
       journal_(paths.DataRoot()) {
     run_.SetJournal(&journal_);
+    FeedRunTrend(run_, runTrend_, [this] { return ProgramEpochMs(); });
+    // A run that starts shows itself on the trend chart, if it is open.
+    connect(&run_, &ChamberRun::StateChanged, this, [this, running = run_.Running()]() mutable {
+        if (run_.Running() && !running && trendWindow_)
+            trendWindow_->SetPage(TrendWindow::Page::Run);
+        running = run_.Running();
+    });
     setWindowTitle(UserTitle);
     setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
@@ -308,8 +317,19 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
 }
 
 TrendWindow& MainWindow::Trend() {
-    if (!trendWindow_) trendWindow_ = std::make_unique<TrendWindow>(trend_, Op());
+    if (!trendWindow_) {
+        trendWindow_ = std::make_unique<TrendWindow>(trend_, Op());
+        if (factoryEdition_) {
+            trendWindow_->AddRunPage(runTrend_, [this] { return ProgramEpochMs(); });
+            if (run_.Running()) trendWindow_->SetPage(TrendWindow::Page::Run);
+        }
+    }
     return *trendWindow_;
+}
+
+std::int64_t MainWindow::ProgramEpochMs() const {
+    const std::int64_t wall = SteadyEpochMs() - epochAtStart_;
+    return epochAtStart_ + static_cast<std::int64_t>(static_cast<double>(wall) * clock_.Scale());
 }
 
 ProtocolMonitor& MainWindow::Monitor() {

@@ -88,6 +88,10 @@ class MainWindow : public QMainWindow, public ChamberHost {
     TrendWindow& Trend();
     ProtocolMonitor& Monitor();
     const TrendData& TrendReadings() const { return trend_; }
+    // What the chamber run read, for the trend chart's run page (factory edition), stamped on
+    // the program's clock (a fast clock gives the run's own hours).
+    const RunTrend& RunReadings() const { return runTrend_; }
+    std::int64_t ProgramEpochMs() const;
 
     // The host of the work flows.
     SensorConnection& Sensor() override { return sensor_; }
@@ -117,6 +121,8 @@ class MainWindow : public QMainWindow, public ChamberHost {
     void CloseFigures();
 
     const bool factoryEdition_;
+    const Clock& clock_;
+    const std::int64_t epochAtStart_;
     SerialLink& link_;
     const UserPaths& paths_;
     std::unique_ptr<Form1Layout> layout_;
@@ -138,6 +144,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     OrthogonalFlow orthogonal_;
     TemperatureFlow temperature_;
     ChamberProgrammeFlow programme_;
+    RunTrend runTrend_;  // before the run, which feeds it
     ChamberRun run_;
     RunJournal journal_;
     CalibrationLog log_;

@@ -5,18 +5,26 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include "ChamberDecode.h"
+#include "TrendData.h"
 #include "UserPaths.h"
 
 namespace tiltlink::ui {
@@ -31,7 +39,90 @@ QString DirectionText(LinkDirection d) {
     return d == LinkDirection::Sent ? QStringLiteral("发送") : QStringLiteral("接收");
 }
 
+// Paints a cell's text from a cache of laid-out texts, one per column. Every refresh scrolls and
+// so repaints all visible rows, and laying their texts out cost most of a refresh; most texts
+// come again and again (the port, the direction, the length, the gap, a steady reading's bytes
+// and its decoded line), so a text is laid out once for as long as its column keeps its width.
+class CachedTextDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // Selection, hover and focus as the style draws them, without the text; a plain cell has
+        // none of them (the view has drawn its row's background).
+        if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty()) return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+        if (r.width() <= 0) return;
+        auto& cache = cache_[static_cast<std::size_t>(
+            std::clamp(index.column(), 0, int(MonitorModel::ColumnCount) - 1))];
+        if (cache.size() > MaxCached) cache.clear();
+        Laid& laid = cache[text];
+        if (laid.width != r.width()) {
+            laid.text.setTextFormat(Qt::PlainText);
+            laid.text.setText(text);
+            laid.text.prepare(QTransform(), opt.font);
+            if (laid.text.size().width() > r.width()) {
+                laid.text.setText(
+                    QFontMetrics(opt.font).elidedText(text, Qt::ElideRight, r.width()));
+                laid.text.prepare(QTransform(), opt.font);
+            }
+            laid.width = r.width();
+        }
+        const QSizeF size = laid.text.size();
+        const double x =
+            opt.displayAlignment & Qt::AlignRight ? r.right() + 1 - size.width() : r.left();
+        const double y = r.top() + (r.height() - size.height()) / 2;
+        const QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setClipRect(r);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        painter->drawStaticText(QPointF(x, y), laid.text);
+        painter->restore();
+    }
+
+  private:
+    // Texts of a column; beyond that its cache starts again (the times are all different).
+    static constexpr qsizetype MaxCached = 2000;
+    struct Laid {
+        QStaticText text;
+        int width = -1;
+    };
+    mutable std::array<QHash<QString, Laid>, MonitorModel::ColumnCount> cache_;
+};
+
 }  // namespace
+
+// The table, timing its own paint: a refresh costs the decoding plus this paint, and the
+// monitor spaces its refreshes by that cost.
+class MonitorView final : public QTableView {
+  public:
+    explicit MonitorView(ProtocolMonitor& owner) : owner_(owner) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QElapsedTimer t;
+        t.start();
+        QTableView::paintEvent(event);
+        owner_.Painted(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+
+  private:
+    ProtocolMonitor& owner_;
+};
 
 int MonitorModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
@@ -52,7 +143,7 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
             case Time:
-                return TimeText(l.atMs);
+                return l.timeText;
             case Gap:
                 return QString::number(l.gapMs);
             case Port:
@@ -62,12 +153,12 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
             case Length:
                 return static_cast<int>(l.bytes.size());
             case Hex:
-                return HexBytes(l.bytes);
+                return l.hexText;
             case Decoded:
                 return l.decoded.text;
         }
     } else if (role == Qt::ToolTipRole && (index.column() == Hex || index.column() == Decoded)) {
-        return index.column() == Hex ? HexBytes(l.bytes) : l.decoded.text;
+        return index.column() == Hex ? l.hexText : l.decoded.text;
     } else if (role == Qt::FontRole && (index.column() == Hex || index.column() == Time)) {
         // Hex lines up in a fixed font; the decoded text keeps the window's font, which has
         // every character it uses (the fixed font has no ℃).
@@ -136,12 +227,12 @@ void MonitorModel::Clear() {
 }
 
 QString MonitorModel::LineText(const MonitorLine& l) const {
-    return QStringList{TimeText(l.atMs),
+    return QStringList{l.timeText,
                        QString::number(l.gapMs),
                        portNames_.value(l.port),
                        DirectionText(l.direction),
                        QString::number(l.bytes.size()),
-                       HexBytes(l.bytes),
+                       l.hexText,
                        l.decoded.text}
         .join(QLatin1Char('\t'));
 }
@@ -181,9 +272,10 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     bar->addStretch(1);
     bar->addWidget(status_);
 
-    view_ = new QTableView;
+    view_ = new MonitorView(*this);
     view_->setObjectName(QStringLiteral("MonitorView"));
     view_->setModel(&model_);
+    view_->setItemDelegate(new CachedTextDelegate(view_));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(true);
@@ -209,7 +301,7 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     resize(1100, 520);
 
     refresh_.setInterval(RefreshMs);
-    connect(&refresh_, &QTimer::timeout, this, &ProtocolMonitor::Flush);
+    connect(&refresh_, &QTimer::timeout, this, &ProtocolMonitor::Refresh);
     const auto filter = [this] {
         model_.SetFilter(direction_->currentIndex() - 1, port_->currentIndex() - 1);
         UpdateStatus();
@@ -286,11 +378,8 @@ void ProtocolMonitor::hideEvent(QHideEvent* event) {
     Tap(false);
 }
 
-void ProtocolMonitor::Flush() {
-    if (paused_ || queue_.empty()) {
-        if (paused_) UpdateStatus();
-        return;
-    }
+bool ProtocolMonitor::Take() {
+    if (paused_ || queue_.empty()) return false;
     std::vector<MonitorLine> lines;
     lines.reserve(queue_.size());
     for (auto& q : queue_) {
@@ -303,6 +392,8 @@ void ProtocolMonitor::Flush() {
         l.direction = q.block.direction;
         l.bytes = q.block.bytes;
         l.decoded = decoders_[static_cast<std::size_t>(q.port)](l.direction, l.bytes);
+        l.timeText = TimeText(l.atMs);
+        l.hexText = HexBytes(l.bytes);
         lines.push_back(std::move(l));
     }
     queue_.clear();
@@ -310,7 +401,38 @@ void ProtocolMonitor::Flush() {
     const bool atEnd = bar->value() == bar->maximum();
     model_.Append(std::move(lines), MaxLines);
     if (follow_->isChecked() && atEnd) view_->scrollToBottom();
+    return true;
+}
+
+void ProtocolMonitor::Flush() {
+    Take();
     UpdateStatus();
+}
+
+void ProtocolMonitor::Refresh() {
+    QElapsedTimer cost;
+    cost.start();
+    if (Take()) {
+        ++refreshes_;
+        refreshMs_ += static_cast<double>(cost.nsecsElapsed()) / 1e6;
+        paintPending_ = true;
+        statusStale_ = true;
+    }
+    if (paused_ && !statusStale_) statusStale_ = status_->text() != StatusText();
+    // A new status text lays the window out again: at most once a second.
+    if (statusStale_ && (!statusShown_.isValid() || statusShown_.elapsed() >= 1000)) UpdateStatus();
+}
+
+void ProtocolMonitor::Painted(double ms) {
+    if (!paintPending_) return;
+    paintPending_ = false;
+    const double sample = refreshMs_ + ms;
+    refreshMs_ = 0;
+    costMs_ = costMs_ == 0 ? sample : 0.8 * costMs_ + 0.2 * sample;
+    constexpr PicturePace pace{RefreshMs, SlowestRefreshMs, SlowestRefreshMs, CpuShare};
+    const int interval = pace.IntervalMs(RefreshMs, costMs_);
+    if (std::abs(interval - refresh_.interval()) * 10 > refresh_.interval())
+        refresh_.setInterval(interval);
 }
 
 void ProtocolMonitor::SetPaused(bool paused) {
@@ -329,14 +451,21 @@ void ProtocolMonitor::Clear() {
     UpdateStatus();
 }
 
-void ProtocolMonitor::UpdateStatus() {
+QString ProtocolMonitor::StatusText() const {
     QString text = QStringLiteral("显示%1行 / 共%2行 (最多保留%3行)")
                        .arg(model_.rowCount())
                        .arg(model_.Held())
                        .arg(MaxLines);
     if (paused_) text += QStringLiteral("  已暂停,等待显示%1块").arg(queue_.size());
     if (dropped_ > 0) text += QStringLiteral("  暂停期间丢弃最早的%1块").arg(dropped_);
-    status_->setText(text);
+    return text;
+}
+
+void ProtocolMonitor::UpdateStatus() {
+    const QString text = StatusText();
+    if (status_->text() != text) status_->setText(text);
+    statusStale_ = false;
+    statusShown_.start();
 }
 
 QStringList ProtocolMonitor::ShownText() const {

@@ -1,10 +1,14 @@
 // The protocol monitor (通信监视): every block sent and received on the watched ports with its
 // time, the gap to the block before, port, direction, bytes in hex and a decoded line. It taps
 // the links while it is shown (a tap only looks: timing and what the readers get stay as they
-// are); the tap only queues the block, and a timer decodes and shows the queue ten times a
-// second. It holds at most MaxLines lines; older ones go.
+// are); the tap only queues the block, and a timer decodes and shows the queue, at most four
+// times a second and spaced so the refreshes take a small share of the window thread, measured
+// refresh by refresh. A line's texts are made once, and the view paints each distinct text from a
+// layout made once (a refresh that scrolls repaints every visible row). It holds at most
+// MaxLines lines; older ones go.
 #pragma once
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +36,7 @@ struct MonitorLine {
     LinkDirection direction = LinkDirection::Sent;
     QByteArray bytes;
     DecodedBlock decoded;
+    QString timeText, hexText;  // as shown, made once
 };
 
 // The lines with the direction and port filter; the view shows the lines that pass it.
@@ -69,7 +74,11 @@ class ProtocolMonitor : public QWidget {
     Q_OBJECT
   public:
     static constexpr std::size_t MaxLines = 20000;
-    static constexpr int RefreshMs = 100;
+    // The fastest refresh, the slowest one, and the share of one core the refreshes may take
+    // while blocks stream in.
+    static constexpr int RefreshMs = 250;
+    static constexpr int SlowestRefreshMs = 1000;
+    static constexpr double CpuShare = 0.002;
 
     explicit ProtocolMonitor(Operator& op, QWidget* parent = nullptr);
     ~ProtocolMonitor() override;
@@ -78,8 +87,12 @@ class ProtocolMonitor : public QWidget {
     // Watches a link under a port name ("传感器", "温箱"); the link must outlive the monitor.
     void Watch(SerialLink& link, const QString& portName, Protocol protocol);
 
-    // Decodes and shows what the taps queued (the timer does this on its own).
+    // Decodes and shows what the taps queued, with the status line (the timer does this on its
+    // own).
     void Flush();
+    int RefreshIntervalMs() const { return refresh_.interval(); }
+    // Refreshes that showed new lines.
+    long long Refreshes() const { return refreshes_; }
     bool Paused() const { return paused_; }
     void SetPaused(bool paused);
     void Clear();
@@ -97,7 +110,13 @@ class ProtocolMonitor : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    friend class MonitorView;
     void Tap(bool on);
+    // Decodes the queue into the lines; false when there was nothing to take or it is paused.
+    bool Take();
+    void Refresh();
+    void Painted(double ms);
+    QString StatusText() const;
     void UpdateStatus();
 
     Operator& op_;
@@ -122,6 +141,11 @@ class ProtocolMonitor : public QWidget {
     qint64 lastAtMs_ = -1;
     bool paused_ = false;
     bool tapping_ = false;
+    long long refreshes_ = 0;
+    double costMs_ = 0, refreshMs_ = 0;  // a refresh's cost, averaged; the last one's decoding
+    bool paintPending_ = false;
+    bool statusStale_ = false;
+    QElapsedTimer statusShown_;
 };
 
 }  // namespace tiltlink::ui

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGraphicsLineItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,10 +16,13 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "SerialLink.h"
@@ -34,6 +38,11 @@ QString TimeText(std::int64_t ms, const char* format = "hh:mm:ss.zzz") {
 
 QString Angle(double v) { return QString::number(v, 'f', 2); }
 QString Temperature(double v) { return QString::number(v, 'f', 0); }
+QString Chamber(double v) { return QString::number(v, 'f', 1); }
+template <class T, class F>
+QString Optional(const std::optional<T>& v, F format) {
+    return v ? format(*v) : QString();
+}
 
 QString WindowName(int seconds) {
     if (seconds < 60) return QStringLiteral("%1秒").arg(seconds);
@@ -64,7 +73,7 @@ bool Fit(QValueAxis* axis, double lo, double hi, double least) {
     return true;
 }
 
-QList<QPointF> Points(const std::vector<std::pair<double, double>>& v) {
+QList<QPointF> Points(const TrendPoints& v) {
     QList<QPointF> out;
     out.reserve(static_cast<qsizetype>(v.size()));
     for (const auto& [t, value] : v) out.append(QPointF(t, value));
@@ -76,10 +85,37 @@ void SetText(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 
-constexpr int FastestRedrawMs = 33;  // about 30 pictures a second
-constexpr int IdleRedrawMs = 1000;   // the time axis moves on without new readings
+QString AxisFormat(std::int64_t tickMs) {
+    if (tickMs < 60'000) return QStringLiteral("hh:mm:ss");
+    if (tickMs < 6 * 3'600'000LL) return QStringLiteral("hh:mm");
+    return QStringLiteral("MM-dd hh:mm");
+}
+
+// One picture per pixel the newest reading moves, at most about 30 a second; the budget spaces
+// them by their cost but keeps at least three a second while readings come in; a plot whose
+// pixel stands for several seconds (an hour's window, a long run) still shows its newest readings
+// within a second.
+constexpr PicturePace Pace{33, 333, 1000, TrendWindow::CpuShare};
 
 }  // namespace
+
+// The chart's view, timing its own paint: a picture's cost is the redraw from the data plus
+// this paint, and the window spaces its pictures by that cost.
+class TrendView final : public QChartView {
+  public:
+    TrendView(QChart* chart, TrendWindow& owner) : QChartView(chart), owner_(owner) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QElapsedTimer t;
+        t.start();
+        QChartView::paintEvent(event);
+        owner_.Painted(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+
+  private:
+    TrendWindow& owner_;
+};
 
 QString TrendCsv(const TrendData& data, std::int64_t from, std::int64_t to) {
     QString out = QStringLiteral("时间,X角度(°),Y角度(°),温度(℃)\r\n");
@@ -90,6 +126,25 @@ QString TrendCsv(const TrendData& data, std::int64_t from, std::int64_t to) {
         out += TimeText(s.atMs, "yyyy-MM-dd hh:mm:ss.zzz") + QLatin1Char(',') + Angle(s.x) +
                QLatin1Char(',') + Angle(s.y) + QLatin1Char(',') + Temperature(s.temperature) +
                QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QString RunCsv(const RunTrend& run, std::int64_t from, std::int64_t to) {
+    QString out = QStringLiteral(
+        "时间,地址,采样次数,X角度(°),Y角度(°),传感器温度(℃),温箱温度(℃),记录温度TSP(℃)\r\n");
+    for (const RunTrend::Row& r : run.Rows(from, to)) {
+        const RunSample& s = r.sample;
+        QStringList f{TimeText(r.atMs, "yyyy-MM-dd hh:mm:ss.zzz")};
+        if (r.address) {
+            f << QString::number(*r.address) << QString::number(s.pass) << Optional(s.x, Angle)
+              << Optional(s.y, Angle) << Optional(s.temperature, Temperature) << QString()
+              << Optional(s.chamber, Chamber);
+        } else {
+            f << QString() << QString() << QString() << QString() << QString()
+              << Optional(s.chamber, Chamber) << QString();
+        }
+        out += f.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return out;
 }
@@ -108,24 +163,25 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setMargins(QMargins(4, 4, 4, 4));
     chart_->setDropShadowEnabled(false);
-    const char* names[] = {"X角度", "Y角度", "温度"};
-    const QColor colors[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(230, 140, 0)};
+    const QColor colors[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(230, 140, 0),
+                             QColor(0, 140, 60)};
     timeAxis_ = new QDateTimeAxis;
     timeAxis_->setTitleText(QStringLiteral("时间"));
     timeAxis_->setFormat(QStringLiteral("hh:mm:ss"));
-    timeAxis_->setTickCount(7);
     angleAxis_ = new QValueAxis;
     angleAxis_->setTitleText(QStringLiteral("角度(°)"));
     angleAxis_->setLabelFormat(QStringLiteral("%.2f"));
     tempAxis_ = new QValueAxis;
     tempAxis_->setTitleText(QStringLiteral("温度(℃)"));
     tempAxis_->setLabelFormat(QStringLiteral("%.1f"));
+    // One set of horizontal grid lines (the angle axis's): the temperature axis has other ticks,
+    // and its own lines would cross the plot between them.
+    tempAxis_->setGridLineVisible(false);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(angleAxis_, Qt::AlignLeft);
     chart_->addAxis(tempAxis_, Qt::AlignRight);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         series_[i] = new QLineSeries;
-        series_[i]->setName(QString::fromUtf8(names[i]));
         // A cosmetic pen one pixel wide takes the painter's fast line path; a wider one goes
         // through the stroker, which cost most of a redraw.
         QPen pen(colors[i], 1);
@@ -138,29 +194,43 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     angleAxis_->setRange(-1, 1);
     tempAxis_->setRange(0, 50);
 
+    // Pens of width 0 (one pixel, cosmetic): the line items then work out their bounds without
+    // the stroker, which a paint asks of them every time.
     cursorLine_ = new QGraphicsLineItem(chart_);
-    cursorLine_->setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    cursorLine_->setPen(QPen(Qt::gray, 0, Qt::DashLine));
     cursorLine_->setZValue(10);
     cursorLine_->hide();
     const QColor markColors[] = {QColor(150, 0, 150), QColor(0, 140, 140)};
     for (int i = 0; i < 2; ++i) {
         markLines_[i] = new QGraphicsLineItem(chart_);
-        markLines_[i]->setPen(QPen(markColors[i], 1.5));
+        markLines_[i]->setPen(QPen(markColors[i], 0));
         markLines_[i]->setZValue(11);
         markLines_[i]->hide();
     }
 
-    view_ = new QChartView(chart_);
+    view_ = new TrendView(chart_, *this);
     view_->setObjectName(QStringLiteral("TrendChart"));
     view_->setMinimumSize(640, 360);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
 
+    pages_ = new QTabBar;
+    pages_->setObjectName(QStringLiteral("TrendPages"));
+    pages_->addTab(QStringLiteral("实时数据"));
+    pages_->setDrawBase(false);
+    pages_->setExpanding(false);
+    pages_->hide();  // until there is a second page
     window_ = new QComboBox;
     window_->setObjectName(QStringLiteral("TrendWindowLength"));
     for (int s : WindowChoices()) window_->addItem(WindowName(s), s);
     window_->setCurrentIndex(2);
+    windowLabel_ = new QLabel(QStringLiteral("时间窗口"));
+    address_ = new QComboBox;
+    address_->setObjectName(QStringLiteral("TrendRunAddress"));
+    address_->setMinimumContentsLength(4);
+    address_->setToolTip(QStringLiteral("图上显示这个地址的采样读数"));
+    addressLabel_ = new QLabel(QStringLiteral("地址"));
     pause_ = new QPushButton(QStringLiteral("暂停"));
     pause_->setObjectName(QStringLiteral("TrendPause"));
     pause_->setCheckable(true);
@@ -177,17 +247,19 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
         scale_[i]->setSingleStep(i < 2 ? 0.1 : 1);
         scale_[i]->setEnabled(false);
     }
-    auto* clearMarks = new QPushButton(QStringLiteral("清除标记"));
-    clearMarks->setObjectName(QStringLiteral("TrendClearMarks"));
+    clearMarks_ = new QPushButton(QStringLiteral("清除标记"));
+    clearMarks_->setObjectName(QStringLiteral("TrendClearMarks"));
     auto* csv = new QPushButton(QStringLiteral("导出CSV..."));
     csv->setObjectName(QStringLiteral("TrendExportCsv"));
-    csv->setToolTip(QStringLiteral("显示范围内的每一帧读数,带时间"));
+    csv->setToolTip(QStringLiteral("显示范围内的每一个读数,带时间"));
     auto* png = new QPushButton(QStringLiteral("导出图片..."));
     png->setObjectName(QStringLiteral("TrendExportPng"));
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("时间窗口")));
+    bar->addWidget(windowLabel_);
     bar->addWidget(window_);
+    bar->addWidget(addressLabel_);
+    bar->addWidget(address_);
     bar->addWidget(pause_);
     bar->addSpacing(12);
     bar->addWidget(auto_);
@@ -201,7 +273,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     bar->addWidget(scale_[3]);
     bar->addStretch(1);
     auto* bar2 = new QHBoxLayout;
-    bar2->addWidget(clearMarks);
+    bar2->addWidget(clearMarks_);
     bar2->addWidget(csv);
     bar2->addWidget(png);
     bar2->addStretch(1);
@@ -215,10 +287,13 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     marksLabel_->setMinimumHeight(2 * marksLabel_->fontMetrics().lineSpacing() + 2);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("TrendStatus"));
-    for (QLabel* l : {cursorLabel_, marksLabel_, status_})
+    // The values can be copied; the status changes too often to be a selectable text, which
+    // lays itself out as a document at every paint.
+    for (QLabel* l : {cursorLabel_, marksLabel_})
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
     layout->addWidget(cursorLabel_);
@@ -230,14 +305,15 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     resize(1000, 620);
 
     timer_ = new QTimer(this);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        if (paused_) return;
-        // Without new readings the picture only needs to move on once a second.
-        const bool fresh = data_.Added() != drawnAdded_;
-        if (fresh || now_() - shownTo_ >= IdleRedrawMs) Redraw();
-    });
+    connect(timer_, &QTimer::timeout, this, &TrendWindow::Tick);
+    connect(pages_, &QTabBar::currentChanged, this,
+            [this](int index) { SetPage(index == 1 ? Page::Run : Page::Live); });
     connect(window_, &QComboBox::currentIndexChanged, this,
             [this] { SetWindowSeconds(window_->currentData().toInt()); });
+    connect(address_, &QComboBox::currentIndexChanged, this, [this] {
+        ShowPageControls();
+        Redraw();
+    });
     connect(pause_, &QPushButton::toggled, this, &TrendWindow::SetPaused);
     connect(auto_, &QCheckBox::toggled, this, &TrendWindow::SetAutoScale);
     for (auto* s : scale_)
@@ -249,11 +325,15 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
                                 std::max(scale_[3]->value(), scale_[2]->value() + 0.1));
             PlaceLines();
         });
-    connect(clearMarks, &QPushButton::clicked, this, &TrendWindow::ClearMarks);
+    connect(clearMarks_, &QPushButton::clicked, this, &TrendWindow::ClearMarks);
     connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
     connect(png, &QPushButton::clicked, this, [this] { ExportPng(); });
-    connect(chart_, &QChart::plotAreaChanged, this, [this] { PlaceLines(); });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] {
+        PlaceLines();
+        Schedule();
+    });
 
+    ShowPageControls();
     cursorLabel_->setText(CursorText());
     marksLabel_->setText(MarksText());
     Redraw();
@@ -262,15 +342,127 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
 TrendWindow::~TrendWindow() = default;
 
 const QLineSeries* TrendWindow::Series(int i) const {
-    return i >= 0 && i < 3 ? series_[i] : nullptr;
+    return i >= 0 && i < 4 ? series_[i] : nullptr;
 }
 
+void TrendWindow::AddRunPage(const RunTrend& run, Now now) {
+    run_ = &run;
+    runNow_ = now ? std::move(now) : Now(SteadyEpochMs);
+    if (pages_->count() < 2) pages_->addTab(QStringLiteral("温箱运行"));
+    pages_->show();
+}
+
+void TrendWindow::SetPage(Page page) {
+    if (page == Page::Run && !run_) return;
+    {
+        const QSignalBlocker block(pages_);
+        pages_->setCurrentIndex(page == Page::Run ? 1 : 0);
+    }
+    if (page == page_) return;
+    page_ = page;
+    ClearMarks();
+    cursor_.reset();
+    // The pages run on their own clocks: a paused page starts from its own now.
+    shownTo_ = 0;
+    drawnAdded_ = -1;
+    if (page_ == Page::Run) FillAddresses();
+    ShowPageControls();
+    Redraw();
+}
+
+void TrendWindow::FillAddresses() {
+    if (!run_) return;
+    const std::vector<int> addresses = run_->Addresses();
+    bool same = static_cast<int>(addresses.size()) == address_->count();
+    for (int i = 0; same && i < address_->count(); ++i)
+        same = address_->itemData(i).toInt() == addresses[static_cast<std::size_t>(i)];
+    if (same) return;
+    const std::optional<int> kept = RunAddress();
+    {
+        const QSignalBlocker block(address_);
+        address_->clear();
+        for (int a : addresses) address_->addItem(QString::number(a), a);
+        const int index = kept ? address_->findData(*kept) : -1;
+        address_->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    ShowPageControls();
+}
+
+std::optional<int> TrendWindow::RunAddress() const {
+    if (address_->currentIndex() < 0) return std::nullopt;
+    return address_->currentData().toInt();
+}
+
+bool TrendWindow::SetRunAddress(int address) {
+    FillAddresses();
+    const int index = address_->findData(address);
+    if (index < 0) return false;
+    if (index != address_->currentIndex()) address_->setCurrentIndex(index);  // redraws
+    return true;
+}
+
+void TrendWindow::ShowPageControls() {
+    const bool run = page_ == Page::Run;
+    windowLabel_->setVisible(!run);
+    window_->setVisible(!run);
+    addressLabel_->setVisible(run);
+    address_->setVisible(run);
+    clearMarks_->setVisible(!run);
+    marksLabel_->setVisible(!run);
+    const std::optional<int> a = run ? RunAddress() : std::nullopt;
+    const QString prefix = a ? QStringLiteral("地址%1 ").arg(*a) : QString();
+    const char* names[] = {"X角度", "Y角度", "温度"};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = prefix + QString::fromUtf8(names[i]);
+        if (series_[i]->name() != name) series_[i]->setName(name);
+        // A run's samples come twenty at a soak's end, hours apart: each one is a dot.
+        if (series_[i]->pointsVisible() != run) series_[i]->setPointsVisible(run);
+    }
+    series_[3]->setName(QStringLiteral("温箱温度"));
+    series_[3]->setVisible(run);
+}
+
+void TrendWindow::Painted(double ms) {
+    if (!paintPending_) return;  // an expose or a cursor move, not a picture
+    paintPending_ = false;
+    const double sample = redrawMs_ + ms;
+    redrawMs_ = 0;
+    costMs_ = costMs_ == 0 ? sample : 0.8 * costMs_ + 0.2 * sample;
+    Schedule();
+}
+
+int TrendWindow::RedrawIntervalMs() const { return timer_->interval(); }
+
 void TrendWindow::Schedule() {
-    // One picture per pixel the time axis moves, at most about 30 a second: an hour on a
-    // plot a thousand pixels wide needs a picture only every 3.6 s (held to 1 s).
     const double width = std::max(100.0, chart_->plotArea().width());
-    const int ms = static_cast<int>(windowSeconds_ * 1000.0 / width);
-    timer_->setInterval(std::clamp(ms, FastestRedrawMs, IdleRedrawMs));
+    const double span = page_ == Page::Live || frame_.to <= frame_.from
+                            ? windowSeconds_ * 1000.0
+                            : static_cast<double>(frame_.to - frame_.from);
+    const int ms = Pace.IntervalMs(span / width, costMs_);
+    // A restarted timer waits its whole interval again: only a real change restarts it.
+    if (std::abs(ms - timer_->interval()) * 10 > timer_->interval()) timer_->setInterval(ms);
+}
+
+bool TrendWindow::Drawable() const {
+    if (!isVisible() || isMinimized()) return false;
+    const QWindow* w = window()->windowHandle();
+    return !w || w->isExposed();
+}
+
+std::int64_t TrendWindow::NowOfPage() const {
+    return page_ == Page::Run && runNow_ ? runNow_() : now_();
+}
+
+long long TrendWindow::AddedOfPage() const {
+    return page_ == Page::Run && run_ ? run_->Added() : data_.Added();
+}
+
+void TrendWindow::Tick() {
+    if (!Drawable()) return;
+    if (statusStale_) ShowStatus(false);
+    if (paused_) return;
+    // Without new readings the picture only changes when the time axis moves on.
+    if (AddedOfPage() != drawnAdded_ || NowOfPage() >= frame_.to) Redraw();
 }
 
 void TrendWindow::showEvent(QShowEvent* event) {
@@ -290,11 +482,6 @@ void TrendWindow::SetWindowSeconds(int seconds) {
     windowSeconds_ = seconds;
     const int index = window_->findData(seconds);
     if (index >= 0 && index != window_->currentIndex()) window_->setCurrentIndex(index);
-    // The ticks fall between whole seconds as the window rolls: short windows label them to
-    // the millisecond, so a label never reads a second off from the line under it.
-    timeAxis_->setFormat(seconds <= 30    ? QStringLiteral("hh:mm:ss.zzz")
-                         : seconds <= 600 ? QStringLiteral("hh:mm:ss")
-                                          : QStringLiteral("hh:mm"));
     Schedule();
     Redraw();
 }
@@ -333,36 +520,105 @@ void TrendWindow::UpdateScaleControls() {
     }
 }
 
+void TrendWindow::SetFrame(const TrendFrame& frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    ++frameMoves_;
+    // Each of these lays the axis out again: only what changed is set.
+    if (timeAxis_->tickCount() != frame.Ticks()) timeAxis_->setTickCount(frame.Ticks());
+    const QString format = AxisFormat(frame.tickMs);
+    if (timeAxis_->format() != format) timeAxis_->setFormat(format);
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(frame.from),
+                        QDateTime::fromMSecsSinceEpoch(frame.to));
+    Schedule();
+}
+
 void TrendWindow::Redraw() {
+    QElapsedTimer cost;
+    cost.start();
     // Paused, the picture keeps its end; a new length or scale redraws it there.
-    const std::int64_t to = paused_ && shownTo_ != 0 ? shownTo_ : now_();
-    const std::int64_t from = to - static_cast<std::int64_t>(windowSeconds_) * 1000;
-    shownFrom_ = from;
-    shownTo_ = to;
+    const std::int64_t end = paused_ && shownTo_ != 0 ? shownTo_ : NowOfPage();
+    const bool run = page_ == Page::Run;
+    if (run) FillAddresses();
+    // Ticks on round times of the local clock, whatever its offset from UTC.
+    const std::int64_t offset = QDateTime::fromMSecsSinceEpoch(end).offsetFromUtc() * 1000LL;
+    SetFrame(run ? RunFrame(run_->Started() ? run_->StartMs() : end, end, offset)
+                 : LiveFrame(end, windowSeconds_, offset));
+    shownFrom_ = frame_.from;
+    shownTo_ = end;
     const int buckets = std::max(100, static_cast<int>(chart_->plotArea().width()));
-    const TrendData::Envelope e = data_.Draw(from, to, buckets);
-    series_[0]->replace(Points(e.x));
-    series_[1]->replace(Points(e.y));
-    series_[2]->replace(Points(e.temperature));
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    std::array<TrendPoints, 4> lists;
+    if (!run) {
+        // Columns of the whole frame, one a pixel; the readings up to the picture's end.
+        TrendData::Envelope e = data_.Draw(frame_.from, frame_.to, buckets, end);
+        lists = {std::move(e.x), std::move(e.y), std::move(e.temperature), {}};
+    } else {
+        if (const auto a = RunAddress())
+            for (int q = 0; q < 3; ++q)
+                lists[static_cast<std::size_t>(q)] =
+                    run_->DrawSamples(*a, q, frame_.from, frame_.to, buckets, end);
+        lists[3] = run_->DrawChamber(frame_.from, frame_.to, buckets, end);
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        // An empty series stays as it is: nothing to lay out again.
+        if (lists[i].empty() && series_[i]->count() == 0) continue;
+        series_[i]->replace(Points(lists[i]));
+    }
     if (autoScale_) {
         double lo = INFINITY, hi = -INFINITY, tlo = INFINITY, thi = -INFINITY;
-        for (const auto* list : {&e.x, &e.y})
-            for (const auto& p : *list) lo = std::min(lo, p.second), hi = std::max(hi, p.second);
-        for (const auto& p : e.temperature)
-            tlo = std::min(tlo, p.second), thi = std::max(thi, p.second);
+        for (std::size_t i = 0; i < 2; ++i)
+            for (const auto& p : lists[i]) lo = std::min(lo, p.second), hi = std::max(hi, p.second);
+        for (std::size_t i = 2; i < 4; ++i)
+            for (const auto& p : lists[i])
+                tlo = std::min(tlo, p.second), thi = std::max(thi, p.second);
         const bool a = Fit(angleAxis_, lo, hi, 0.1), t = Fit(tempAxis_, tlo, thi, 2.0);
         if (a || t) UpdateScaleControls();
     }
-    drawnAdded_ = data_.Added();
+    drawnAdded_ = AddedOfPage();
     ++redraws_;
-    const auto [first, last] = data_.Range(from, to);
-    SetText(status_, QStringLiteral("显示范围内%1帧,共收到%2帧%3")
-                         .arg(last - first)
-                         .arg(data_.Added())
-                         .arg(paused_ ? QStringLiteral(" (已暂停,读数照常记录)") : QString()));
+    ShowStatus(false);
     PlaceLines();
     SetText(cursorLabel_, CursorText());
+    redrawMs_ += static_cast<double>(cost.nsecsElapsed()) / 1e6;
+    paintPending_ = true;
+}
+
+QString TrendWindow::StatusText() const {
+    const QString pausedText = paused_ ? QStringLiteral(" (已暂停,读数照常记录)") : QString();
+    if (page_ == Page::Live) {
+        const auto [first, last] = data_.Range(shownFrom_, shownTo_);
+        return QStringLiteral("显示范围内%1帧,共收到%2帧%3")
+            .arg(last - first)
+            .arg(data_.Added())
+            .arg(pausedText);
+    }
+    if (!run_->Started())
+        return QStringLiteral("还没有温度标定运行: 开始温度标定后这里显示温箱温度和各地址的采样") +
+               pausedText;
+    std::size_t samples = 0;
+    const std::vector<int> addresses = run_->Addresses();
+    for (int a : addresses) samples += run_->Samples(a).size();
+    return QStringLiteral("运行开始于%1: 温箱温度读数%2个, %3个地址共采样%4次%5")
+        .arg(TimeText(run_->StartMs(), "hh:mm:ss"))
+        .arg(run_->Chamber().size())
+        .arg(addresses.size())
+        .arg(samples)
+        .arg(pausedText);
+}
+
+void TrendWindow::ShowStatus(bool now) {
+    // A new text lays the window out again: the counts change at most once a second, a page
+    // or the pause at once.
+    const bool soon = statusShown_.isValid() && statusShown_.elapsed() < 1000;
+    if (soon && !now && statusPage_ == page_ && statusPaused_ == paused_) {
+        statusStale_ = true;
+        return;
+    }
+    SetText(status_, StatusText());
+    statusStale_ = false;
+    statusPage_ = page_;
+    statusPaused_ = paused_;
+    statusShown_.start();
 }
 
 std::int64_t TrendWindow::TimeAt(double xPixel) const {
@@ -394,7 +650,8 @@ bool TrendWindow::eventFilter(QObject* watched, QEvent* event) {
             const QPointF at = chart_->mapFromScene(view_->mapToScene(m->position().toPoint()));
             if (chart_->plotArea().contains(at)) {
                 const std::int64_t t = TimeAt(at.x());
-                if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton)
+                if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton &&
+                    page_ == Page::Live)
                     Mark(t);
                 else
                     MoveCursorTo(t);
@@ -415,6 +672,7 @@ void TrendWindow::MoveCursorTo(std::int64_t t) {
 }
 
 void TrendWindow::Mark(std::int64_t t) {
+    if (page_ != Page::Live) return;
     const auto s = data_.Nearest(t, shownFrom_, shownTo_);
     if (!s) return;
     (nextIsA_ ? markA_ : markB_) = *s;
@@ -438,6 +696,26 @@ static QString SampleText(const TrendSample& s) {
 
 QString TrendWindow::CursorText() const {
     if (!cursor_) return QStringLiteral("光标: 把鼠标移到图上读数");
+    if (page_ == Page::Run && run_) {
+        QString t = QStringLiteral("光标 %1").arg(TimeText(*cursor_, "hh:mm:ss"));
+        const auto c = run_->NearestChamber(*cursor_, shownFrom_, shownTo_);
+        const std::optional<int> a = RunAddress();
+        const auto s = a ? run_->NearestSample(*a, *cursor_, shownFrom_, shownTo_) : std::nullopt;
+        if (!c && !s) return t + QStringLiteral(": 没有读数");
+        if (c)
+            t += QStringLiteral("  温箱 %1℃ (%2)")
+                     .arg(Chamber(c->celsius), TimeText(c->atMs, "hh:mm:ss"));
+        if (s) {
+            const QString none = QStringLiteral("-");
+            t += QStringLiteral("  地址%1 第%2次 (%3)  X %4°  Y %5°  温度 %6℃")
+                     .arg(*a)
+                     .arg(s->pass)
+                     .arg(TimeText(s->atMs, "hh:mm:ss"), s->x ? Angle(*s->x) : none,
+                          s->y ? Angle(*s->y) : none,
+                          s->temperature ? Temperature(*s->temperature) : none);
+        }
+        return t;
+    }
     const auto s = data_.Nearest(*cursor_, shownFrom_, shownTo_);
     if (!s) return QStringLiteral("光标 %1: 没有读数").arg(TimeText(*cursor_));
     return QStringLiteral("光标 ") + SampleText(*s);
@@ -459,13 +737,16 @@ QString TrendWindow::MarksText() const {
 }
 
 bool TrendWindow::ExportCsv() {
+    const bool run = page_ == Page::Run && run_;
     const auto file =
-        op_.SaveFile(QStringLiteral("导出趋势数据"), QStringLiteral("CSV文件 (*.csv)"), true);
+        op_.SaveFile(run ? QStringLiteral("导出温箱运行数据") : QStringLiteral("导出趋势数据"),
+                     QStringLiteral("CSV文件 (*.csv)"), true);
     if (!file) return false;
     // UTF-8 with a byte-order mark and CR LF: spreadsheets on Windows open it with the Chinese
     // header intact.
-    const QByteArray bytes =
-        QByteArray("\xEF\xBB\xBF") + TrendCsv(data_, shownFrom_, shownTo_).toUtf8();
+    const QString text =
+        run ? RunCsv(*run_, shownFrom_, shownTo_) : TrendCsv(data_, shownFrom_, shownTo_);
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     const QString error = CreateFileWith(*file, bytes);
     if (error.isEmpty()) return true;
     op_.Message(QStringLiteral("趋势数据没有导出: %1\n%2").arg(*file, error));

@@ -1,16 +1,23 @@
 // The trend chart (趋势图): X angle, Y angle and temperature of the HEX readings against time,
-// over a rolling window of 10 s to 1 h. Every reading is in the data (TrendData, fed by a sink
-// of the reading whether the window is open or not); the chart is redrawn from it by a timer at
-// most 30 times a second, each series replaced in one go by an envelope as wide as the plot,
-// so the cost of drawing does not grow with the reading rate. Pause freezes the picture while
-// the readings go on into the data. A cursor reads the values under it; two marked points show
-// their difference. The shown range exports as CSV (every reading in it) and as PNG.
+// over a rolling window of 10 s to 1 h; in the factory edition a second page (温箱运行) shows a
+// temperature calibration run: the chamber's temperature and the sampled readings of one
+// address of the run. Every reading is in the data (TrendData and RunTrend, fed whether the
+// window is open or not); the chart is redrawn from it by a timer, each series replaced in one
+// go by an envelope as wide as the plot, so the cost of a picture does not grow with the
+// reading rate. The time axis moves in whole ticks (its labels are laid out again only then),
+// and the pictures are spaced so the chart takes at most a small share of the window thread,
+// measured picture by picture. Nothing is drawn while the window is hidden or minimised. Pause
+// freezes the picture while the readings go on into the data. A cursor reads the values under
+// it; two marked points show their difference. The shown range exports as CSV (every reading
+// in it) and as PNG.
 #pragma once
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "Operator.h"
+#include "RunTrend.h"
 #include "TrendData.h"
 
 class QCheckBox;
@@ -23,6 +30,7 @@ class QGraphicsLineItem;
 class QLabel;
 class QLineSeries;
 class QPushButton;
+class QTabBar;
 class QValueAxis;
 
 namespace tiltlink::ui {
@@ -30,6 +38,10 @@ namespace tiltlink::ui {
 // CSV text of the samples: a header line, then time (local, to the millisecond), X, Y,
 // temperature; CR LF line ends.
 QString TrendCsv(const TrendData& data, std::int64_t from, std::int64_t to);
+// CSV text of a run's rows (RunTrend::Rows): time, address, pass, X, Y, sensor temperature,
+// the chamber's temperature (a poll) and the chamber value of the record (a sample); a value
+// that is missing is an empty field. CR LF line ends.
+QString RunCsv(const RunTrend& run, std::int64_t from, std::int64_t to);
 
 class TrendWindow : public QWidget {
     Q_OBJECT
@@ -39,6 +51,17 @@ class TrendWindow : public QWidget {
     // readings' clock (SteadyEpochMs by default).
     TrendWindow(const TrendData& data, Operator& op, Now now = {}, QWidget* parent = nullptr);
     ~TrendWindow() override;
+
+    // The page of a chamber run; `now` is the clock its readings are stamped with. The run
+    // belongs to the caller and outlives the window.
+    void AddRunPage(const RunTrend& run, Now now = {});
+    enum class Page { Live, Run };
+    void SetPage(Page page);
+    Page CurrentPage() const { return page_; }
+    bool HasRunPage() const { return run_ != nullptr; }
+    // The address of the run whose readings are drawn; false when the run has none such.
+    bool SetRunAddress(int address);
+    std::optional<int> RunAddress() const;
 
     // The window lengths offered, in seconds.
     static const std::vector<int>& WindowChoices();
@@ -52,8 +75,18 @@ class TrendWindow : public QWidget {
 
     // Draws now (the timer calls it). The shown range ends at now(); paused, where it ended.
     void Redraw();
+    // From the start of the time axis to the newest time drawn.
     std::pair<std::int64_t, std::int64_t> ShownRange() const { return {shownFrom_, shownTo_}; }
+    const TrendFrame& Frame() const { return frame_; }
     long long Redraws() const { return redraws_; }
+    // How often the time axis took a new range (its labels were laid out again).
+    long long FrameMoves() const { return frameMoves_; }
+    // The measured cost of a picture (the redraw and its paint, averaged) and the interval
+    // the timer keeps between pictures because of it and of the plot's width.
+    double PictureCostMs() const { return costMs_; }
+    int RedrawIntervalMs() const;
+    // The share of one core the pictures may take while readings stream in.
+    static constexpr double CpuShare = 0.002;
 
     // The cursor and the two marks, at a time on the shown range.
     void MoveCursorTo(std::int64_t t);
@@ -65,10 +98,12 @@ class TrendWindow : public QWidget {
     bool ExportCsv();
     bool ExportPng();
 
-    // For tests: the series (0 X, 1 Y, 2 temperature) and the axes.
+    // For tests: the series (0 X, 1 Y, 2 temperature, 3 the chamber's temperature on the run
+    // page) and the axes.
     const QLineSeries* Series(int i) const;
     const QValueAxis* AngleAxis() const { return angleAxis_; }
     const QValueAxis* TemperatureAxis() const { return tempAxis_; }
+    const QDateTimeAxis* TimeAxis() const { return timeAxis_; }
     QChartView* View() const { return view_; }
 
   protected:
@@ -77,36 +112,62 @@ class TrendWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    friend class TrendView;
+    void Tick();
+    bool Drawable() const;
     void Schedule();
     void PlaceLines();
+    void SetFrame(const TrendFrame& frame);
+    void ShowPageControls();
+    void FillAddresses();
+    void Painted(double ms);
+    QString StatusText() const;
+    void ShowStatus(bool now);
+    std::int64_t NowOfPage() const;
+    long long AddedOfPage() const;
     std::int64_t TimeAt(double xPixel) const;
     void UpdateScaleControls();
 
     const TrendData& data_;
     Operator& op_;
     Now now_;
+    const RunTrend* run_ = nullptr;
+    Now runNow_;
+    Page page_ = Page::Live;
     int windowSeconds_ = 60;
     bool paused_ = false;
     bool autoScale_ = true;
     std::int64_t shownFrom_ = 0, shownTo_ = 0;
-    long long drawnAdded_ = -1;  // data_.Added() at the last redraw
-    long long redraws_ = 0;
+    TrendFrame frame_{0, 0, 0};
+    long long drawnAdded_ = -1;  // the page's count of readings at the last redraw
+    long long redraws_ = 0, frameMoves_ = 0;
+    double costMs_ = 0;    // a picture's cost, averaged
+    double redrawMs_ = 0;  // the last redraw's part of it, until its paint is measured
+    bool paintPending_ = false;
+    bool statusStale_ = false, statusPaused_ = false;
+    Page statusPage_ = Page::Live;
+    QElapsedTimer statusShown_;
     std::optional<std::int64_t> cursor_;
     std::optional<TrendSample> markA_, markB_;
     bool nextIsA_ = true;
 
     QChart* chart_ = nullptr;
     QChartView* view_ = nullptr;
-    QLineSeries* series_[3] = {};
+    QLineSeries* series_[4] = {};
     QDateTimeAxis* timeAxis_ = nullptr;
     QValueAxis* angleAxis_ = nullptr;
     QValueAxis* tempAxis_ = nullptr;
     QGraphicsLineItem* cursorLine_ = nullptr;
     QGraphicsLineItem* markLines_[2] = {};
+    QTabBar* pages_ = nullptr;
     QComboBox* window_ = nullptr;
+    QLabel* windowLabel_ = nullptr;
+    QComboBox* address_ = nullptr;
+    QLabel* addressLabel_ = nullptr;
     QPushButton* pause_ = nullptr;
     QCheckBox* auto_ = nullptr;
     QDoubleSpinBox* scale_[4] = {};  // angle min, max, temperature min, max
+    QPushButton* clearMarks_ = nullptr;
     QLabel* cursorLabel_ = nullptr;
     QLabel* marksLabel_ = nullptr;
     QLabel* status_ = nullptr;

@@ -2,25 +2,39 @@
 // sensor streaming HEX frames at each speed and baud rate. Reports frames shown / frames sent,
 // latency from a frame's last byte on the line to the updated label, CPU of the window thread
 // per 1000 frames, and CPU share of the window thread idle and during a 10 s wait.
-// With --tools the trend chart and the protocol monitor are open the whole time, and each case
-// also reports the readings that went into the chart's data, the chart's redraws a second and
-// the lines the monitor showed.
-// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case] [--tools]
+// With --tools the trend chart and the protocol monitor are open the whole time (--chart or
+// --monitor opens only the one, to tell their costs apart), and each case
+// also reports the readings that went into the chart's data, the chart's redraws a second, what
+// one picture of the chart costs as the chart measures it, the lines the monitor showed, and
+// the window thread's CPU spent on events for each tool window (its timers, paints, layouts).
+// --stall MS holds the window thread up for MS milliseconds once a second (a sleep inside a
+// timer slot, as a slow handler would; a sleep, so the thread's CPU figure stays the program's
+// own). --adapter MS delivers the sensor's bytes as a USB serial adapter does, in chunks each
+// time its latency timer of MS milliseconds runs out or a packet is full.
+// --speed N runs only the cases of that speed (1-5).
+// Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case] [--tools | --chart |
+//              --monitor] [--stall MS] [--adapter MS] [--speed N]
 #include <time.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
@@ -52,21 +66,85 @@ static double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5))];
 }
 
+// Charges the window thread's CPU time of every event to the tool window it was for (the event
+// itself, and all it sent on before returning): the chart's and the monitor's own share of the
+// thread, apart from the main window's and the event loop's.
+class ChargingApp final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    std::array<QWidget*, 2> windows{};  // the trend chart, the protocol monitor
+    std::array<double, 2> charged{};    // seconds
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool r = QApplication::notify(receiver, event);
+            --depth_;
+            return r;
+        }
+        // Before: the event may delete its receiver. Only a tool window's events are timed, so
+        // the timing costs the rest nothing.
+        const int i = WindowOf(receiver);
+        const double t0 = i >= 0 ? ThreadCpu() : 0;
+        const bool r = QApplication::notify(receiver, event);
+        --depth_;
+        if (i >= 0) charged[static_cast<std::size_t>(i)] += ThreadCpu() - t0;
+        return r;
+    }
+
+  private:
+    int WindowOf(QObject* o) const {
+        if (!windows[0] && !windows[1]) return -1;
+        while (o) {
+            if (auto* window = qobject_cast<QWindow*>(o)) {
+                for (std::size_t i = 0; i < windows.size(); ++i)
+                    if (windows[i] && windows[i]->windowHandle() == window)
+                        return static_cast<int>(i);
+                return -1;
+            }
+            for (std::size_t i = 0; i < windows.size(); ++i)
+                if (o == windows[i]) return static_cast<int>(i);
+            // The chart's items (the chart, its series and axes) have no widget parent: they
+            // belong to the view of their scene.
+            auto* item = qobject_cast<QGraphicsObject*>(o);
+            if (!o->parent() && item && item->scene() && !item->scene()->views().isEmpty())
+                o = item->scene()->views().first();
+            else
+                o = o->parent();
+        }
+        return -1;
+    }
+    int depth_ = 0;
+};
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ChargingApp app(argc, argv);
     int seconds = 10;
-    bool tools = false;
+    bool chart = false, monitor = false;
+    int stallMs = 0, adapterMs = 0;
+    int onlySpeed = 0;  // 0: every speed
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--tools")
-            tools = true;
+        const std::string_view a = argv[i];
+        if (a == "--tools")
+            chart = monitor = true;
+        else if (a == "--chart")
+            chart = true;
+        else if (a == "--monitor")
+            monitor = true;
+        else if (a == "--stall" && i + 1 < argc)
+            stallMs = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--adapter" && i + 1 < argc)
+            adapterMs = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--speed" && i + 1 < argc)
+            onlySpeed = std::atoi(argv[++i]);
         else
             seconds = std::atoi(argv[i]);
     }
 
     sim::SimBus bus;
     bus.AddSensor(2, 0);
+    if (adapterMs > 0) bus.SetAdapterLatency(std::chrono::milliseconds(adapterMs));
     std::string error;
     if (!bus.Start({}, &error)) {
         std::fprintf(stderr, "bus: %s\n", error.c_str());
@@ -87,18 +165,24 @@ int main(int argc, char** argv) {
     auto& L = w.Layout();
     L.Command1->click();
     Pump(500);
-    if (tools) {
-        // Opened as the user opens them, beside the main window.
+    const bool tools = chart || monitor;
+    // Opened as the user opens them, beside the main window.
+    if (chart) {
         w.Trend().resize(1000, 620);
         w.Trend().show();
+        app.windows[0] = &w.Trend();
+    }
+    if (monitor) {
         w.Monitor().resize(1100, 520);
         w.Monitor().show();
-        Pump(500);
+        app.windows[1] = &w.Monitor();
     }
+    if (tools) Pump(500);
 
-    // Each frame shown is matched with the latest frame whose last byte left before it was
-    // shown (older unmatched ones were lost); a case counts the frames whose last byte left
-    // inside its window, so a frame in flight at either edge is counted on both sides or not.
+    // For the latency, each frame shown is matched with the latest frame whose last byte left
+    // before it was shown (older unmatched ones were lost or shown in the same burst); a case
+    // counts the frames whose last byte left inside its window, so a frame in flight at either
+    // edge is counted on both sides or not.
     std::vector<std::pair<Steady::time_point, double>> shownFrames;  // sent time, latency ms
     QObject::connect(&w.Display(), &ui::LiveDisplay::FrameShown, [&] {
         const auto now = Steady::now();
@@ -117,11 +201,36 @@ int main(int argc, char** argv) {
         allSent.push_back(at);
     });
 
+    QTimer stall;
+    if (stallMs > 0) {
+        stall.setInterval(1000);
+        QObject::connect(&stall, &QTimer::timeout, [stallMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+        });
+        stall.start();
+    }
+
+    const std::string stallText =
+        stallMs > 0 ? std::to_string(stallMs) + " ms once a second (--stall)" : "never";
+    const std::string adapterText =
+        adapterMs > 0 ? "with a " + std::to_string(adapterMs) + " ms latency timer (--adapter)"
+                      : "none (bytes as they leave the wire)";
+    std::printf("%d s per case; tool windows %s; window thread held up %s; USB adapter %s\n\n",
+                seconds,
+                chart && monitor ? "open (--tools)"
+                : chart          ? "the trend chart only (--chart)"
+                : monitor        ? "the protocol monitor only (--monitor)"
+                                 : "closed",
+                stallText.c_str(), adapterText.c_str());
     std::printf(
         "| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | "
         "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |%s\n",
-        tools ? " in chart data | chart/sent | chart redraws/s | monitor lines |" : "");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|%s\n", tools ? "---|---|---|---|" : "");
+        tools ? " in chart data | chart/sent | chart redraws/s | chart ms/picture | chart window "
+                "CPU % | "
+                "monitor lines | monitor refreshes/s | monitor window CPU % |"
+              : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|%s\n",
+                tools ? "---|---|---|---|---|---|---|---|" : "");
     const char* speedButtons[] = {"Command14", "Command15", "Command16", "Command17", "Command18"};
     for (int baud : {9600, 38400}) {
         if (baud == 38400) {
@@ -129,33 +238,43 @@ int main(int argc, char** argv) {
             Pump(500);
         }
         for (int speed = 1; speed <= 5; ++speed) {
+            if (onlySpeed != 0 && speed != onlySpeed) continue;
             w.findChild<QPushButton*>(speedButtons[speed - 1])->click();
             Pump(600);
-            if (tools) w.Monitor().Flush();
+            if (monitor) w.Monitor().Flush();
             const long long chart0 = w.TrendReadings().Added();
-            const long long redraws0 = tools ? w.Trend().Redraws() : 0;
-            const std::size_t lines0 = tools ? w.Monitor().Held() : 0;
+            const long long shown0 = w.Display().FramesShown();
+            const long long redraws0 = chart ? w.Trend().Redraws() : 0;
+            const std::size_t lines0 = monitor ? w.Monitor().Held() : 0;
+            const long long refreshes0 = monitor ? w.Monitor().Refreshes() : 0;
             const auto t0 = Steady::now();
+            const auto charged0 = app.charged;
             const double cpu0 = ThreadCpu();
             QElapsedTimer t;
             t.start();
             Pump(seconds * 1000);
             const double cpu = ThreadCpu() - cpu0;
             const double wall = t.elapsed() / 1000.0;
+            const double chartCpu = app.charged[0] - charged0[0];
+            const double monitorCpu = app.charged[1] - charged0[1];
             const auto t1 = Steady::now();
-            const long long chart = w.TrendReadings().Added() - chart0;
-            const long long redraws = tools ? w.Trend().Redraws() - redraws0 : 0;
-            if (tools) w.Monitor().Flush();
-            const long long lines = tools ? static_cast<long long>(w.Monitor().Held() - lines0) : 0;
+            const long long inChart = w.TrendReadings().Added() - chart0;
+            // Counted by the display: frames that come in one piece of bytes are shown one
+            // after the other, and only the first of them is matched with its sending below.
+            const long long shown = w.Display().FramesShown() - shown0;
+            const long long redraws = chart ? w.Trend().Redraws() - redraws0 : 0;
+            const long long refreshes = monitor ? w.Monitor().Refreshes() - refreshes0 : 0;
+            if (monitor) w.Monitor().Flush();
+            const long long lines =
+                monitor ? static_cast<long long>(w.Monitor().Held() - lines0) : 0;
             Pump(50);  // let the last frame in flight be shown
             unsigned long long sent = 0;
-            long long shown = 0;
             std::vector<double> lat;
             {
                 std::lock_guard lock(m);
                 for (const auto& s : allSent) sent += s >= t0 && s < t1;
                 for (const auto& [s, l] : shownFrames)
-                    if (s >= t0 && s < t1) ++shown, lat.push_back(l);
+                    if (s >= t0 && s < t1) lat.push_back(l);
             }
             std::printf(
                 "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |", baud,
@@ -167,9 +286,11 @@ int main(int argc, char** argv) {
             // at either edge may fall on the other side); the monitor's of every block shown.
             if (tools)
                 std::printf(
-                    " %lld | %.1f%% | %.1f | %lld |", chart,
-                    sent ? 100.0 * static_cast<double>(chart) / static_cast<double>(sent) : 0.0,
-                    static_cast<double>(redraws) / wall, lines);
+                    " %lld | %.1f%% | %.1f | %.2f | %.2f | %lld | %.1f | %.2f |", inChart,
+                    sent ? 100.0 * static_cast<double>(inChart) / static_cast<double>(sent) : 0.0,
+                    static_cast<double>(redraws) / wall, chart ? w.Trend().PictureCostMs() : 0.0,
+                    100.0 * chartCpu / wall, lines, static_cast<double>(refreshes) / wall,
+                    100.0 * monitorCpu / wall);
             std::printf("\n");
             std::fflush(stdout);
         }

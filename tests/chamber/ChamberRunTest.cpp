@@ -158,6 +158,79 @@ class ChamberRunTest : public QObject {
         QCOMPARE(r.h.sensor.received.count(Q(CommandFrame(2, OpSingleOutput))), 2);
     }
 
+    // The trend chart's store fed from the run: it gets every poll's temperature and each
+    // address of a pass, while the run sends the same frames and writes the same records as
+    // without it.
+    void feedsTheTrendStoreAndRunsAsWithout() {
+        struct Outcome {
+            QByteArray file2, file3;
+            QList<QByteArray> sensor, chamber;
+        };
+        const auto run = [](RunTrend* store) {
+            Rig r;
+            std::int64_t now = 5000;
+            if (store) FeedRunTrend(r.run, *store, [&now] { return now += 10; });
+            const QByteArray hex = Q(BuildHexFrame(2, -200, 150, -25));
+            r.h.sensor.answers[Q(CommandPair(2, EnableOutputMode, OpHexOutput))] = hex;
+            int reads = 0;
+            r.h.chamberResponder = [&](const QByteArray& w) {
+                if (w == Frame(ChamberPollBody)) return ReadReply({253, 2, 0, 1, 90});
+                if (w != Frame(ChamberRecordReadBody) || reads++) return QByteArray();
+                return ReadReply({250});
+            };
+            r.run.Resume({RunState::Polling, 0, r.h.File("t.txt"), {2, 3}});
+            r.run.PollTick();  // the soak ends: the passes begin
+            r.run.SamplingTick();
+            static const QRegularExpression stamp(R"(\d\d-\d\d-\d\d  \d\d:\d\d:\d\d)");
+            const auto text = [&](const char* name) {
+                return QString::fromLatin1(ReadAll(r.h.File(name)))
+                    .replace(stamp, "stamp")
+                    .toLatin1();
+            };
+            return Outcome{text("t2"), text("t3"), r.h.sensor.received, r.h.chamberReceived};
+        };
+        RunTrend store;
+        const Outcome fed = run(&store), plain = run(nullptr);
+        QCOMPARE(fed.file2, plain.file2);
+        QCOMPARE(fed.file3, plain.file3);
+        QCOMPARE(fed.sensor, plain.sensor);
+        QCOMPARE(fed.chamber, plain.chamber);
+        QVERIFY2(fed.file2.startsWith("1  "), fed.file2.constData());
+
+        QVERIFY(store.Started());
+        QCOMPARE(store.StartMs(), 5010);
+        QCOMPARE(store.Chamber().size(), std::size_t(1));
+        QCOMPARE(store.Chamber()[0].celsius, 25.3);
+        QCOMPARE(store.Addresses(), (std::vector<int>{2, 3}));
+        const RunSample a = store.Samples(2).at(0);
+        QCOMPARE(a.pass, 1);
+        QCOMPARE(a.x, std::optional<double>(-2.0));
+        QCOMPARE(a.y, std::optional<double>(1.5));
+        QCOMPARE(a.temperature, std::optional<double>(-25));
+        QCOMPARE(a.chamber, std::optional<double>(25.0));
+        // Address 3 did not answer, nor did the chamber the second time: nothing made up.
+        const RunSample b = store.Samples(3).at(0);
+        QCOMPARE(b.pass, 1);
+        QVERIFY(!b.x && !b.y && !b.temperature && !b.chamber);
+        QVERIFY(store.Chamber()[0].atMs < a.atMs && a.atMs < b.atMs);
+
+        // The next run starts the store afresh; the waiting step's poll feeds it too.
+        Rig r;
+        FeedRunTrend(r.run, store, [] { return std::int64_t(90'000); });
+        r.h.chamberResponder = [](const QByteArray& w) {
+            return w == Frame(ChamberPollBody) ? ReadReply({0xFE70, 3, 0, 45, 9}) : QByteArray();
+        };
+        r.run.Resume({RunState::Waiting, 21, r.h.File("u.txt"), {2, 3}});
+        QCOMPARE(store.StartMs(), 90'000);
+        QVERIFY(store.Addresses().empty());
+        r.run.SamplingTick();
+        QCOMPARE(r.run.State(), RunState::Polling);
+        QCOMPARE(store.Chamber().size(), std::size_t(1));
+        QCOMPARE(store.Chamber()[0].celsius, -40.0);
+        // Waiting to polling is the same run: nothing cleared.
+        QCOMPARE(store.StartMs(), 90'000);
+    }
+
     void recordPaths_data() {
         QTest::addColumn<QString>("base");
         QTest::addColumn<int>("address");

@@ -24,6 +24,7 @@
 #include "RecordFixtures.h"
 #include "SimWindowRig.h"
 #include "TemperaturePanel.h"
+#include "TrendWindow.h"
 
 using namespace tiltlink;
 using namespace tiltlink::testing;
@@ -90,7 +91,9 @@ class TemperatureE2ETest : public QObject {
     // TILTLINK_E2E_SHOTS=<folder> saves pictures of the windows on the way, to look at.
     void Shot(QWidget* w, const QString& name) {
         const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
-        if (!dir.isEmpty()) w->grab().save(dir + "/" + name + ".png");
+        if (dir.isEmpty()) return;
+        QCoreApplication::processEvents();  // the layouts posted meanwhile
+        w->grab().save(dir + "/" + name + ".png");
     }
 
     bool WaitForRunEnd(int wallMs) {
@@ -167,6 +170,12 @@ class TemperatureE2ETest : public QObject {
         const QString base = r->dir.filePath("run.txt");
         op.files = {base};
         op.asked.clear();
+        const bool shots = !qEnvironmentVariable("TILTLINK_E2E_SHOTS").isEmpty();
+        if (shots) {
+            // The trend chart open as the operator would have it: it turns to the run.
+            r->window->Trend().resize(1000, 620);
+            r->window->Trend().show();
+        }
         L.Command75->click();
         QStringList prepared;
         for (int a = 2; a <= 7; ++a) prepared.append(QString("%1号地址倾角可做温度标定!").arg(a));
@@ -174,16 +183,39 @@ class TemperatureE2ETest : public QObject {
         QCOMPARE(r->window->Run().State(), RunState::Polling);
         QVERIFY(r->window->Timer(6).IsEnabled());
         QVERIFY(L.StopRun->isEnabled());
-        if (!qEnvironmentVariable("TILTLINK_E2E_SHOTS").isEmpty()) {
+        if (shots) {
+            QCOMPARE(r->window->Trend().CurrentPage(), ui::TrendWindow::Page::Run);
             WaitFor([&] { return r->window->Run().State() == RunState::Sampling; }, 60000);
             Spin(300);
             Shot(r->window.get(), "frame8-run");
+            // Into the third soak: two soaks' passes and the chamber's staircase on the chart.
+            WaitFor([&] { return r->window->RunReadings().Samples(7).size() >= 45; }, 100000);
+            r->window->Trend().SetRunAddress(4);
+            Spin(1200);
+            Shot(&r->window->Trend(), "trend-run");
         }
         QVERIFY2(WaitForRunEnd(150000), qPrintable(RunStateName(r->window->Run().State()) + " " +
                                                    r->window->StatusText()));
+        if (shots) {
+            Spin(1200);
+            Shot(&r->window->Trend(), "trend-run-end");
+        }
         QCOMPARE(L.Label54->text(), QString("温度标定结束!"));
         QVERIFY(!r->window->Timer(6).IsEnabled() && !r->window->Timer(7).IsEnabled());
         qInfo("run: %lld ms wall", static_cast<long long>(wall.elapsed()));
+        // The chamber's temperature from the polls, over the staircase, stamped on the program's
+        // clock: the run's hours, though it took a minute or two of wall time.
+        const RunTrend& readings = r->window->RunReadings();
+        QCOMPARE(readings.Addresses(), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+        QVERIFY(readings.Chamber().size() > 50);
+        double lowest = 1e9, highest = -1e9;
+        for (const ChamberReading& c : readings.Chamber()) {
+            lowest = std::min(lowest, c.celsius);
+            highest = std::max(highest, c.celsius);
+        }
+        QVERIFY2(lowest < 5 && highest > 40, qPrintable(QString("%1 %2").arg(lowest).arg(highest)));
+        QVERIFY2(readings.LastMs() - readings.StartMs() > 3'600'000LL,
+                 qPrintable(QString::number(readings.LastMs() - readings.StartMs())));
 
         // TILTLINK_E2E_KEEP=<folder> keeps a copy of the record files for a look.
         if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_KEEP"); !keep.isEmpty())
@@ -201,6 +233,10 @@ class TemperatureE2ETest : public QObject {
             QVERIFY2(text.endsWith("\r\n"), qPrintable(file));
             const QList<QByteArray> lines = text.chopped(2).split('\n');
             QCOMPARE(lines.size(), 80);
+            // The trend chart's store has every pass of the address, with the values and the
+            // chamber value the record has.
+            const auto& samples = r->window->RunReadings().Samples(a);
+            QCOMPARE(samples.size(), std::size_t(80));
             for (int k = 0; k < lines.size(); ++k) {
                 QByteArray l = lines[k];
                 if (l.endsWith('\r')) l.chop(1);
@@ -210,6 +246,12 @@ class TemperatureE2ETest : public QObject {
                                                       .arg(k + 1)
                                                       .arg(QString::fromLatin1(l))));
                 QCOMPARE(m.captured(1).toInt(), k % 20 + 1);
+                const RunSample& stored = samples[static_cast<std::size_t>(k)];
+                QCOMPARE(stored.pass, k % 20 + 1);
+                QCOMPARE(stored.x, std::optional<double>(m.captured(2).toDouble()));
+                QCOMPARE(stored.y, std::optional<double>(m.captured(3).toDouble()));
+                QCOMPARE(stored.temperature, std::optional<double>(m.captured(4).toDouble()));
+                QCOMPARE(stored.chamber, std::optional<double>(m.captured(5).toDouble()));
                 // The passes start at the end of the soak; with many addresses the later ones
                 // run on into the next ramp, whose set point the chamber piece shows.
                 const double step = Staircase[static_cast<std::size_t>(k / 20)];

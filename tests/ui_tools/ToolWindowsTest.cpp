@@ -1,12 +1,14 @@
 // The tool windows of the main window: the protocol monitor shows what went over both ports,
 // decoded, filtered, paused, capped and saved, while the readers get what they always got; the
 // trend chart has every reading in its data and its series, reads values under its cursor and
-// between two marks, scales, pauses and exports the shown range.
+// between two marks, scales, pauses and exports the shown range, moves its time axis in whole
+// ticks, draws nothing while hidden or minimised, and shows a chamber run on its second page.
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
@@ -22,6 +25,7 @@
 #include "ByteText.h"
 #include "ChamberConnection.h"
 #include "ChamberFrames.h"
+#include "ChamberRun.h"
 #include "EventLoopWait.h"
 #include "Form1Layout.h"
 #include "Frames.h"
@@ -60,10 +64,12 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Where the pictures go when asked for (TILTLINK_TOOLS_PNG_DIR).
+// Where the pictures go when asked for (TILTLINK_TOOLS_PNG_DIR). The layouts posted meanwhile
+// (the legend's, after a series was renamed) are done first, as the window's own paint would.
 void SavePicture(QWidget& w, const char* name) {
     const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
     if (dir.isEmpty()) return;
+    QCoreApplication::processEvents();
     QDir().mkpath(dir);
     QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
 }
@@ -303,18 +309,24 @@ class ToolWindowsTest : public QObject {
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
 
-        // The default window is a minute: the readings of its last minute are in the data of
-        // the chart (drawn as an envelope as wide as the plot, with the extremes kept).
+        // The default window is a minute on ticks of ten seconds: the axis ends at the tick
+        // after the newest reading (10:02:00) and the readings from its start are in the data
+        // of the chart (drawn as an envelope as wide as the plot, with the extremes kept).
         t.Redraw();
-        QCOMPARE(t.ShownRange(), std::make_pair(now - 60'000, now));
+        QCOMPARE(t.ShownRange(), std::make_pair(start + 60'000, now));
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), start + 60'000);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), start + 120'000);
+        QCOMPARE(t.TimeAxis()->tickCount(), 7);
         const QLineSeries* x = t.Series(0);
-        QVERIFY(x->count() > 0 && x->count() <= 4 * 1000);
-        QCOMPARE(x->at(0).x(), double(now - 60'000));
+        QVERIFY(x->count() > 0 && x->count() <= 2 * 1000 + 2);
+        QCOMPARE(x->at(0), QPointF(double(start + 60'000), 12.0));
         QCOMPARE(x->at(x->count() - 1).y(), 23.99);
 
-        // Ten seconds: 200 readings, drawn one by one.
+        // Ten seconds on ticks of two: the 200 readings from 10:01:50, drawn one by one.
         t.SetWindowSeconds(10);
-        QCOMPARE(x->count(), 201);
+        QCOMPARE(t.ShownRange(), std::make_pair(start + 110'000, now));
+        QCOMPARE(x->count(), 200);
+        QCOMPARE(t.TimeAxis()->tickCount(), 6);
         QCOMPARE(t.findChild<QComboBox*>("TrendWindowLength")->currentText(), QString("10秒"));
 
         // Cursor and marks read the nearest reading.
@@ -363,11 +375,11 @@ class ToolWindowsTest : public QObject {
         const QByteArray csv = ReadFile(dir.path() + "/trend.csv");
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(csv.mid(3)).split("\r\n", Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1 + 201);
+        QCOMPARE(lines.size(), 1 + 200);
         QCOMPARE(lines[0], QString("时间,X角度(°),Y角度(°),温度(℃)"));
-        QCOMPARE(lines[1], QString("2026-03-01 10:01:51.950,22.39,-11.20,23"));
+        QCOMPARE(lines[1], QString("2026-03-01 10:01:52.000,22.40,-11.20,23"));
+        QCOMPARE(lines[2].left(29), QString("2026-03-01 10:01:52.050,22.41"));
         QCOMPARE(lines.last(), QString("2026-03-01 10:02:01.950,24.39,0.00,24"));
-        QCOMPARE(lines[2], QString("2026-03-01 10:01:52.000,22.40,-11.20,23"));
 
         // PNG of the chart.
         op.files.push_back(dir.path() + "/trend.png");
@@ -377,6 +389,188 @@ class ToolWindowsTest : public QObject {
         // A cancelled dialog writes nothing.
         t.findChild<QPushButton*>("TrendExportCsv")->click();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void trendAxisMovesInTicksAndNothingIsDrawnUnseen() {
+        ScriptedOperator op;
+        TrendData data;
+        const std::int64_t t0 = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
+        std::int64_t now = t0 + 1000;
+        data.Add({now, 0.1, 0.2, 25});
+        TrendWindow t(data, op, [&] { return now; });
+        t.resize(1000, 620);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+
+        // Within a tick of ten seconds the axis keeps its range (its labels are not laid out
+        // again); the picture still takes every reading. At the tick it moves on by one.
+        t.Redraw();
+        const long long moves = t.FrameMoves();
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), t0 - 50'000);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), t0 + 10'000);
+        for (int i = 1; i <= 8; ++i) {
+            now = t0 + 1000 + i * 1000;
+            data.Add({now, 0.1 * i, 0.2, 25});
+            t.Redraw();
+            QCOMPARE(t.FrameMoves(), moves);
+            QCOMPARE(t.Series(0)->at(t.Series(0)->count() - 1), QPointF(double(now), 0.1 * i));
+        }
+        now = t0 + 10'000;
+        t.Redraw();
+        QCOMPARE(t.FrameMoves(), moves + 1);
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), t0 - 40'000);
+        QCOMPARE(t.TimeAxis()->format(), QString("hh:mm:ss"));
+
+        // The timer draws new readings, but not while the window is minimised or hidden.
+        const auto feed = [&] { data.Add({++now, 0.5, 0.5, 25}); };
+        long long before = t.Redraws();
+        feed();
+        WAIT_VERIFY(t.Redraws() > before, 3000);
+        t.showMinimized();
+        testing::Spin(50);
+        before = t.Redraws();
+        for (int i = 0; i < 10; ++i) {
+            feed();
+            testing::Spin(60);
+        }
+        QCOMPARE(t.Redraws(), before);
+        t.showNormal();
+        WAIT_VERIFY(t.Redraws() > before, 3000);
+        t.hide();
+        before = t.Redraws();
+        for (int i = 0; i < 10; ++i) {
+            feed();
+            testing::Spin(60);
+        }
+        QCOMPARE(t.Redraws(), before);
+        t.show();
+        QVERIFY(t.Redraws() > before);  // at once, with what came meanwhile
+        QCOMPARE(t.ShownRange().second, now);
+        // The pictures were measured, and their pace follows from it.
+        QVERIFY(t.PictureCostMs() > 0);
+        QVERIFY(t.RedrawIntervalMs() >= 33 && t.RedrawIntervalMs() <= 1000);
+    }
+
+    void trendRunPageShowsTheChamberAndOneAddress() {
+        ScriptedOperator op;
+        TrendData live;
+        RunTrend run;
+        const std::int64_t start = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).toMSecsSinceEpoch();
+        // Three hours: the chamber polled every minute, rising 0.1 ℃ a minute; twenty passes of
+        // addresses 2 and 5 at the end of the first and the second hour.
+        run.Start(start);
+        for (int m = 0; m <= 180; ++m) run.AddChamber(start + m * 60'000, 20 + m * 0.1);
+        for (int soak : {1, 2})
+            for (int pass = 1; pass <= 20; ++pass)
+                for (int a : {2, 5})
+                    run.AddSample(
+                        a, {start + soak * 3'600'000 + pass * 2000 + a * 100, pass, a + 0.01 * pass,
+                            -0.02 * pass, 17.0 + soak * 6, 20.0 + soak * 6});
+        std::int64_t now = start + 180 * 60'000;
+        TrendWindow t(live, op);
+        QVERIFY(!t.HasRunPage());
+        t.AddRunPage(run, [&] { return now; });
+        t.resize(1000, 620);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        auto* pages = t.findChild<QTabBar*>("TrendPages");
+        QVERIFY(pages && pages->isVisible());
+        QCOMPARE(pages->tabText(0), QString("实时数据"));
+        QCOMPARE(pages->tabText(1), QString("温箱运行"));
+        QCOMPARE(t.Series(3)->isVisible(), false);
+
+        pages->setCurrentIndex(1);
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);
+        // The whole run on round half hours: 08:00 to 11:30.
+        QCOMPARE(t.TimeAxis()->min().toMSecsSinceEpoch(), start);
+        QCOMPARE(t.TimeAxis()->max().toMSecsSinceEpoch(), start + 7 * 1'800'000);
+        QCOMPARE(t.TimeAxis()->tickCount(), 8);
+        QCOMPARE(t.TimeAxis()->format(), QString("hh:mm"));
+        const QLineSeries* chamber = t.Series(3);
+        QVERIFY(chamber->isVisible());
+        QCOMPARE(chamber->name(), QString("温箱温度"));
+        QCOMPARE(chamber->count(), 181);
+        QCOMPARE(chamber->at(180), QPointF(double(now), 38.0));
+        // The first address is drawn; the combo offers the run's addresses.
+        auto* address = t.findChild<QComboBox*>("TrendRunAddress");
+        QVERIFY(address->isVisible() && !t.findChild<QComboBox*>("TrendWindowLength")->isVisible());
+        QCOMPARE(address->count(), 2);
+        QCOMPARE(t.RunAddress(), std::optional<int>(2));
+        QCOMPARE(t.Series(0)->count(), 40);
+        QCOMPARE(t.Series(0)->at(0).y(), 2.01);
+        // The temperature holds in each soak: a flat line of two points each.
+        QCOMPARE(t.Series(2)->count(), 4);
+        QCOMPARE(t.Series(2)->at(3).y(), 29.0);
+        QVERIFY(t.SetRunAddress(5));
+        QCOMPARE(t.Series(0)->at(0).y(), 5.01);
+        QCOMPARE(t.Series(1)->at(19).y(), -0.4);
+        QCOMPARE(t.Series(0)->name(), QString("地址5 X角度"));
+        QVERIFY(!t.SetRunAddress(9));
+        QCOMPARE(t.RunAddress(), std::optional<int>(5));
+
+        t.MoveCursorTo(start + 3'600'000 + 40'000 + 500);
+        QVERIFY2(
+            t.CursorText().contains("温箱 26.1℃ (09:01:00)  地址5 第20次 (09:00:40)  X 5.20°  Y "
+                                    "-0.40°  温度 23℃"),
+            qPrintable(t.CursorText()));
+        SavePicture(t, "trend-run.png");
+
+        // CSV: the chamber's polls and every address's samples of the shown range.
+        QTemporaryDir dir;
+        op.files.push_back(dir.path() + "/run.csv");
+        t.findChild<QPushButton*>("TrendExportCsv")->click();
+        const QStringList lines = QString::fromUtf8(ReadFile(dir.path() + "/run.csv").mid(3))
+                                      .split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 181 + 80);
+        QCOMPARE(lines[0], QString("时间,地址,采样次数,X角度(°),Y角度(°),传感器温度(℃),温箱温度(℃),"
+                                   "记录温度TSP(℃)"));
+        QCOMPARE(lines[1], QString("2026-03-01 08:00:00.000,,,,,,20.0,"));
+        const int at = int(lines.indexOf("2026-03-01 09:00:00.000,,,,,,26.0,"));
+        QVERIFY(at > 0);
+        QCOMPARE(lines[at + 1], QString("2026-03-01 09:00:02.200,2,1,2.01,-0.02,23,,26.0"));
+        QCOMPARE(lines[at + 2], QString("2026-03-01 09:00:02.500,5,1,5.01,-0.02,23,,26.0"));
+        op.files.push_back(dir.path() + "/run.png");
+        t.findChild<QPushButton*>("TrendExportPng")->click();
+        QVERIFY(!QImage(dir.path() + "/run.png").isNull());
+
+        // The live page is still there, as it was.
+        pages->setCurrentIndex(0);
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
+        QVERIFY(!t.Series(3)->isVisible() && !address->isVisible());
+        QCOMPARE(t.Series(0)->name(), QString("X角度"));
+        QCOMPARE(t.Series(0)->count(), 0);
+    }
+
+    void trendTurnsToTheRunWhenOneStarts() {
+        {
+            Rig user(false);
+            QVERIFY(!user.window->Trend().HasRunPage());
+        }
+        Rig r(true);
+        r.Action("TrendAction")->trigger();
+        TrendWindow& t = r.window->Trend();
+        QVERIFY(t.HasRunPage());
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
+        QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);
+        const QByteArray reply =
+            QByteArray::fromStdString(ChamberFrame("01RRD,OK,00FD,0002,0001,001E,0064"));
+        r.chamberLink.responder = [&](const QByteArray& w) {
+            return w == QByteArray::fromStdString(ChamberFrameAsStored(ChamberPollBody))
+                       ? reply
+                       : QByteArray();
+        };
+        // A run taken up goes the same way as one started: the chart turns to it.
+        r.window->Run().Resume({RunState::Polling, 0, r.Save("run.txt"), {2, 3}});
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);
+        QVERIFY(r.window->RunReadings().Started());
+        // The poll timer asks the chamber: its temperature reaches the run page.
+        WAIT_VERIFY(!r.window->RunReadings().Chamber().empty(), 3000);
+        QCOMPARE(r.window->RunReadings().Chamber()[0].celsius, 25.3);
+        t.Redraw();
+        QCOMPARE(t.Series(3)->count(), 1);
+        QCOMPARE(t.Series(3)->at(0).y(), 25.3);
+        r.window->Run().Stop();
+        QCOMPARE(t.CurrentPage(), TrendWindow::Page::Run);  // the stopped run stays to be read
     }
 };
 

@@ -312,6 +312,8 @@ int main(int argc, char** argv) {
         "\nWindow-thread CPU, port open, nothing arriving: idle %.2f%%, during a 10 s WaitMs "
         "%.2f%%\n",
         idle, waiting);
+    std::fflush(stdout);
+    app.windows = {};  // they go with the main window
     link.Close();
     bus.Stop();
     return 0;

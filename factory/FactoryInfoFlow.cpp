@@ -7,6 +7,15 @@ namespace tiltlink {
 
 namespace {
 
+// Marks a factory-information read under way for as long as it lives.
+struct ReadingFlag {
+    explicit ReadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ReadingFlag() { flag_ = false; }
+    ReadingFlag(const ReadingFlag&) = delete;
+    ReadingFlag& operator=(const ReadingFlag&) = delete;
+    bool& flag_;
+};
+
 // The read takes the reply as it arrives; the readers stay off meanwhile as well, so a reader
 // tick already due cannot take the bytes that were waiting or a first piece of the reply.
 // Afterwards they run as before, the ASCII reader as the caller says.
@@ -91,11 +100,7 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
         o.stopped = QStringLiteral("正在读工厂信息");
         return o;
     }
-    reading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{reading_};
+    const ReadingFlag reading(reading_);
 
     SetLabel30(QString());
     ReadersPaused readers(host_.Readers());
@@ -137,11 +142,7 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         o.why = QStringLiteral("串口未打开");
         return o;
     }
-    reading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{reading_};
+    const ReadingFlag reading(reading_);
 
     {
         ReadersPaused readers(host_.Readers());

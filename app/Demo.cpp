@@ -46,9 +46,10 @@ std::unique_ptr<Demo> Demo::Start(PortMap& ports, std::uint32_t seed, double tim
 
 void Demo::ShowControls(QWidget& mainWindow) {
     controls_ = std::make_unique<sim::ControlWindow>(*bus_);
-    controls_->show();
+    // Placed before it is shown, so that showing it keeps it on the screen.
     const QRect frame = mainWindow.frameGeometry();
     controls_->move(frame.right() + 12, frame.top());
+    controls_->show();
 }
 
 void Demo::SetAdapterLatency(int ms) { bus_->SetAdapterLatency(std::chrono::milliseconds(ms)); }

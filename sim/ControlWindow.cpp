@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Accessible.h"
+#include "OnScreen.h"
 #include "Physics.h"
 #include "SimBus.h"
 
@@ -99,10 +101,15 @@ constexpr const char* ModeCaptions[] = {"自由倾斜", "转台", "零面", "侧
 // Caption column of the pose pages, so that the pages line up with the rows below them.
 constexpr int CaptionWidth = 92;
 
-QLabel* Caption(const QString& text) {
-    auto* label = new QLabel(text);
+QLabel* Caption(const QString& name, const QString& text) {
+    auto* label = NameControl(new QLabel(text), name);
     label->setMinimumWidth(CaptionWidth);
     return label;
+}
+
+// A short caption beside a field, as wide as its text.
+QLabel* Beside(const QString& name, const QString& text) {
+    return NameControl(new QLabel(text), name);
 }
 
 QGridLayout* PageGrid(QWidget* page) {
@@ -118,32 +125,31 @@ QGridLayout* PageGrid(QWidget* page) {
 ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bus_(bus) {
     setWindowTitle(QStringLiteral("模拟传感器"));
     setObjectName(QStringLiteral("SimControlWindow"));
+    KeepOnScreen(this);
 
     auto* top = new QVBoxLayout(this);
     top->setSpacing(8);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(QStringLiteral("传感器")));
-    sensors_ = new QComboBox;
-    sensors_->setObjectName(QStringLiteral("sensorChoice"));
+    head->addWidget(Beside(QStringLiteral("sensorChoiceCaption"), QStringLiteral("传感器")));
+    sensors_ = NameControl(new QComboBox, QStringLiteral("sensorChoice"), true);
     sensors_->setMinimumWidth(160);
     head->addWidget(sensors_, 1);
     top->addLayout(head);
 
-    device_ = new QLabel;
-    device_->setObjectName(QStringLiteral("devicePath"));
+    device_ = NameControl(new QLabel, QStringLiteral("devicePath"), true);
     device_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top->addWidget(device_);
 
-    auto* pose = new QGroupBox(QStringLiteral("真实姿态与温度"));
+    auto* pose =
+        NameControl(new QGroupBox(QStringLiteral("真实姿态与温度")), QStringLiteral("pose"));
     auto* poseLayout = new QVBoxLayout(pose);
     poseLayout->setSpacing(8);
 
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(8);
-    modeRow->addWidget(Caption(QStringLiteral("摆放方式")));
-    mode_ = new QComboBox;
-    mode_->setObjectName(QStringLiteral("poseMode"));
+    modeRow->addWidget(Caption(QStringLiteral("poseModeCaption"), QStringLiteral("摆放方式")));
+    mode_ = NameControl(new QComboBox, QStringLiteral("poseMode"), true);
     for (const char* caption : ModeCaptions) mode_->addItem(QString::fromUtf8(caption));
     modeRow->addWidget(mode_, 1);
     poseLayout->addLayout(modeRow);
@@ -161,15 +167,15 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     auto* common = new QGridLayout;
     common->setHorizontalSpacing(8);
     common->setVerticalSpacing(8);
-    common->addWidget(Caption(QStringLiteral("理想读数")), 0, 0);
-    ideal_ = new QLabel;
-    ideal_->setObjectName(QStringLiteral("idealReading"));
+    common->addWidget(Caption(QStringLiteral("idealReadingCaption"), QStringLiteral("理想读数")), 0,
+                      0);
+    ideal_ = NameControl(new QLabel, QStringLiteral("idealReading"), true);
     ideal_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ideal_->setToolTip(QStringLiteral("无误差的传感器在此姿态下的 X、Y 读数"));
     common->addWidget(ideal_, 0, 1, 1, 2);
-    common->addWidget(Caption(QStringLiteral("环境温度 (°C)")), 1, 0);
-    temperature_ = new QDoubleSpinBox;
-    temperature_->setObjectName(QStringLiteral("temperature"));
+    common->addWidget(
+        Caption(QStringLiteral("temperatureCaption"), QStringLiteral("环境温度 (°C)")), 1, 0);
+    temperature_ = NameControl(new QDoubleSpinBox, QStringLiteral("temperature"), true);
     temperature_->setRange(-60.0, 125.0);
     temperature_->setDecimals(1);
     temperature_->setSingleStep(0.5);
@@ -180,25 +186,28 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     poseLayout->addLayout(common);
     top->addWidget(pose);
 
-    auto* stateBox = new QGroupBox(QStringLiteral("传感器状态"));
+    auto* stateBox =
+        NameControl(new QGroupBox(QStringLiteral("传感器状态")), QStringLiteral("sensorState"));
     auto* form = new QFormLayout(stateBox);
     form->setHorizontalSpacing(16);
     form->setVerticalSpacing(3);
     for (const auto& row : StateRows) {
         auto* value = new QLabel;
-        value->setObjectName(QString::fromLatin1(row.name));
+        value->setAccessibleName(QString::fromUtf8(row.caption));
+        NameControl(value, QString::fromLatin1(row.name), true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setWordWrap(true);
-        form->addRow(QString::fromUtf8(row.caption), value);
+        form->addRow(Beside(QString::fromLatin1(row.name) + QStringLiteral("Caption"),
+                            QString::fromUtf8(row.caption)),
+                     value);
         state_.push_back(value);
     }
     top->addWidget(stateBox);
 
     auto* buttons = new QHBoxLayout;
-    powerCycle_ = new QPushButton(QStringLiteral("重新上电"));
-    powerCycle_->setObjectName(QStringLiteral("powerCycle"));
-    plug_ = new QPushButton(QStringLiteral("拔出串口线"));
-    plug_->setObjectName(QStringLiteral("plug"));
+    powerCycle_ =
+        NameControl(new QPushButton(QStringLiteral("重新上电")), QStringLiteral("powerCycle"));
+    plug_ = NameControl(new QPushButton(QStringLiteral("拔出串口线")), QStringLiteral("plug"));
     buttons->addWidget(powerCycle_);
     buttons->addWidget(plug_);
     buttons->addStretch(1);
@@ -234,8 +243,8 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
 
 ControlWindow::Axis ControlWindow::MakeAxis(const QString& name) {
     Axis a;
-    a.slider = new QSlider(Qt::Horizontal);
-    a.slider->setObjectName(QStringLiteral("tilt%1Slider").arg(name));
+    a.slider =
+        NameControl(new QSlider(Qt::Horizontal), QStringLiteral("tilt%1Slider").arg(name), true);
     a.slider->setRange(-9000, 9000);  // hundredths of a degree
     a.slider->setSingleStep(1);
     a.slider->setPageStep(100);
@@ -256,8 +265,7 @@ ControlWindow::Axis ControlWindow::MakeAxis(const QString& name) {
 }
 
 QDoubleSpinBox* ControlWindow::MakeSpin(const QString& name, double lo, double hi, double value) {
-    auto* spin = new QDoubleSpinBox;
-    spin->setObjectName(name);
+    auto* spin = NameControl(new QDoubleSpinBox, name, true);
     spin->setRange(lo, hi);
     spin->setDecimals(2);
     spin->setSingleStep(0.01);
@@ -267,8 +275,7 @@ QDoubleSpinBox* ControlWindow::MakeSpin(const QString& name, double lo, double h
 }
 
 QPushButton* ControlWindow::MakeStepButton(const QString& name) {
-    auto* button = new QPushButton;
-    button->setObjectName(name);
+    auto* button = NameControl(new QPushButton, name);
     button->setMinimumWidth(64);
     return button;
 }
@@ -278,10 +285,10 @@ QWidget* ControlWindow::MakeFreePage() {
     auto* grid = PageGrid(page);
     x_ = MakeAxis(QStringLiteral("X"));
     y_ = MakeAxis(QStringLiteral("Y"));
-    grid->addWidget(Caption(QStringLiteral("X 倾角 (°)")), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("tiltXCaption"), QStringLiteral("X 倾角 (°)")), 0, 0);
     grid->addWidget(x_.slider, 0, 1);
     grid->addWidget(x_.spin, 0, 2);
-    grid->addWidget(Caption(QStringLiteral("Y 倾角 (°)")), 1, 0);
+    grid->addWidget(Caption(QStringLiteral("tiltYCaption"), QStringLiteral("Y 倾角 (°)")), 1, 0);
     grid->addWidget(y_.slider, 1, 1);
     grid->addWidget(y_.spin, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -291,8 +298,7 @@ QWidget* ControlWindow::MakeFreePage() {
 QWidget* ControlWindow::MakeRotaryPage() {
     auto* page = new QWidget;
     auto* grid = PageGrid(page);
-    rotaryAxis_ = new QComboBox;
-    rotaryAxis_->setObjectName(QStringLiteral("rotaryAxis"));
+    rotaryAxis_ = NameControl(new QComboBox, QStringLiteral("rotaryAxis"), true);
     rotaryAxis_->addItem(QStringLiteral("X 轴"), 0);
     rotaryAxis_->addItem(QStringLiteral("Y 轴"), 1);
     rotaryAxis_->setToolTip(QStringLiteral("X 轴：转台绕传感器 Y 轴转动，X 读数随转台角度"));
@@ -300,11 +306,13 @@ QWidget* ControlWindow::MakeRotaryPage() {
     rotaryInterval_ = MakeSpin(QStringLiteral("rotaryInterval"), 0.01, 90.0, 5.0);
     rotaryDown_ = MakeStepButton(QStringLiteral("rotaryDown"));
     rotaryUp_ = MakeStepButton(QStringLiteral("rotaryUp"));
-    grid->addWidget(Caption(QStringLiteral("转台轴")), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("rotaryAxisCaption"), QStringLiteral("转台轴")), 0, 0);
     grid->addWidget(rotaryAxis_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("间隔 (°)")), 0, 2, Qt::AlignRight);
+    grid->addWidget(Beside(QStringLiteral("rotaryIntervalCaption"), QStringLiteral("间隔 (°)")), 0,
+                    2, Qt::AlignRight);
     grid->addWidget(rotaryInterval_, 0, 3);
-    grid->addWidget(Caption(QStringLiteral("转台角度 (°)")), 1, 0);
+    grid->addWidget(Caption(QStringLiteral("rotaryAngleCaption"), QStringLiteral("转台角度 (°)")),
+                    1, 0);
     grid->addWidget(rotaryAngle_, 1, 1);
     grid->addWidget(rotaryDown_, 1, 2);
     grid->addWidget(rotaryUp_, 1, 3);
@@ -328,12 +336,12 @@ QWidget* ControlWindow::MakePlanePage(Plane& plane, const QString& prefix,
     auto* grid = PageGrid(page);
     plane.x = MakeSpin(prefix + QStringLiteral("X"), -15.0, 15.0, 0.0);
     plane.y = MakeSpin(prefix + QStringLiteral("Y"), -15.0, 15.0, 0.0);
-    plane.turned = new QCheckBox(turnCaption);
-    plane.turned->setObjectName(prefix + QStringLiteral("Turned"));
-    grid->addWidget(Caption(QStringLiteral("平面倾角 (°)")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("X")), 0, 1);
+    plane.turned = NameControl(new QCheckBox(turnCaption), prefix + QStringLiteral("Turned"));
+    grid->addWidget(Caption(prefix + QStringLiteral("Caption"), QStringLiteral("平面倾角 (°)")), 0,
+                    0);
+    grid->addWidget(Beside(prefix + QStringLiteral("XCaption"), QStringLiteral("X")), 0, 1);
     grid->addWidget(plane.x, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Y")), 0, 3);
+    grid->addWidget(Beside(prefix + QStringLiteral("YCaption"), QStringLiteral("Y")), 0, 3);
     grid->addWidget(plane.y, 0, 4);
     grid->addWidget(plane.turned, 1, 1, 1, 5);
     grid->setColumnStretch(5, 1);
@@ -351,11 +359,14 @@ QWidget* ControlWindow::MakeSlopePage() {
     headingInterval_ = MakeSpin(QStringLiteral("headingInterval"), 0.01, 180.0, 30.0);
     headingDown_ = MakeStepButton(QStringLiteral("headingDown"));
     headingUp_ = MakeStepButton(QStringLiteral("headingUp"));
-    grid->addWidget(Caption(QStringLiteral("斜面倾角 (°)")), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("slopeAngleCaption"), QStringLiteral("斜面倾角 (°)")), 0,
+                    0);
     grid->addWidget(slope_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("间隔 (°)")), 0, 2, Qt::AlignRight);
+    grid->addWidget(Beside(QStringLiteral("headingIntervalCaption"), QStringLiteral("间隔 (°)")), 0,
+                    2, Qt::AlignRight);
     grid->addWidget(headingInterval_, 0, 3);
-    grid->addWidget(Caption(QStringLiteral("朝向 (°)")), 1, 0);
+    grid->addWidget(Caption(QStringLiteral("slopeHeadingCaption"), QStringLiteral("朝向 (°)")), 1,
+                    0);
     grid->addWidget(heading_, 1, 1);
     grid->addWidget(headingDown_, 1, 2);
     grid->addWidget(headingUp_, 1, 3);

@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Accessible.h"
 #include "Form1Layout.h"
+#include "OnScreen.h"
 #include "Readers.h"
 
 namespace tiltlink::ui {
@@ -48,17 +50,14 @@ QString NoteText(const ScanFind& f, std::uint8_t addressInUse) {
 }
 
 QSpinBox* Spin(QWidget* parent, const char* name, int min, int max, int value) {
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
+    auto* s = NameControl(new QSpinBox(parent), QLatin1String(name), true);
     s->setRange(min, max);
     s->setValue(value);
     return s;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return NameControl(new QPushButton(caption, parent), QLatin1String(name));
 }
 
 // Owns the scan window for the main window (a top-level window of its own, so greying the
@@ -82,14 +81,18 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     : QWidget(nullptr, Qt::Window), host_(host), layout_(layout), paused_(paused), scan_(host) {
     setObjectName(QStringLiteral("BusScanWindow"));
     setWindowTitle(QStringLiteral("总线扫描"));
+    KeepOnScreen(this);
 
-    auto* settings = new QGroupBox(QStringLiteral("扫描设置"), this);
+    auto* settings = NameControl(new QGroupBox(QStringLiteral("扫描设置"), this),
+                                 QStringLiteral("ScanSettings"));
     auto* grid = new QGridLayout(settings);
-    grid->addWidget(new QLabel(QStringLiteral("波特率:"), settings), 0, 0);
+    grid->addWidget(NameControl(new QLabel(QStringLiteral("波特率:"), settings),
+                                QStringLiteral("ScanBaudCaption")),
+                    0, 0);
     auto* rates = new QHBoxLayout;
     for (int b : ScanBauds) {
-        auto* c = new QCheckBox(QString::number(b), settings);
-        c->setObjectName(QStringLiteral("ScanBaud%1").arg(b));
+        auto* c = NameControl(new QCheckBox(QString::number(b), settings),
+                              QStringLiteral("ScanBaud%1").arg(b));
         c->setChecked(true);
         connect(c, &QCheckBox::toggled, this, &BusScanWindow::UpdateEstimate);
         bauds_.push_back(c);
@@ -97,7 +100,9 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     }
     rates->addStretch();
     grid->addLayout(rates, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("地址从:"), settings), 1, 0);
+    grid->addWidget(NameControl(new QLabel(QStringLiteral("地址从:"), settings),
+                                QStringLiteral("ScanFirstCaption")),
+                    1, 0);
     auto* range = new QHBoxLayout;
     first_ = Spin(settings, "ScanFirst", 0, 255, 0);
     last_ = Spin(settings, "ScanLast", 0, 255, 255);
@@ -106,10 +111,12 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     margin_->setToolTip(
         QStringLiteral("每个地址在应答的线路时间之外多等的时间(串口适配器和系统的延迟)"));
     range->addWidget(first_);
-    range->addWidget(new QLabel(QStringLiteral("到"), settings));
+    range->addWidget(
+        NameControl(new QLabel(QStringLiteral("到"), settings), QStringLiteral("ScanLastCaption")));
     range->addWidget(last_);
     range->addSpacing(16);
-    range->addWidget(new QLabel(QStringLiteral("每地址余量:"), settings));
+    range->addWidget(NameControl(new QLabel(QStringLiteral("每地址余量:"), settings),
+                                 QStringLiteral("ScanMarginCaption")));
     range->addWidget(margin_);
     range->addStretch();
     grid->addLayout(range, 1, 1, 1, 3);
@@ -119,25 +126,23 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     start_->setToolTip(
         QStringLiteral("扫描期间主窗口暂停操作, 串口临时改用各个波特率, 结束后恢复"));
     stop_ = Button(settings, "ScanStop", QStringLiteral("停止"));
-    estimate_ = new QLabel(settings);
-    estimate_->setObjectName(QStringLiteral("ScanEstimate"));
+    estimate_ = NameControl(new QLabel(settings), QStringLiteral("ScanEstimate"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start_);
     buttons->addWidget(stop_);
     buttons->addWidget(estimate_, 1);
     grid->addLayout(buttons, 2, 0, 1, 4);
 
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("ScanProgress"));
+    progress_ = NameControl(new QProgressBar(this), QStringLiteral("ScanProgress"), true);
     progress_->setFormat(QStringLiteral("%p%"));
     progress_->setValue(0);
     status_ =
         new QLabel(QStringLiteral("扫描前请先打开串口。扫描会把应答的传感器改为单次输出。"), this);
-    status_->setObjectName(QStringLiteral("ScanStatus"));
+    NameControl(status_, QStringLiteral("ScanStatus"));
     status_->setWordWrap(true);
 
     table_ = new QTableWidget(0, ColumnCount, this);
-    table_->setObjectName(QStringLiteral("ScanTable"));
+    NameControl(table_, QStringLiteral("ScanTable"), true);
     table_->setHorizontalHeaderLabels({QStringLiteral("地址"), QStringLiteral("波特率"),
                                        QStringLiteral("输出方式"), QStringLiteral("X角度"),
                                        QStringLiteral("Y角度"), QStringLiteral("温度"),
@@ -151,10 +156,10 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     table_->setMinimumHeight(180);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &BusScanWindow::UpdateButtons);
 
-    auto* recovery = new QGroupBox(QStringLiteral("选中的传感器"), this);
+    auto* recovery = NameControl(new QGroupBox(QStringLiteral("选中的传感器"), this),
+                                 QStringLiteral("ScanSelected"));
     auto* row = new QHBoxLayout(recovery);
-    target_ = new QComboBox(recovery);
-    target_->setObjectName(QStringLiteral("ScanTargetBaud"));
+    target_ = NameControl(new QComboBox(recovery), QStringLiteral("ScanTargetBaud"), true);
     for (int b : ScanBauds)
         if (BaudOpCode(b)) target_->addItem(QString::number(b), b);
     target_->setCurrentText(QStringLiteral("9600"));
@@ -164,13 +169,15 @@ BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* pause
     newAddress_ = Spin(recovery, "ScanNewAddress", 0, 255, 2);
     writeAddress_ = Button(recovery, "ScanWriteAddress", QStringLiteral("写新地址"));
     recheck_ = Button(recovery, "ScanRecheck", QStringLiteral("重新检查"));
-    row->addWidget(new QLabel(QStringLiteral("目标波特率:"), recovery));
+    row->addWidget(NameControl(new QLabel(QStringLiteral("目标波特率:"), recovery),
+                               QStringLiteral("ScanTargetBaudCaption")));
     row->addWidget(target_);
     row->addWidget(setBaud_);
     row->addSpacing(12);
     row->addWidget(use_);
     row->addSpacing(12);
-    row->addWidget(new QLabel(QStringLiteral("新地址:"), recovery));
+    row->addWidget(NameControl(new QLabel(QStringLiteral("新地址:"), recovery),
+                               QStringLiteral("ScanNewAddressCaption")));
     row->addWidget(newAddress_);
     row->addWidget(writeAddress_);
     row->addSpacing(12);

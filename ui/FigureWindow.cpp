@@ -15,7 +15,9 @@
 #include <cmath>
 #include <limits>
 
+#include "Accessible.h"
 #include "ChartScale.h"
+#include "OnScreen.h"
 
 namespace tiltlink::ui {
 
@@ -139,8 +141,10 @@ QChart* MakeChart(const calc::Figure& figure, const QFont& base) {
     return chart;
 }
 
-QChartView* MakeView(QChart* chart) {
+QChartView* MakeView(QChart* chart, int index) {
     auto* view = new QChartView(chart);
+    view->setAccessibleName(chart->title());
+    NameControl(view, QStringLiteral("FigureChart%1").arg(index + 1), true);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(300, 240);
     return view;
@@ -156,8 +160,10 @@ QString FigureText(const std::string& text) {
 
 FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWidget* parent)
     : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FigureWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
+    KeepOnScreen(this);
     resize(760, 520);
 
     const QFont base = font();
@@ -169,17 +175,19 @@ FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWi
         auto* none = new QLabel(result.ok ? QStringLiteral("没有可显示的图")
                                           : QStringLiteral("计算失败：") +
                                                 QString::fromStdString(result.error));
+        NameControl(none, QStringLiteral("FigureNone"));
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);
         layout->addWidget(none, 1);
     } else if (charts_.size() <= 2) {
         // One or two figures (the X and Y axes of a calibration) side by side, to compare.
         auto* grid = new QGridLayout;
-        for (int i = 0; i < charts_.size(); ++i) grid->addWidget(MakeView(charts_[i]), 0, i);
+        for (int i = 0; i < charts_.size(); ++i) grid->addWidget(MakeView(charts_[i], i), 0, i);
         layout->addLayout(grid, 1);
     } else {
-        auto* tabs = new QTabWidget;
-        for (QChart* chart : charts_) tabs->addTab(MakeView(chart), chart->title());
+        auto* tabs = NameControl(new QTabWidget, QStringLiteral("FigureTabs"), true);
+        for (int i = 0; i < charts_.size(); ++i)
+            tabs->addTab(MakeView(charts_[i], i), charts_[i]->title());
         layout->addWidget(tabs, 1);
     }
 
@@ -199,7 +207,7 @@ FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWi
     merits->setHorizontalSpacing(Gap);
     merits->setContentsMargins(4, 2, 4, 2);
     for (int i = 0; i < parts.size(); ++i) {
-        auto* label = new QLabel(parts[i]);
+        auto* label = NameControl(new QLabel(parts[i]), QStringLiteral("FigureMerit%1").arg(i + 1));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         merits->addWidget(label, i / columns, i % columns);
     }

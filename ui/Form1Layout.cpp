@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "Accessible.h"
 #include "BubbleLevel.h"
 #include "Twips.h"
 
@@ -92,25 +93,15 @@ QRect TabStrip::PageRect() const {
 
 namespace {
 
-// Names a control for the wiring, for tests and for accessibility tools. Captioned controls keep
-// their caption as accessible name; the others get the layout name.
-template <class W>
-W* Named(W* widget, const QString& name, bool captionless) {
-    widget->setObjectName(name);
-    widget->setAccessibleDescription(name);
-    if (captionless) widget->setAccessibleName(name);
-    return widget;
-}
-
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    auto* b = Named(new QPushButton(caption, parent), name, false);
+    auto* b = NameControl(new QPushButton(caption, parent), name, false);
     b->setGeometry(px);
     b->setAutoDefault(false);
     return b;
 }
 
 QLabel* Label(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    auto* l = Named(new QLabel(caption, parent), name, false);
+    auto* l = NameControl(new QLabel(caption, parent), name, false);
     l->setGeometry(px);
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -125,19 +116,19 @@ QLabel* ValueLabel(QWidget* parent, const QString& name, const QString& caption,
 }
 
 QLineEdit* Edit(QWidget* parent, const QString& name, const QString& text, const QRect& px) {
-    auto* e = Named(new QLineEdit(text, parent), name, true);
+    auto* e = NameControl(new QLineEdit(text, parent), name, true);
     e->setGeometry(px);
     return e;
 }
 
 QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    auto* g = Named(new QGroupBox(caption, parent), name, false);
+    auto* g = NameControl(new QGroupBox(caption, parent), name, false);
     g->setGeometry(px);
     return g;
 }
 
 TabStrip* Tabs(QWidget* parent, const QString& name, const QRect& px, const QStringList& captions) {
-    auto* t = Named(new TabStrip(parent), name, true);
+    auto* t = NameControl(new TabStrip(parent), name, true);
     t->setGeometry(px);
     t->tabBar()->setExpanding(false);
     t->tabBar()->setElideMode(Qt::ElideNone);
@@ -231,7 +222,7 @@ void Form1Layout::SetLabel6Red(bool red) {
 bool Form1Layout::Label6IsRed() const { return Label6->Color() == QColor(Qt::red); }
 
 void Form1Layout::BuildLiveDisplay() {
-    Bubble = Named(new BubbleLevel(window_), QStringLiteral("Bubble"), true);
+    Bubble = NameControl(new BubbleLevel(window_), QStringLiteral("Bubble"), true);
     Bubble->setGeometry(TwipRect(BubbleLevel::kAreaLeft, BubbleLevel::kAreaTop,
                                  BubbleLevel::kAreaWidth, BubbleLevel::kAreaHeight));
     Label16 = Label(window_, QStringLiteral("Label16"), QStringLiteral("X角度"),
@@ -245,7 +236,7 @@ void Form1Layout::BuildLiveDisplay() {
 
     QWidget* hex = SSTab1->widget(0);
     Label9 = Label(hex, QStringLiteral("Label9"), QString(), TwipRect(120, 135, 3780, 285));
-    Label6 = Named(new ColorSquare(hex), QStringLiteral("Label6"), true);
+    Label6 = NameControl(new ColorSquare(hex), QStringLiteral("Label6"), true);
     Label6->setGeometry(TwipRect(3975, 195, 180, 180));
     Label4 =
         Label(hex, QStringLiteral("Label4"), QStringLiteral("X角度"), TwipRect(120, 600, 600, 300));
@@ -270,9 +261,9 @@ void Form1Layout::BuildLiveDisplay() {
                        TwipRect(1800, 2730, 1500, 450));
 
     const QRect page = PageFill(SSTab1, 60);
-    Text2 = Named(new LimitedPlainTextEdit(kText2MaxLength, SSTab1->widget(1)),
-                  QStringLiteral("Text2"), true);
-    Text13 = Named(new QPlainTextEdit(SSTab1->widget(2)), QStringLiteral("Text13"), true);
+    Text2 = NameControl(new LimitedPlainTextEdit(kText2MaxLength, SSTab1->widget(1)),
+                        QStringLiteral("Text2"), true);
+    Text13 = NameControl(new QPlainTextEdit(SSTab1->widget(2)), QStringLiteral("Text13"), true);
     for (QPlainTextEdit* t : {static_cast<QPlainTextEdit*>(Text2), Text13}) {
         t->setGeometry(page);
         t->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -289,7 +280,7 @@ void Form1Layout::BuildPortFrame() {
                    TwipRect(120, 540, 840, 330));
     Text1 =
         Edit(Frame1, QStringLiteral("Text1"), QStringLiteral("1"), TwipRect(960, 540, 450, 330));
-    Shape1 = Named(new CircleShape(Frame1), QStringLiteral("Shape1"), true);
+    Shape1 = NameControl(new CircleShape(Frame1), QStringLiteral("Shape1"), true);
     Shape1->setGeometry(TwipRect(1500, 600, 210, 210));
     Command1 = Button(Frame1, QStringLiteral("Command1"), QStringLiteral("打开串口"),
                       TwipRect(120, 1200, 1650, 450));
@@ -299,7 +290,7 @@ void Form1Layout::BuildPortFrame() {
     Label3->setPalette(red);
     Label1 = Label(Frame1, QStringLiteral("Label1"), QStringLiteral("波特率"),
                    TwipRect(120, 2520, 600, 345));
-    Combo1 = Named(new QComboBox(Frame1), QStringLiteral("Combo1"), true);
+    Combo1 = NameControl(new QComboBox(Frame1), QStringLiteral("Combo1"), true);
     Combo1->setGeometry(TwipRect(720, 2520, 1050, 345));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);  // a typed rate is used, not added to the list
@@ -438,7 +429,7 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
                     TwipRect(c1, Row(0), 780, kRowHeight));
     Text24 = Edit(f, QStringLiteral("Text24"), QStringLiteral("3"),
                   TwipRect(value1, Row(0), 450, kRowHeight));
-    Shape5 = Named(new CircleShape(f), QStringLiteral("Shape5"), true);
+    Shape5 = NameControl(new CircleShape(f), QStringLiteral("Shape5"), true);
     Shape5->setGeometry(TwipRect(value1 + 540, Row(0) + 75, 210, 210));
     Command74 = Button(f, QStringLiteral("Command74"), QStringLiteral("打开串口"),
                        TwipRect(value1 + 870, Row(0), 1140, kRowHeight));
@@ -492,11 +483,11 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
                        TwipRect(c3, Row(1), buttonWidth, kRowHeight));
     Command80 = Button(f, QStringLiteral("Command80"), QStringLiteral("检查温度标定"),
                        TwipRect(c3, Row(2), buttonWidth, kRowHeight));
-    Option2 = Named(new QRadioButton(QStringLiteral("零点温度补偿"), f), QStringLiteral("Option2"),
-                    false);
+    Option2 = NameControl(new QRadioButton(QStringLiteral("零点温度补偿"), f),
+                          QStringLiteral("Option2"), false);
     Option2->setGeometry(TwipRect(c3, Row(3), 1500, kRowHeight));
-    Option3 = Named(new QRadioButton(QStringLiteral("完整温度补偿"), f), QStringLiteral("Option3"),
-                    false);
+    Option3 = NameControl(new QRadioButton(QStringLiteral("完整温度补偿"), f),
+                          QStringLiteral("Option3"), false);
     Option3->setGeometry(TwipRect(c3, Row(4), 1500, kRowHeight));
     Command76 = Button(f, QStringLiteral("Command76"), QStringLiteral("温度补偿"),
                        TwipRect(c3, Row(5), 1035, kRowHeight));
@@ -624,7 +615,7 @@ void Form1Layout::BuildAntennaFrame(QWidget* page) {
 }
 
 void Form1Layout::BuildHiddenFrame() {
-    HiddenFrame = Named(new QWidget(window_), QStringLiteral("HiddenFrame"), true);
+    HiddenFrame = NameControl(new QWidget(window_), QStringLiteral("HiddenFrame"), true);
     HiddenFrame->setGeometry(TwipRect(0, 0, 4500, 1200));
     HiddenFrame->hide();
     Text4 = Edit(HiddenFrame, QStringLiteral("Text4"), QStringLiteral("C:\\温度补偿数据\\"),

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Accessible.h"
+#include "OnScreen.h"
 #include "TemperatureFlow.h"
 
 namespace tiltlink::ui {
@@ -15,23 +17,25 @@ Form2::Form2(std::function<void(const std::array<QString, 5>&)> confirmed, QWidg
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("温度补偿文件路径"));
     setAttribute(Qt::WA_DeleteOnClose);
+    KeepOnScreen(this);
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 5; ++i) {
-        Label[i] = new QLabel(
-            QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i)]), this);
-        Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        Label[i] = NameControl(
+            new QLabel(QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i)]),
+                       this),
+            QStringLiteral("Label%1").arg(i + 1));
         Text[i] = new QLineEdit(this);
-        Text[i]->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         Text[i]->setAccessibleName(Label[i]->text());
+        NameControl(Text[i], QStringLiteral("Text%1").arg(i + 1), true);
         Text[i]->setMinimumWidth(360);
         Label[i]->setBuddy(Text[i]);
         grid->addWidget(Label[i], i, 0);
         grid->addWidget(Text[i], i, 1);
     }
-    Command1 = new QPushButton(QStringLiteral("确定"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("取消"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 =
+        NameControl(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("Command1"));
+    Command2 =
+        NameControl(new QPushButton(QStringLiteral("取消"), this), QStringLiteral("Command2"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);

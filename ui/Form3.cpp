@@ -13,30 +13,43 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Accessible.h"
+#include "OnScreen.h"
+
 namespace tiltlink::ui {
 
 namespace {
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
+    return NameControl(new QLabel(text, parent), name);
 }
 
 QLineEdit* NamedEdit(const QString& name, const QString& caption, QWidget* parent) {
     auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
     e->setAccessibleName(caption);
-    return e;
+    return NameControl(e, name, true);
 }
 
 // An option button has no text of its own; its text is the label beside it.
-QRadioButton* NamedOption(const QString& name, const QString& label, QWidget* parent) {
-    auto* o = new QRadioButton(parent);
-    o->setObjectName(name);
+QRadioButton* NamedOption(QRadioButton* o, const QString& name, const QString& label) {
     o->setAccessibleName(label);
-    return o;
+    return NameControl(o, name, true);
 }
+
+QRadioButton* NamedOption(const QString& name, const QString& label, QWidget* parent) {
+    return NamedOption(new QRadioButton(parent), name, label);
+}
+
+// The repair option stands alone. Qt lets a lone auto-exclusive button be clicked off (it has
+// no sibling to hand the check to), so a second click would clear it while the code still
+// ends in "F". A click on it when it is selected leaves it selected.
+class LoneOption final : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void nextCheckState() override { setChecked(true); }
+};
 
 void SetChecked(QRadioButton* o, bool on) {
     const QSignalBlocker block(o);
@@ -57,9 +70,9 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
+    KeepOnScreen(this);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = NameControl(new QTabWidget(this), QStringLiteral("SSTab1"), true);
     auto* page = new QWidget;
     SSTab1->addTab(page, QStringLiteral(" "));
 
@@ -80,7 +93,7 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     Label7 = NamedLabel(QStringLiteral("Label7"), QStringLiteral("返修"), page);
     // A lone option: once selected the operator cannot clear it, only a reload can.
     auto* repair = new QWidget(page);
-    Option44 = NamedOption(QStringLiteral("Option44"), Label7->text(), repair);
+    Option44 = NamedOption(new LoneOption(repair), QStringLiteral("Option44"), Label7->text());
     auto* repairRow = new QHBoxLayout(repair);
     repairRow->setContentsMargins(0, 0, 0, 0);
     repairRow->addWidget(Option44);
@@ -114,8 +127,7 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     pageLayout->addLayout(lower);
     pageLayout->addStretch();
 
-    Command1 = new QPushButton(this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = NameControl(new QPushButton(this), QStringLiteral("Command1"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);
@@ -156,16 +168,16 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
 
 QWidget* Form3::BuildGroup(int group, QWidget* parent) {
     const OptionGroup& g = OptionGroups[static_cast<std::size_t>(group)];
-    auto* frame = new QGroupBox(QString::fromUtf8(g.caption), parent);
-    frame->setObjectName(QStringLiteral("Frame1(%1)").arg(group));
+    auto* frame = NameControl(new QGroupBox(QString::fromUtf8(g.caption), parent),
+                              QStringLiteral("Frame1(%1)").arg(group));
     Frame1[static_cast<std::size_t>(group)] = frame;
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(2);
     for (std::size_t o = 0; o < g.options.size(); ++o) {
         const QString label = QString::fromUtf8(g.options[o].label);
         QRadioButton* option = NamedOption(QString::fromLatin1(g.options[o].name), label, frame);
-        auto* text = new QLabel(label, frame);
-        text->setObjectName(QStringLiteral("Label_%1").arg(QLatin1String(g.options[o].name)));
+        auto* text = NameControl(new QLabel(label, frame),
+                                 QStringLiteral("Label_%1").arg(QLatin1String(g.options[o].name)));
         grid->addWidget(option, static_cast<int>(o), 0);
         grid->addWidget(text, static_cast<int>(o), 1);
         options_[static_cast<std::size_t>(group)].push_back(option);

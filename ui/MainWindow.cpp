@@ -89,6 +89,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
         running = run_.Running();
     });
     setWindowTitle(UserTitle);
+    // Message boxes and the other windows' title bars name the edition, not the program file.
+    QGuiApplication::setApplicationDisplayName(factoryEdition ? FactoryTitle : UserTitle);
     setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
     const Notices notices{[this](const QString& t) { ShowStatus(t); },

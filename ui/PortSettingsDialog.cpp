@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Accessible.h"
+#include "OnScreen.h"
 #include "PortSettings.h"
 
 namespace tiltlink::ui {
@@ -18,19 +20,24 @@ PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWi
     : QDialog(parent) {
     setObjectName(QStringLiteral("PortSettingsDialog"));
     setWindowTitle(QStringLiteral("串口设置"));
+    KeepOnScreen(this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QStringLiteral("串口号对应的设备(USB转串口按固定名称列出)。命令行的 --port 优先。"), this));
-    table_ = new QTableWidget(0, 2, this);
-    table_->setObjectName(QStringLiteral("PortTable"));
+    layout->addWidget(NameControl(
+        new QLabel(
+            QStringLiteral("串口号对应的设备(USB转串口按固定名称列出)。命令行的 --port 优先。"),
+            this),
+        QStringLiteral("PortHint")));
+    table_ = NameControl(new QTableWidget(0, 2, this), QStringLiteral("PortTable"), true);
     table_->setHorizontalHeaderLabels({QStringLiteral("串口号"), QStringLiteral("设备")});
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table_->verticalHeader()->hide();
     table_->setMinimumSize(560, 200);
     layout->addWidget(table_);
     for (auto it = remembered.begin(); it != remembered.end(); ++it) AddRow(it.key(), it.value());
-    auto* add = new QPushButton(QStringLiteral("添加"), this);
-    auto* remove = new QPushButton(QStringLiteral("删除"), this);
+    auto* add =
+        NameControl(new QPushButton(QStringLiteral("添加"), this), QStringLiteral("PortAdd"));
+    auto* remove =
+        NameControl(new QPushButton(QStringLiteral("删除"), this), QStringLiteral("PortRemove"));
     // A new row takes the first port number no row has yet.
     connect(add, &QPushButton::clicked, this, [this] {
         int port = 1;
@@ -41,12 +48,14 @@ PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWi
         if (table_->currentRow() >= 0) table_->removeRow(table_->currentRow());
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    NameControl(buttons, QStringLiteral("PortButtons"));
+    NameControl(buttons->button(QDialogButtonBox::Ok), QStringLiteral("PortOk"))
+        ->setText(QStringLiteral("确定"));
+    NameControl(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("PortCancel"))
+        ->setText(QStringLiteral("取消"));
     buttons->addButton(add, QDialogButtonBox::ActionRole);
     buttons->addButton(remove, QDialogButtonBox::ActionRole);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("PortProblem"));
+    problem_ = NameControl(new QLabel(this), QStringLiteral("PortProblem"));
     problem_->setStyleSheet(QStringLiteral("color: #b00000"));
     problem_->hide();
     layout->addWidget(problem_);
@@ -64,11 +73,11 @@ PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWi
 void PortSettingsDialog::AddRow(int port, const QString& device) {
     const int row = table_->rowCount();
     table_->insertRow(row);
-    auto* number = new QSpinBox(table_);
+    auto* number = NameControl(new QSpinBox(table_), QStringLiteral("PortNumber"), true);
     number->setRange(1, 255);
     number->setValue(port);
     table_->setCellWidget(row, 0, number);
-    auto* devices = new QComboBox(table_);
+    auto* devices = NameControl(new QComboBox(table_), QStringLiteral("PortDevice"), true);
     devices->setEditable(true);
     for (const SerialDevice& d : ListSerialDevices()) devices->addItem(d.label, d.path);
     devices->setEditText(device);

@@ -3,18 +3,64 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "Accessible.h"
+#include "OnScreen.h"
 
 namespace tiltlink::ui {
 
+namespace {
+
+// A message box whose parts carry layout names: the box, its text and its buttons. The title
+// is the application's display name, which the main window sets to the edition's title.
+int AskBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+           const QString& name) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    NameControl(&box, name);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        NameControl(label, name + QStringLiteral("Text"));
+    for (QAbstractButton* b : box.buttons()) {
+        const auto which = box.standardButton(b);
+        NameControl(b, name + (which == QMessageBox::Ok       ? QStringLiteral("Ok")
+                               : which == QMessageBox::Cancel ? QStringLiteral("Cancel")
+                                                              : QStringLiteral("Button")));
+    }
+    KeepOnScreen(&box);
+    return box.exec();
+}
+
+// The file dialogs are Qt's own, so their fields carry Qt's layout names (fileNameEdit,
+// lookInCombo, ...), exported like every other window's.
+QString FileBox(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                QFileDialog::AcceptMode mode, QFileDialog::Options options, const QString& name) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
+    NameControl(&dialog, name);
+    ExportControlNames(&dialog);
+    KeepOnScreen(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 void QtOperator::Message(const QString& text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), text);
+    AskBox(parent_, QMessageBox::Information, QApplication::applicationDisplayName(), text,
+           QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("MessageBox"));
 }
 
 bool QtOperator::Question(const QString& text) {
-    return QMessageBox::warning(parent_, QStringLiteral("警告"), text,
-                                QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Ok) == QMessageBox::Ok;
+    return AskBox(parent_, QMessageBox::Warning, QStringLiteral("警告"), text,
+                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                  QStringLiteral("QuestionBox")) == QMessageBox::Ok;
 }
 
 QString QtOperator::QtFilter(const QString& filter) {
@@ -34,16 +80,18 @@ QString QtOperator::QtFilter(const QString& filter) {
 
 std::optional<QString> QtOperator::SaveFile(const QString& title, const QString& filter,
                                             bool askOverwrite) {
-    const QString f = QFileDialog::getSaveFileName(
-        parent_, title, lastFolder_, QtFilter(filter), nullptr,
-        askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+    const QString f =
+        FileBox(parent_, title, lastFolder_, QtFilter(filter), QFileDialog::AcceptSave,
+                askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite,
+                QStringLiteral("SaveFileDialog"));
     if (f.isEmpty()) return std::nullopt;
     lastFolder_ = QFileInfo(f).absolutePath();
     return f;
 }
 
 std::optional<QString> QtOperator::OpenFile(const QString& title, const QString& filter) {
-    const QString f = QFileDialog::getOpenFileName(parent_, title, lastFolder_, QtFilter(filter));
+    const QString f = FileBox(parent_, title, lastFolder_, QtFilter(filter),
+                              QFileDialog::AcceptOpen, {}, QStringLiteral("OpenFileDialog"));
     if (f.isEmpty()) return std::nullopt;
     lastFolder_ = QFileInfo(f).absolutePath();
     return f;

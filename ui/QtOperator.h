@@ -1,5 +1,6 @@
-// The operator answered with real Qt dialogs: message boxes with the application's title,
-// OK/Cancel questions titled "警告", and the file dialogs.
+// The operator answered with real Qt dialogs: message boxes with the application's title
+// (the edition's title, set by the main window), OK/Cancel questions titled "警告", and the
+// file dialogs. Every box exports its controls' layout names and opens inside the screen.
 #pragma once
 #include <QWidget>
 

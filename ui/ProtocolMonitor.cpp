@@ -23,7 +23,9 @@
 #include <cmath>
 #include <memory>
 
+#include "Accessible.h"
 #include "ChamberDecode.h"
+#include "OnScreen.h"
 #include "TrendData.h"
 #include "UserPaths.h"
 
@@ -240,30 +242,31 @@ QString MonitorModel::LineText(const MonitorLine& l) const {
 ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent), op_(op) {
     setWindowTitle(QStringLiteral("通信监视"));
     setObjectName(QStringLiteral("ProtocolMonitor"));
+    KeepOnScreen(this);
 
     direction_ = new QComboBox;
-    direction_->setObjectName(QStringLiteral("MonitorDirection"));
+    NameControl(direction_, QStringLiteral("MonitorDirection"), true);
     direction_->addItems(
         {QStringLiteral("全部方向"), QStringLiteral("只看发送"), QStringLiteral("只看接收")});
     port_ = new QComboBox;
-    port_->setObjectName(QStringLiteral("MonitorPort"));
+    NameControl(port_, QStringLiteral("MonitorPort"), true);
     port_->addItem(QStringLiteral("全部端口"));
     port_->setVisible(false);  // shown once a second port is watched
     pause_ = new QPushButton(QStringLiteral("暂停"));
-    pause_->setObjectName(QStringLiteral("MonitorPause"));
+    NameControl(pause_, QStringLiteral("MonitorPause"));
     pause_->setCheckable(true);
     auto* clear = new QPushButton(QStringLiteral("清除"));
-    clear->setObjectName(QStringLiteral("MonitorClear"));
+    NameControl(clear, QStringLiteral("MonitorClear"));
     auto* copy = new QPushButton(QStringLiteral("复制"));
-    copy->setObjectName(QStringLiteral("MonitorCopy"));
+    NameControl(copy, QStringLiteral("MonitorCopy"));
     copy->setToolTip(QStringLiteral("复制选中的行;没有选中时复制显示的全部行"));
     auto* save = new QPushButton(QStringLiteral("保存..."));
-    save->setObjectName(QStringLiteral("MonitorSave"));
+    NameControl(save, QStringLiteral("MonitorSave"));
     follow_ = new QCheckBox(QStringLiteral("跟随最新"));
-    follow_->setObjectName(QStringLiteral("MonitorFollow"));
+    NameControl(follow_, QStringLiteral("MonitorFollow"));
     follow_->setChecked(true);
     status_ = new QLabel;
-    status_->setObjectName(QStringLiteral("MonitorStatus"));
+    NameControl(status_, QStringLiteral("MonitorStatus"), true);
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w :
@@ -273,7 +276,7 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     bar->addWidget(status_);
 
     view_ = new MonitorView(*this);
-    view_->setObjectName(QStringLiteral("MonitorView"));
+    NameControl(view_, QStringLiteral("MonitorView"), true);
     view_->setModel(&model_);
     view_->setItemDelegate(new CachedTextDelegate(view_));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -25,6 +25,8 @@
 #include <array>
 #include <cmath>
 
+#include "Accessible.h"
+#include "OnScreen.h"
 #include "SerialLink.h"
 #include "UserPaths.h"
 
@@ -158,6 +160,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     : QWidget(parent), data_(data), op_(op), now_(now ? std::move(now) : Now(SteadyEpochMs)) {
     setWindowTitle(QStringLiteral("趋势图"));
     setObjectName(QStringLiteral("TrendWindow"));
+    KeepOnScreen(this);
 
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignTop);
@@ -209,51 +212,53 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     }
 
     view_ = new TrendView(chart_, *this);
-    view_->setObjectName(QStringLiteral("TrendChart"));
+    NameControl(view_, QStringLiteral("TrendChart"), true);
     view_->setMinimumSize(640, 360);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
 
     pages_ = new QTabBar;
-    pages_->setObjectName(QStringLiteral("TrendPages"));
+    NameControl(pages_, QStringLiteral("TrendPages"), true);
     pages_->addTab(QStringLiteral("实时数据"));
     pages_->setDrawBase(false);
     pages_->setExpanding(false);
     pages_->hide();  // until there is a second page
     window_ = new QComboBox;
-    window_->setObjectName(QStringLiteral("TrendWindowLength"));
+    NameControl(window_, QStringLiteral("TrendWindowLength"), true);
     for (int s : WindowChoices()) window_->addItem(WindowName(s), s);
     window_->setCurrentIndex(2);
-    windowLabel_ = new QLabel(QStringLiteral("时间窗口"));
+    windowLabel_ = NameControl(new QLabel(QStringLiteral("时间窗口")),
+                               QStringLiteral("TrendWindowLengthCaption"));
     address_ = new QComboBox;
-    address_->setObjectName(QStringLiteral("TrendRunAddress"));
+    NameControl(address_, QStringLiteral("TrendRunAddress"), true);
     address_->setMinimumContentsLength(4);
     address_->setToolTip(QStringLiteral("图上显示这个地址的采样读数"));
-    addressLabel_ = new QLabel(QStringLiteral("地址"));
+    addressLabel_ =
+        NameControl(new QLabel(QStringLiteral("地址")), QStringLiteral("TrendRunAddressCaption"));
     pause_ = new QPushButton(QStringLiteral("暂停"));
-    pause_->setObjectName(QStringLiteral("TrendPause"));
+    NameControl(pause_, QStringLiteral("TrendPause"));
     pause_->setCheckable(true);
     pause_->setToolTip(QStringLiteral("暂停只停住图形,读数照常记录"));
     auto_ = new QCheckBox(QStringLiteral("自动刻度"));
-    auto_->setObjectName(QStringLiteral("TrendAutoScale"));
+    NameControl(auto_, QStringLiteral("TrendAutoScale"));
     auto_->setChecked(true);
     const char* scaleNames[] = {"TrendAngleMin", "TrendAngleMax", "TrendTempMin", "TrendTempMax"};
     for (int i = 0; i < 4; ++i) {
         scale_[i] = new QDoubleSpinBox;
-        scale_[i]->setObjectName(QString::fromLatin1(scaleNames[i]));
+        NameControl(scale_[i], QString::fromLatin1(scaleNames[i]), true);
         scale_[i]->setDecimals(i < 2 ? 2 : 1);
         scale_[i]->setRange(i < 2 ? -180 : -100, i < 2 ? 180 : 200);
         scale_[i]->setSingleStep(i < 2 ? 0.1 : 1);
         scale_[i]->setEnabled(false);
     }
     clearMarks_ = new QPushButton(QStringLiteral("清除标记"));
-    clearMarks_->setObjectName(QStringLiteral("TrendClearMarks"));
+    NameControl(clearMarks_, QStringLiteral("TrendClearMarks"));
     auto* csv = new QPushButton(QStringLiteral("导出CSV..."));
-    csv->setObjectName(QStringLiteral("TrendExportCsv"));
+    NameControl(csv, QStringLiteral("TrendExportCsv"));
     csv->setToolTip(QStringLiteral("显示范围内的每一个读数,带时间"));
     auto* png = new QPushButton(QStringLiteral("导出图片..."));
-    png->setObjectName(QStringLiteral("TrendExportPng"));
+    NameControl(png, QStringLiteral("TrendExportPng"));
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(windowLabel_);
@@ -263,13 +268,17 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     bar->addWidget(pause_);
     bar->addSpacing(12);
     bar->addWidget(auto_);
-    bar->addWidget(new QLabel(QStringLiteral("角度")));
+    bar->addWidget(
+        NameControl(new QLabel(QStringLiteral("角度")), QStringLiteral("TrendAngleCaption")));
     bar->addWidget(scale_[0]);
-    bar->addWidget(new QLabel(QStringLiteral("至")));
+    bar->addWidget(
+        NameControl(new QLabel(QStringLiteral("至")), QStringLiteral("TrendAngleToCaption")));
     bar->addWidget(scale_[1]);
-    bar->addWidget(new QLabel(QStringLiteral("温度")));
+    bar->addWidget(
+        NameControl(new QLabel(QStringLiteral("温度")), QStringLiteral("TrendTempCaption")));
     bar->addWidget(scale_[2]);
-    bar->addWidget(new QLabel(QStringLiteral("至")));
+    bar->addWidget(
+        NameControl(new QLabel(QStringLiteral("至")), QStringLiteral("TrendTempToCaption")));
     bar->addWidget(scale_[3]);
     bar->addStretch(1);
     auto* bar2 = new QHBoxLayout;
@@ -279,14 +288,14 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     bar2->addStretch(1);
 
     cursorLabel_ = new QLabel;
-    cursorLabel_->setObjectName(QStringLiteral("TrendCursor"));
+    NameControl(cursorLabel_, QStringLiteral("TrendCursor"), true);
     marksLabel_ = new QLabel;
-    marksLabel_->setObjectName(QStringLiteral("TrendMarks"));
+    NameControl(marksLabel_, QStringLiteral("TrendMarks"), true);
     marksLabel_->setWordWrap(true);
     // Room for both lines of the difference from the start, so the chart does not jump.
     marksLabel_->setMinimumHeight(2 * marksLabel_->fontMetrics().lineSpacing() + 2);
     status_ = new QLabel;
-    status_->setObjectName(QStringLiteral("TrendStatus"));
+    NameControl(status_, QStringLiteral("TrendStatus"), true);
     // The values can be copied; the status changes too often to be a selectable text, which
     // lays itself out as a document at every paint.
     for (QLabel* l : {cursorLabel_, marksLabel_})

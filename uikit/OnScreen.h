@@ -47,7 +47,9 @@ class OnScreenKeeper final : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        // A window laid into another one (a page of a tab strip) is not fitted.
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
             QPointer<QWidget> window = static_cast<QWidget*>(watched);
             FitOnScreen(window);
             // The window manager may place the window or add its frame just after the show.

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "Accessible.h"
 #include "AntennaPanel.h"
 #include "BusScanWindow.h"
 #include "CalibrationPanels.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
             trendWindow_->SetPage(TrendWindow::Page::Run);
         running = run_.Running();
     });
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(UserTitle);
     // Message boxes and the other windows' title bars name the edition, not the program file.
     QGuiApplication::setApplicationDisplayName(factoryEdition ? FactoryTitle : UserTitle);
@@ -274,7 +276,7 @@ QList<FigureWindow*> MainWindow::FigureWindows() const {
 QMenu* MainWindow::ToolsMenu() {
     if (tools_) return tools_;
     auto* button = new QToolButton(statusBar());
-    button->setObjectName(QStringLiteral("ToolsButton"));
+    NameControl(button, QStringLiteral("ToolsButton"));
     button->setText(QStringLiteral("工具"));
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
@@ -362,6 +364,7 @@ void MainWindow::Alert(const QString& text) {
         alertBox_ = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
                                     text, QMessageBox::Ok, this);
         alertBox_->setModal(false);
+        NameMessageBox(alertBox_, QStringLiteral("AlertBox"));
     }
     alertBox_->setText(text);
     alertBox_->show();

@@ -1,6 +1,7 @@
 #include "QtOperator.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,23 +15,14 @@ namespace tiltlink::ui {
 
 namespace {
 
-// A message box whose parts carry layout names: the box, its text and its buttons. The title
-// is the application's display name, which the main window sets to the edition's title.
+// A message box with layout names on its parts, kept on the screen. The title is the
+// application's display name, which the main window sets to the edition's title.
 int AskBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
            const QString& name) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
-    NameControl(&box, name);
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        NameControl(label, name + QStringLiteral("Text"));
-    for (QAbstractButton* b : box.buttons()) {
-        const auto which = box.standardButton(b);
-        NameControl(b, name + (which == QMessageBox::Ok       ? QStringLiteral("Ok")
-                               : which == QMessageBox::Cancel ? QStringLiteral("Cancel")
-                                                              : QStringLiteral("Button")));
-    }
-    KeepOnScreen(&box);
+    NameMessageBox(&box, name);
     return box.exec();
 }
 
@@ -45,12 +37,31 @@ QString FileBox(QWidget* parent, const QString& title, const QString& folder, co
     dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
     NameControl(&dialog, name);
     ExportControlNames(&dialog);
+    // Its confirm and cancel buttons are the only parts Qt leaves without a name.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        for (QAbstractButton* b : box->buttons())
+            NameControl(b, name + (box->buttonRole(b) == QDialogButtonBox::AcceptRole
+                                       ? QStringLiteral("Ok")
+                                       : QStringLiteral("Cancel")));
     KeepOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
+
+void NameMessageBox(QMessageBox* box, const QString& name) {
+    NameControl(box, name);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        NameControl(label, name + QStringLiteral("Text"));
+    for (QAbstractButton* b : box->buttons()) {
+        const auto which = box->standardButton(b);
+        NameControl(b, name + (which == QMessageBox::Ok       ? QStringLiteral("Ok")
+                               : which == QMessageBox::Cancel ? QStringLiteral("Cancel")
+                                                              : QStringLiteral("Button")));
+    }
+    KeepOnScreen(box);
+}
 
 void QtOperator::Message(const QString& text) {
     AskBox(parent_, QMessageBox::Information, QApplication::applicationDisplayName(), text,

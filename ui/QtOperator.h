@@ -6,7 +6,13 @@
 
 #include "Operator.h"
 
+class QMessageBox;
+
 namespace tiltlink::ui {
+
+// Names a message box and its parts (the text "<name>Text", the buttons "<name>Ok",
+// "<name>Cancel") for assistive technology, and keeps it on the screen.
+void NameMessageBox(QMessageBox* box, const QString& name);
 
 class QtOperator final : public Operator {
   public:

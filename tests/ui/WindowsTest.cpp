@@ -181,11 +181,16 @@ calc::Result ResultWithFigures(int figures) {
     return r;
 }
 
+// The window, and under a display server the whole screen, to see where the window sits.
 void Shoot(QWidget* w, const QString& file) {
     const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
     if (dir.isEmpty()) return;
     QDir().mkpath(dir);
+    QTest::qWait(100);
     QVERIFY(w->grab().save(QDir(dir).filePath(file)));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(dir).filePath(QStringLiteral("screen-") + file));
 }
 
 // The places a window may be put before it is shown: where a centred composer lands over a
@@ -280,8 +285,10 @@ class WindowsTest : public QObject {
         testing::MemoryWindowRig r(true);
         QVERIFY(QGuiApplication::primaryScreen());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(area, QRect(0, 0, 1280, 800));  // the screen of main() is in use
-        QVERIFY(r.window->frameGeometry() != r.window->geometry());  // with window frames
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QCOMPARE(area, QRect(0, 0, 1280, 800));  // the screen of main() is in use
+            QVERIFY(r.window->frameGeometry() != r.window->geometry());  // with window frames
+        }
 
         // As the panels open them: centred over the main window.
         r.L().Command10->click();
@@ -426,7 +433,9 @@ int main(int argc, char** argv) {
                      "screens": [{"name": "station", "x": 0, "y": 0, "width": 1280,
                                   "height": 800, "logicalDpi": 96}]})");
     config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    // Under a display server (xvfb-run with QT_QPA_PLATFORM=xcb, for pictures) its own screen.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     WindowsTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -113,11 +113,11 @@ QStringList Unnamed(QWidget* window) {
     return out;
 }
 
-#define VERIFY_NAMED(window)                                                                  \
-    do {                                                                                      \
-        const QStringList missing = Unnamed(window);                                          \
+#define VERIFY_NAMED(window)                                                                   \
+    do {                                                                                       \
+        const QStringList missing = Unnamed(window);                                           \
         QVERIFY2(missing.isEmpty(), qPrintable((window)->objectName() + QStringLiteral(": ") + \
-                                               missing.join(QStringLiteral("\n  "))));        \
+                                               missing.join(QStringLiteral("\n  "))));         \
     } while (false)
 
 QRect Available(const QWidget* w) {
@@ -125,15 +125,15 @@ QRect Available(const QWidget* w) {
     return s->availableGeometry();
 }
 
-#define VERIFY_ON_SCREEN(window)                                                           \
-    QVERIFY2(Available(window).contains((window)->frameGeometry()),                        \
-             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, screen %6x%7")                  \
-                            .arg((window)->objectName())                                   \
-                            .arg((window)->frameGeometry().x())                            \
-                            .arg((window)->frameGeometry().y())                            \
-                            .arg((window)->frameGeometry().width())                        \
-                            .arg((window)->frameGeometry().height())                       \
-                            .arg(Available(window).width())                                \
+#define VERIFY_ON_SCREEN(window)                                          \
+    QVERIFY2(Available(window).contains((window)->frameGeometry()),       \
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, screen %6x%7") \
+                            .arg((window)->objectName())                  \
+                            .arg((window)->frameGeometry().x())           \
+                            .arg((window)->frameGeometry().y())           \
+                            .arg((window)->frameGeometry().width())       \
+                            .arg((window)->frameGeometry().height())      \
+                            .arg(Available(window).width())               \
                             .arg(Available(window).height())))
 
 // Runs `open`, which shows a modal dialog and waits for it; `inspect` sees the dialog once it
@@ -175,7 +175,9 @@ calc::Result ResultWithFigures(int figures) {
     calc::Result r;
     r.ok = true;
     for (int i = 0; i < figures; ++i)
-        r.figures.push_back({"X error " + std::to_string(i), "position", "error",
+        r.figures.push_back({"X error " + std::to_string(i),
+                             "position",
+                             "error",
                              {{"before", {{0, 0.1}, {10, 0.2}}}, {"after", {{0, 0}, {10, 0.01}}}}});
     r.merits = {{"largest error before (deg)", 0.2}, {"largest error after (deg)", 0.01}};
     return r;
@@ -267,14 +269,16 @@ class WindowsTest : public QObject {
                 dialogProblems << d->objectName() + QStringLiteral(": ") +
                                       missing.join(QStringLiteral("\n  "));
         };
-        QVERIFY(WithModal([&] { op.Message(QStringLiteral("消息")); }, [&](QDialog* d) {
-            check(d);
-            if (!d->findChild<QLabel*>(QStringLiteral("MessageBoxText")))
-                dialogProblems << QStringLiteral("the message text has no layout name");
-        }));
+        QVERIFY(WithModal([&] { op.Message(QStringLiteral("消息")); },
+                          [&](QDialog* d) {
+                              check(d);
+                              if (!d->findChild<QLabel*>(QStringLiteral("MessageBoxText")))
+                                  dialogProblems
+                                      << QStringLiteral("the message text has no layout name");
+                          }));
         QVERIFY(WithModal([&] { op.Question(QStringLiteral("继续吗?")); }, check));
-        QVERIFY(WithModal([&] { op.SaveFile(QStringLiteral("保存"), "文本文件|*.txt", true); },
-                          check));
+        QVERIFY(
+            WithModal([&] { op.SaveFile(QStringLiteral("保存"), "文本文件|*.txt", true); }, check));
         QVERIFY(WithModal([&] { op.OpenFile(QStringLiteral("打开"), "文本文件|*.txt"); }, check));
         QVERIFY2(dialogProblems.isEmpty(), qPrintable(dialogProblems.join('\n')));
     }
@@ -317,8 +321,8 @@ class WindowsTest : public QObject {
         auto* scanWindow = TopLevel<ui::BusScanWindow>(QStringLiteral("BusScanWindow"));
         QVERIFY(scanWindow);
 
-        QList<QWidget*> windows = {form3,    form2, &controls, &ports, figure, scanWindow,
-                                   &r.window->Trend(), &r.window->Monitor()};
+        QList<QWidget*> windows = {form3,  form2,      &controls,          &ports,
+                                   figure, scanWindow, &r.window->Trend(), &r.window->Monitor()};
         for (QWidget* w : windows) {
             for (const QPoint& place : BadPlaces) {
                 w->hide();
@@ -355,12 +359,12 @@ class WindowsTest : public QObject {
         testing::MemoryWindowRig r(factory);
         ui::QtOperator op(r.window.get());
         QString seen, question;
-        QVERIFY(WithModal([&] { op.Message(QStringLiteral("记录文件已保存")); },
-                          [&](QDialog* d) {
-                              seen = d->windowTitle();
-                              Shoot(d, QStringLiteral("message-box-%1.png")
-                                           .arg(factory ? "factory" : "user"));
-                          }));
+        QVERIFY(WithModal(
+            [&] { op.Message(QStringLiteral("记录文件已保存")); },
+            [&](QDialog* d) {
+                seen = d->windowTitle();
+                Shoot(d, QStringLiteral("message-box-%1.png").arg(factory ? "factory" : "user"));
+            }));
         QCOMPARE(seen, title);
         QVERIFY(WithModal([&] { op.Question(QStringLiteral("继续吗?")); },
                           [&](QDialog* d) { question = d->windowTitle(); }));

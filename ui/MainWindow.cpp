@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

@@ -509,7 +509,7 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
     // Not of the original layout, in the free places of the last row: the compensation's
     // result (largest angle change before and after) and its verdict against the pass mark.
     TemperatureResult = ValueLabel(f, QStringLiteral("TemperatureResult"), QString(),
-                                   TwipRect(c1, Row(5), value1 + valueWidth + 510 - c1, kRowHeight));
+                                   TwipRect(c1, Row(5), c2 - 60 - c1, kRowHeight));
     TemperatureVerdict = ValueLabel(f, QStringLiteral("TemperatureVerdict"), QString(),
                                     TwipRect(c2 + 1440, Row(5), 900, kRowHeight));
 }

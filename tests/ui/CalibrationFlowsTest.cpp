@@ -2,6 +2,7 @@
 // behind an in-memory port and scripted answers to the dialogs: what the labels and buttons
 // show after a flow, and the state the window is left in. The flows' own tables of main and
 // failure paths run without a window (calib_flows).
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -239,6 +240,9 @@ class CalibrationFlowsTest : public QObject {
         QVERIFY(!r.L().Label22->text().isEmpty());
         QVERIFY2(r.L().PrecisionVerdict->text().startsWith("合格  补偿后最大角度误差 "),
                  qPrintable(r.L().PrecisionVerdict->text()));
+        // TILTLINK_E2E_SHOTS=<folder> keeps pictures of the tabs with their results.
+        const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
+        if (!keep.isEmpty()) r.L().Frame2->grab().save(keep + "/frame2-result.png");
         r.op.files = {bad};
         r.L().Command45->click();
         QCOMPARE(r.op.Messages().last(),
@@ -251,6 +255,17 @@ class CalibrationFlowsTest : public QObject {
         r.L().Command55->click();
         QVERIFY(!r.L().Label40->text().isEmpty());
         QVERIFY(r.L().OrthogonalVerdict->text().startsWith("合格  "));
+        if (!keep.isEmpty()) {
+            r.L().SSTab3->setCurrentIndex(2);
+            r.L().Frame3->grab().save(keep + "/frame3-result.png");
+            // The temperature tab's result fields with texts as long as a result's.
+            r.L().SSTab3->setCurrentIndex(1);
+            r.L().TemperatureResult->setText("补偿前0.3610° 补偿后0.0025°");
+            r.L().TemperatureVerdict->setText("不合格");
+            r.L().Frame8->grab().save(keep + "/frame8-result.png");
+            r.L().TemperatureResult->clear();
+            r.L().TemperatureVerdict->clear();
+        }
         r.op.files = {badO};
         r.L().Command55->click();
         QCOMPARE(r.L().Label36->text(), QString("调用控件错误,请检查数据!"));

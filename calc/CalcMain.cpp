@@ -70,7 +70,8 @@ int Print(const char* operation, const Result& r, bool figures) {
 
 int main(int argc, char** argv) {
     std::vector<const char*> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0))
+    if (args.size() == 1 &&
+        (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0))
         return Usage(true);
     bool figures = false;
     if (!args.empty() && std::strcmp(args[0], "--figures") == 0) {

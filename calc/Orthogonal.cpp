@@ -127,9 +127,9 @@ Result Orthogonal(const std::string& path) {
         sideAxis = 0;
     if (sideAxis < 0)
         return Fail(where(SideA) + " and record 5 reads X " + Text(sb.x, 2) + " Y " +
-                    Text(sb.y, 2) +
-                    "; on the side face one axis must read near 90 deg, the same"
-                    " sign both times",
+                        Text(sb.y, 2) +
+                        "; on the side face one axis must read near 90 deg, the same"
+                        " sign both times",
                     at(FailureKind::SideFaceNotVertical, SideA));
 
     struct Slope {
@@ -235,7 +235,8 @@ Result Orthogonal(const std::string& path) {
         // a large one.
         const Eigen::JacobiSVD<Eigen::MatrixXd> svd(jac, Eigen::ComputeThinV);
         const auto& sv = svd.singularValues();
-        if (!(sv[sv.size() - 1] > 1e-12 * sv[0])) return Fail(path + ": " + Undetermined, Why(FailureKind::Undetermined));
+        if (!(sv[sv.size() - 1] > 1e-12 * sv[0]))
+            return Fail(path + ": " + Undetermined, Why(FailureKind::Undetermined));
         const Eigen::MatrixXd vs = svd.matrixV() * sv.cwiseInverse().asDiagonal();
         const Eigen::VectorXd spread = vs.rowwise().norm() * ReadingResolutionDeg;
         if (spread.head(2).maxCoeff() > MaxZeroSpreadDeg ||
@@ -250,8 +251,8 @@ Result Orthogonal(const std::string& path) {
     if (!u.allFinite() || std::abs(p.x0) > LevelLimitDeg || std::abs(p.y0) > LevelLimitDeg ||
         std::abs(p.m11) > 0.1 || std::abs(p.m12) > 0.1 || std::abs(p.m21) > 0.1)
         return Fail(path +
-                    ": the readings do not fit one sensor on one zero plane, side face"
-                    " and set of slopes",
+                        ": the readings do not fit one sensor on one zero plane, side face"
+                        " and set of slopes",
                     Why(FailureKind::NotOneSensor));
 
     // Deviation of the combined tilt from its slope's mean, before and after.

@@ -37,13 +37,15 @@ Eigen::Vector3d Apply(const Eigen::Matrix<double, 3, Unknowns>& c, const Eigen::
 Result Precision(const std::string& path, double start, double end, double interval) {
     if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(interval))
         return Fail("start, end and interval must be numbers", Why(FailureKind::BadArguments));
-    if (!(interval > 0.0)) return Fail("the interval must be above 0 degrees", Why(FailureKind::BadArguments));
-    if (!(start < end)) return Fail("the start angle must be below the end angle",
-                                     Why(FailureKind::BadArguments));
+    if (!(interval > 0.0))
+        return Fail("the interval must be above 0 degrees", Why(FailureKind::BadArguments));
+    if (!(start < end))
+        return Fail("the start angle must be below the end angle", Why(FailureKind::BadArguments));
     if (start < -90.0 - 1e-9 || end > 90.0 + 1e-9)
         return Fail("the sweep must stay within -90 to 90 degrees", Why(FailureKind::BadArguments));
     const double steps = std::floor((end - start) / interval + 1e-9);
-    if (steps + 1 > MaxPositions) return Fail("too many positions for one sweep", Why(FailureKind::BadArguments));
+    if (steps + 1 > MaxPositions)
+        return Fail("too many positions for one sweep", Why(FailureKind::BadArguments));
     const int n = static_cast<int>(steps) + 1;
     if (n < 5) return Fail("a sweep needs at least 5 positions", Why(FailureKind::BadArguments));
 
@@ -126,11 +128,12 @@ Result Precision(const std::string& path, double start, double end, double inter
         f.found = reads;
         f.expected = angle[k];
         if (std::abs(reads - angle[k]) > PositionToleranceDeg)
-            return Fail(path + ": record " + std::to_string(records[k].number) + " reads " +
-                        (axis == 0 ? "X " : "Y ") + Text(reads, 2) + " deg at the table position " +
-                        (axis == 0 ? "X " : "Y ") + Text(angle[k], 2) +
-                        " deg; the file must hold the X sweep then the Y sweep from start to end",
-                        f);
+            return Fail(
+                path + ": record " + std::to_string(records[k].number) + " reads " +
+                    (axis == 0 ? "X " : "Y ") + Text(reads, 2) + " deg at the table position " +
+                    (axis == 0 ? "X " : "Y ") + Text(angle[k], 2) +
+                    " deg; the file must hold the X sweep then the Y sweep from start to end",
+                f);
     }
 
     Eigen::Matrix<double, 3, Unknowns> coef;

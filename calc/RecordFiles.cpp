@@ -101,7 +101,8 @@ FileBytes FileFailure(FailureKind kind, std::string error) {
 // whose writer never writes would block the first read.
 FileBytes ReadStream(const std::string& path, const std::filesystem::path& p) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FileFailure(FailureKind::CannotOpen, path + ": cannot be opened for reading");
+    if (fd < 0)
+        return FileFailure(FailureKind::CannotOpen, path + ": cannot be opened for reading");
     FileBytes out;
     char chunk[1 << 16];
     bool ended = false, failed = false, silent = false;
@@ -128,10 +129,9 @@ FileBytes ReadStream(const std::string& path, const std::filesystem::path& p) {
         return FileFailure(FailureKind::TooLarge, path + ": too large for a record file");
     if (failed) return FileFailure(FailureKind::ReadError, path + ": read error");
     if (silent)
-        return FileFailure(FailureKind::NoData,
-                           path + ": nothing came from it for " +
-                               std::to_string(NoDataTimeoutMs / 1000) +
-                               " s (a pipe that nobody writes?)");
+        return FileFailure(FailureKind::NoData, path + ": nothing came from it for " +
+                                                    std::to_string(NoDataTimeoutMs / 1000) +
+                                                    " s (a pipe that nobody writes?)");
     out.ok = true;
     return out;
 }

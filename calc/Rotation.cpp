@@ -55,9 +55,10 @@ Result Rotation(const std::string& path) {
         Failure f = Why(FailureKind::SweepTooShort);
         f.found = sweep;
         f.expected = MinSweepDeg;
-        return Fail(path + ": the first and last records are " + Text(sweep, 2) +
-                        " deg apart; the sweep must run from one end of the pitch range to the other",
-                    f);
+        return Fail(
+            path + ": the first and last records are " + Text(sweep, 2) +
+                " deg apart; the sweep must run from one end of the pitch range to the other",
+            f);
     }
 
     // The readings of a rotation about one axis lie on a circle: on a plane whose normal is
@@ -104,9 +105,9 @@ Result Rotation(const std::string& path) {
     // so that "first record lowest, last record highest" is what was really read.
     if (pitch.front() > *lo + EndSlackDeg || pitch.back() < *hi - EndSlackDeg)
         return Fail(path +
-                    ": the first record must be one end of the sweep and the last record the "
-                    "other end; the sweep must run from one end of the pitch range to the "
-                    "other",
+                        ": the first record must be one end of the sweep and the last record the "
+                        "other end; the sweep must run from one end of the pitch range to the "
+                        "other",
                     Why(FailureKind::SweepEnds));
     const double pitchOffset = (*lo + *hi) / 2;
 

@@ -84,14 +84,16 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
                       Plain(FailureKind::BadArguments));
     const double reference = first;
     if (!std::isfinite(reference) || reference < startC - 20.0 || reference > endC + 20.0)
-        return Refuse("value error", "the precision reference temperature read from the sensor (" +
-                                          Text(reference, 2) +
-                                          " degC) lies outside the temperature range;"
-                                          " is the sensor calibrated for precision?",
+        return Refuse("value error",
+                      "the precision reference temperature read from the sensor (" +
+                          Text(reference, 2) +
+                          " degC) lies outside the temperature range;"
+                          " is the sensor calibrated for precision?",
                       Plain(FailureKind::SensorValues));
     if (!(std::abs(second - 1.0) < 1e-3))
-        return Refuse("value error", "the sensor reports precision coefficients of layout " +
-                                          Text(second, 4) + "; this calculation needs layout 1",
+        return Refuse("value error",
+                      "the sensor reports precision coefficients of layout " + Text(second, 4) +
+                          "; this calculation needs layout 1",
                       Plain(FailureKind::SensorValues));
     const bool full = mode == 1.0;
     const int files = full ? Files : 1;
@@ -155,11 +157,11 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
             why.found = static_cast<double>(d.levels.size());
             why.expected = MinLevels;
             return Refuse(FileStatus(f),
-                           which + ": " + paths[f] + " covers " + Text(lo, 1) + " to " +
-                               Text(hi, 1) + " degC in " + std::to_string(d.levels.size()) +
-                               " soaks; the run must reach both ends of " + Text(startC, 1) +
-                               " to " + Text(endC, 1) + " degC in at least " +
-                               std::to_string(MinLevels) + " soaks",
+                          which + ": " + paths[f] + " covers " + Text(lo, 1) + " to " +
+                              Text(hi, 1) + " degC in " + std::to_string(d.levels.size()) +
+                              " soaks; the run must reach both ends of " + Text(startC, 1) +
+                              " to " + Text(endC, 1) + " degC in at least " +
+                              std::to_string(MinLevels) + " soaks",
                           why);
         }
     }
@@ -196,10 +198,10 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
             }
             const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
             if (qr.rank() < files + drift)
-                return Refuse("input error",
-                              "the records do not determine the drift of axis " +
-                                  std::string(1, "XYZ"[i]),
-                              Plain(FailureKind::Undetermined));
+                return Refuse(
+                    "input error",
+                    "the records do not determine the drift of axis " + std::string(1, "XYZ"[i]),
+                    Plain(FailureKind::Undetermined));
             const Eigen::VectorXd x = qr.solve(rhs);
             for (int f = 0; f < files; ++f) atRef[f][i] = x[f];
             for (int k = 0; k < drift; ++k) coef(i, k) = x[files + k];

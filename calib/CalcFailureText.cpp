@@ -61,7 +61,9 @@ QString Body(const calc::Failure& f) {
         case K::Undetermined:
             return QStringLiteral("记录的位置不足以确定系数");
         case K::FirstNumberTooLow:
-            return QStringLiteral("%1记录序号为%2,第一个位置的序号应为2").arg(AtLine(f)).arg(f.record);
+            return QStringLiteral("%1记录序号为%2,第一个位置的序号应为2")
+                .arg(AtLine(f))
+                .arg(f.record);
         case K::RepeatedRecord:
             return QStringLiteral("%1记录%2出现了两次").arg(AtLine(f)).arg(f.record);
         case K::MissingRecord:
@@ -93,11 +95,13 @@ QString Body(const calc::Failure& f) {
         case K::NotOneSensor:
             return QStringLiteral("读数不像同一个传感器在同一零面、侧面和斜面上的记录");
         case K::TooFewReadings:
-            return QStringLiteral("找到%1条可用数据,需要至少%2条").arg(Count(f.found), Count(f.expected));
+            return QStringLiteral("找到%1条可用数据,需要至少%2条")
+                .arg(Count(f.found), Count(f.expected));
         case K::WrongPose:
             return QStringLiteral("记录时的姿态为%1,不是这个面的姿态").arg(Angles(f));
         case K::RangeNotCovered:
-            return QStringLiteral("记录只覆盖%1到%2摄氏度的%3个温度点,需要覆盖开始和结束温度且至少%4个温度点")
+            return QStringLiteral(
+                       "记录只覆盖%1到%2摄氏度的%3个温度点,需要覆盖开始和结束温度且至少%4个温度点")
                 .arg(QString::number(f.x, 'f', 1), QString::number(f.y, 'f', 1), Count(f.found),
                      Count(f.expected));
         case K::BadArguments:
@@ -105,7 +109,8 @@ QString Body(const calc::Failure& f) {
         case K::SensorValues:
             return QStringLiteral("从传感器读到的数值不对(是否已做精度标定?)");
         case K::SweepTooShort:
-            return QStringLiteral("第一条和最后一条记录只相差%1,需要至少%2,应从俯仰范围的一端扫到另一端")
+            return QStringLiteral(
+                       "第一条和最后一条记录只相差%1,需要至少%2,应从俯仰范围的一端扫到另一端")
                 .arg(Deg(f.found), Deg(f.expected));
         case K::NotAPose:
             return QStringLiteral("%1读数%2不是天线俯仰能达到的姿态").arg(AtLine(f), Angles(f));

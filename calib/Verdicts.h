@@ -13,7 +13,7 @@ namespace tiltlink {
 enum class JudgedCalibration { Precision, Orthogonal, Temperature };
 
 struct PassMark {
-    QString figure;  // the figure of merit the mark applies to, as the operator reads it
+    QString figure;      // the figure of merit the mark applies to, as the operator reads it
     double limit = 0.0;  // degrees; a result passes when its figure lies below
 };
 PassMark PassMarkOf(JudgedCalibration kind);

@@ -46,30 +46,37 @@ class ResultWordsTest : public QObject {
 
   private slots:
     void failureSaysWhyWithItsNumbers_data() {
-        QTest::addColumn<int>("which");  // 0 precision, 1 orthogonal, 2 temperature, 3 rotation
+        QTest::addColumn<int>("which");     // 0 precision, 1 orthogonal, 2 temperature, 3 rotation
         QTest::addColumn<QString>("file");  // content key, see below
         QTest::addColumn<QString>("text");
-        QTest::newRow("precision: another range")
-            << 0 << "small -90 90 5" << "找到14条可用记录,需要74条(X、Y各37个位置)";
+        QTest::newRow("precision: another range") << 0 << "small -90 90 5"
+                                                  << "找到14条可用记录,需要74条(X、Y各37个位置)";
         QTest::newRow("precision: records without a complete line")
-            << 0 << "small broken" << "找到12条可用记录,需要14条(X、Y各7个位置),另有2条记录没有完整数据";
+            << 0 << "small broken"
+            << "找到12条可用记录,需要14条(X、Y各7个位置),另有2条记录没有完整数据";
         QTest::newRow("precision: running numbers go back")
-            << 0 << "backwards" << "第4行记录2排在记录7之后,序号必须递增(混入了别的文件的记录?)";
-        QTest::newRow("precision: no file") << 0 << "missing" << "文件不存在";
-        QTest::newRow("precision: empty path") << 0 << "" << "没有填写文件路径";
-        QTest::newRow("orthogonal: a line of another kind")
-            << 1 << "ortho line 4" << "第4行不是记录行,文件格式不对";
-        QTest::newRow("orthogonal: left side face missing")
-            << 1 << "ortho no 4" << "缺少记录4(左侧面数据1)";
+            << 0 << "backwards"
+            << "第4行记录2排在记录7之后,序号必须递增(混入了别的文件的记录?)";
+        QTest::newRow("precision: no file") << 0 << "missing"
+                                            << "文件不存在";
+        QTest::newRow("precision: empty path") << 0 << ""
+                                               << "没有填写文件路径";
+        QTest::newRow("orthogonal: a line of another kind") << 1 << "ortho line 4"
+                                                            << "第4行不是记录行,文件格式不对";
+        QTest::newRow("orthogonal: left side face missing") << 1 << "ortho no 4"
+                                                            << "缺少记录4(左侧面数据1)";
         QTest::newRow("orthogonal: zero plane not level")
-            << 1 << "ortho tilted" << "第2行零面记录2读数为X 20.50°, Y -0.20°,零面应在水平15.00°以内";
-        QTest::newRow("orthogonal: no records") << 1 << "head only" << "文件里没有记录";
-        QTest::newRow("temperature: second path empty")
-            << 2 << "temperature" << "X轴+30°面数据: 没有填写文件路径";
+            << 1 << "ortho tilted"
+            << "第2行零面记录2读数为X 20.50°, Y -0.20°,零面应在水平15.00°以内";
+        QTest::newRow("orthogonal: no records") << 1 << "head only"
+                                                << "文件里没有记录";
+        QTest::newRow("temperature: second path empty") << 2 << "temperature"
+                                                        << "X轴+30°面数据: 没有填写文件路径";
         QTest::newRow("temperature: too few readings")
-            << 2 << "temperature short" << "X轴 Y轴零点数据: 找到10条可用数据,需要至少20条";
-        QTest::newRow("rotation: too few records")
-            << 3 << "pitch 3" << "找到3条可用数据,需要至少5条";
+            << 2 << "temperature short"
+            << "X轴 Y轴零点数据: 找到10条可用数据,需要至少20条";
+        QTest::newRow("rotation: too few records") << 3 << "pitch 3"
+                                                   << "找到3条可用数据,需要至少5条";
     }
     void failureSaysWhyWithItsNumbers() {
         QFETCH(int, which);
@@ -106,9 +113,10 @@ class ResultWordsTest : public QObject {
             }
             path = Write(dir, "t.txt", t);
         } else if (file == "pitch 3") {
-            path = Write(dir, "a.txt",
-                         RecordFileHead() + AntennaRecordLine("-10.00", "0.00") +
-                             AntennaRecordLine("0.00", "0.00") + AntennaRecordLine("10.00", "0.00"));
+            path =
+                Write(dir, "a.txt",
+                      RecordFileHead() + AntennaRecordLine("-10.00", "0.00") +
+                          AntennaRecordLine("0.00", "0.00") + AntennaRecordLine("10.00", "0.00"));
         }
         calc::Result r;
         switch (which) {
@@ -172,7 +180,8 @@ class ResultWordsTest : public QObject {
         p.rows[26] = 2.5;   // before
         p.rows[27] = 0.05;  // after
         QVERIFY(Judge(JudgedCalibration::Precision, p)->pass);
-        QCOMPARE(Judge(JudgedCalibration::Precision, p)->Rule(), QString("补偿后最大角度误差 < 0.1°"));
+        QCOMPARE(Judge(JudgedCalibration::Precision, p)->Rule(),
+                 QString("补偿后最大角度误差 < 0.1°"));
 
         calc::Result o;
         o.ok = true;

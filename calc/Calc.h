@@ -29,8 +29,60 @@ struct Merit {
     double value = 0.0;
 };
 
+// Why an operation could not compute, as a kind and the numbers that go with it, so a caller
+// can say it in its own words. `error` of the result says the same in English.
+enum class FailureKind {
+    None,
+    // The file itself.
+    NoFileGiven,
+    NoSuchFile,
+    IsFolder,
+    TooLarge,
+    CannotOpen,
+    ReadError,
+    NoData,  // a pipe or device that gave nothing within the time allowed
+    // Its form.
+    NoRecords,      // no record of the operation's kind in the file
+    NotRecordLine,  // line: a line in another format
+    // Its content.
+    RecordCount,          // found usable records, expected; unusable: records without a line
+    NumbersBackwards,     // line, record; expected: the record before it
+    NotOneG,              // record; found: the acceleration in all (g)
+    OffPosition,          // record, axis; found: the angle read, expected: the table position
+    Undetermined,         // the positions do not determine the coefficients
+    FirstNumberTooLow,    // line, record: below the first position's number 2
+    RepeatedRecord,       // line, record
+    MissingRecord,        // record: one of the positions 2 to 5 is missing
+    ZeroPlaneNotLevel,    // line, record, x, y; expected: the limit (deg)
+    SideFaceNotVertical,  // line, record (4), x, y
+    SlopeOutOfRange,      // line, record, x, y
+    TooFewSlopes,         // found slope positions, expected
+    TooFewHeadings,       // found headings on the slope of about x degrees, expected
+    NotOneSensor,         // the fit lies outside what a real sensor can be
+    TooFewReadings,       // found readings (or pitch records), expected
+    WrongPose,            // x, y: the mean raw angles of the file
+    RangeNotCovered,      // x to y degC covered in found soaks; expected soaks
+    BadArguments,         // the numbers given (range, interval, mode)
+    SensorValues,         // the values read from the sensor do not fit
+    SweepTooShort,        // found: degrees between first and last record, expected
+    NotAPose,             // line, x, y: a reading the antenna sweep cannot reach
+    NotOneCircle,         // found: rms off the circle (deg)
+    SweepEnds,            // the first and last records are not the ends of the sweep
+};
+struct Failure {
+    FailureKind kind = FailureKind::None;
+    int file = 0;  // the temperature operation's file 1 to 5; 0 for the one file of the others
+    int line = 0;  // line of the file, 1-based; 0 when none
+    long long record = 0;
+    int axis = 0;  // 0 X, 1 Y
+    int unusable = 0;
+    double found = 0.0, expected = 0.0;
+    double x = 0.0, y = 0.0;
+};
+
 struct Result {
     bool ok = false;
+    Failure failure;           // on failure: its kind and numbers
     std::string error;         // on failure: what is wrong, naming the file
     std::vector<double> rows;  // output 1: row k (1-based) is rows[k - 1]; empty on failure
     std::string version;       // output 2 (version text; unused by the temperature caller)

@@ -13,8 +13,10 @@ namespace {
 
 using tiltlink::calc::Result;
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage on stderr with exit code 2 after a wrong command line; on stdout with 0 when it
+// was asked for.
+int Usage(bool asked = false) {
+    std::fprintf(asked ? stdout : stderr,
                  "usage:\n"
                  "  tiltlink-calc [--figures] precision FILE START END INTERVAL\n"
                  "  tiltlink-calc [--figures] orthogonal FILE\n"
@@ -22,8 +24,10 @@ int Usage() {
                  " FIRST SECOND MODE\n"
                  "  tiltlink-calc [--figures] rotation FILE\n"
                  "Angles in degrees, temperatures in degC. MODE is 0 (zero point, only FILE1 is"
-                 " read; give - for the others) or 1 (full).\n");
-    return 2;
+                 " read; give - for the others) or 1 (full).\n"
+                 "A pipe or device that gives nothing for %d s is given up.\n",
+                 tiltlink::calc::NoDataTimeoutMs / 1000);
+    return asked ? 0 : 2;
 }
 
 bool Number(const char* text, const char* what, double& out) {
@@ -66,6 +70,9 @@ int Print(const char* operation, const Result& r, bool figures) {
 
 int main(int argc, char** argv) {
     std::vector<const char*> args(argv + 1, argv + argc);
+    if (args.size() == 1 &&
+        (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0))
+        return Usage(true);
     bool figures = false;
     if (!args.empty() && std::strcmp(args[0], "--figures") == 0) {
         figures = true;

@@ -64,30 +64,57 @@ std::string Name(long long number) {
 
 Result Orthogonal(const std::string& path) {
     const AngleFile file = ReadOrthoRecords(path);
-    if (!file.ok) return Fail(file.error);
+    if (!file.ok) return Fail(file.error, file.failure);
 
     std::map<long long, AngleRecord> byNumber;
     for (const auto& rec : file.records) {
-        if (rec.number < ZeroA)
+        Failure f;
+        f.line = rec.line;
+        f.record = rec.number;
+        if (rec.number < ZeroA) {
+            f.kind = FailureKind::FirstNumberTooLow;
             return Fail(path + " line " + std::to_string(rec.line) + ": record number " +
-                        std::to_string(rec.number) + "; the first position is numbered 2");
-        if (!byNumber.emplace(rec.number, rec).second)
+                            std::to_string(rec.number) + "; the first position is numbered 2",
+                        f);
+        }
+        if (!byNumber.emplace(rec.number, rec).second) {
+            f.kind = FailureKind::RepeatedRecord;
             return Fail(path + " line " + std::to_string(rec.line) + ": record " +
-                        std::to_string(rec.number) + " appears twice");
+                            std::to_string(rec.number) + " appears twice",
+                        f);
+        }
     }
     for (long long k = ZeroA; k < FirstSlope; ++k)
-        if (!byNumber.count(k))
-            return Fail(path + ": no record numbered " + std::to_string(k) + " (" + Name(k) + ")");
+        if (!byNumber.count(k)) {
+            Failure f = Why(FailureKind::MissingRecord);
+            f.record = k;
+            return Fail(path + ": no record numbered " + std::to_string(k) + " (" + Name(k) + ")",
+                        f);
+        }
     const auto where = [&](long long k) {
         const AngleRecord& r = byNumber.at(k);
         return path + " line " + std::to_string(r.line) + ": record " + std::to_string(k) + " (" +
                Name(k) + ") reads X " + Text(r.x, 2) + " Y " + Text(r.y, 2);
     };
+    const auto at = [&](FailureKind kind, long long k) {
+        const AngleRecord& r = byNumber.at(k);
+        Failure f = Why(kind);
+        f.line = r.line;
+        f.record = k;
+        f.x = r.x;
+        f.y = r.y;
+        return f;
+    };
     for (long long k : {ZeroA, ZeroB}) {
         const AngleRecord& r = byNumber.at(k);
         if (std::abs(r.x) > LevelLimitDeg || std::abs(r.y) > LevelLimitDeg)
             return Fail(where(k) + "; the zero plane must be within " + Text(LevelLimitDeg, 0) +
-                        " deg of level");
+                            " deg of level",
+                        [&] {
+                            Failure f = at(FailureKind::ZeroPlaneNotLevel, k);
+                            f.expected = LevelLimitDeg;
+                            return f;
+                        }());
     }
     // The side face turns one axis to about +-90 degrees; the other axis then shows how the
     // sensing axes sit about the vertical.
@@ -100,9 +127,10 @@ Result Orthogonal(const std::string& path) {
         sideAxis = 0;
     if (sideAxis < 0)
         return Fail(where(SideA) + " and record 5 reads X " + Text(sb.x, 2) + " Y " +
-                    Text(sb.y, 2) +
-                    "; on the side face one axis must read near 90 deg, the same"
-                    " sign both times");
+                        Text(sb.y, 2) +
+                        "; on the side face one axis must read near 90 deg, the same"
+                        " sign both times",
+                    at(FailureKind::SideFaceNotVertical, SideA));
 
     struct Slope {
         long long number;
@@ -116,7 +144,8 @@ Result Orthogonal(const std::string& path) {
         const Eigen::Vector3d g = UpFromAngles(r.x, r.y);
         const double tilt = CombinedTilt(g);
         if (g.z() <= 0.0 || tilt < 2.0 || tilt > 75.0)
-            return Fail(where(k) + "; a slope position needs a combined tilt of 2 to 75 deg");
+            return Fail(where(k) + "; a slope position needs a combined tilt of 2 to 75 deg",
+                        at(FailureKind::SlopeOutOfRange, k));
         slopes.push_back({k, g, tilt});
     }
     // Group the slope positions by tilt: each slope has its own (unknown) angle.
@@ -136,15 +165,26 @@ Result Orthogonal(const std::string& path) {
         ++perGroup[s.group];
         meanTilt[s.group] += s.tilt;
     }
-    if (slopes.size() < static_cast<std::size_t>(MinHeadings))
+    if (slopes.size() < static_cast<std::size_t>(MinHeadings)) {
+        Failure f = Why(FailureKind::TooFewSlopes);
+        f.found = static_cast<double>(slopes.size());
+        f.expected = MinHeadings;
         return Fail(path + ": " + std::to_string(slopes.size()) +
-                    " slope positions; at least 3 headings on a slope are needed");
+                        " slope positions; at least 3 headings on a slope are needed",
+                    f);
+    }
     for (int s = 0; s < groups; ++s) {
         meanTilt[s] /= perGroup[s];
-        if (perGroup[s] < MinHeadings)
+        if (perGroup[s] < MinHeadings) {
+            Failure f = Why(FailureKind::TooFewHeadings);
+            f.found = perGroup[s];
+            f.expected = MinHeadings;
+            f.x = meanTilt[s];
             return Fail(path + ": the slope of about " + Text(meanTilt[s], 2) + " deg has " +
-                        std::to_string(perGroup[s]) +
-                        " positions; each slope needs at least 3 headings");
+                            std::to_string(perGroup[s]) +
+                            " positions; each slope needs at least 3 headings",
+                        f);
+        }
     }
 
     const Eigen::Vector3d za = UpFromAngles(byNumber.at(ZeroA).x, byNumber.at(ZeroA).y);
@@ -195,12 +235,13 @@ Result Orthogonal(const std::string& path) {
         // a large one.
         const Eigen::JacobiSVD<Eigen::MatrixXd> svd(jac, Eigen::ComputeThinV);
         const auto& sv = svd.singularValues();
-        if (!(sv[sv.size() - 1] > 1e-12 * sv[0])) return Fail(path + ": " + Undetermined);
+        if (!(sv[sv.size() - 1] > 1e-12 * sv[0]))
+            return Fail(path + ": " + Undetermined, Why(FailureKind::Undetermined));
         const Eigen::MatrixXd vs = svd.matrixV() * sv.cwiseInverse().asDiagonal();
         const Eigen::VectorXd spread = vs.rowwise().norm() * ReadingResolutionDeg;
         if (spread.head(2).maxCoeff() > MaxZeroSpreadDeg ||
             spread.segment(2, 3).maxCoeff() > MaxMatrixSpread)
-            return Fail(path + ": " + Undetermined);
+            return Fail(path + ": " + Undetermined, Why(FailureKind::Undetermined));
         const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(jac);
         const Eigen::VectorXd step = qr.solve(-r0);
         u += step;
@@ -210,8 +251,9 @@ Result Orthogonal(const std::string& path) {
     if (!u.allFinite() || std::abs(p.x0) > LevelLimitDeg || std::abs(p.y0) > LevelLimitDeg ||
         std::abs(p.m11) > 0.1 || std::abs(p.m12) > 0.1 || std::abs(p.m21) > 0.1)
         return Fail(path +
-                    ": the readings do not fit one sensor on one zero plane, side face"
-                    " and set of slopes");
+                        ": the readings do not fit one sensor on one zero plane, side face"
+                        " and set of slopes",
+                    Why(FailureKind::NotOneSensor));
 
     // Deviation of the combined tilt from its slope's mean, before and after.
     std::vector<double> meanAfter(groups, 0.0);

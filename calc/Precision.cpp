@@ -36,18 +36,21 @@ Eigen::Vector3d Apply(const Eigen::Matrix<double, 3, Unknowns>& c, const Eigen::
 
 Result Precision(const std::string& path, double start, double end, double interval) {
     if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(interval))
-        return Fail("start, end and interval must be numbers");
-    if (!(interval > 0.0)) return Fail("the interval must be above 0 degrees");
-    if (!(start < end)) return Fail("the start angle must be below the end angle");
+        return Fail("start, end and interval must be numbers", Why(FailureKind::BadArguments));
+    if (!(interval > 0.0))
+        return Fail("the interval must be above 0 degrees", Why(FailureKind::BadArguments));
+    if (!(start < end))
+        return Fail("the start angle must be below the end angle", Why(FailureKind::BadArguments));
     if (start < -90.0 - 1e-9 || end > 90.0 + 1e-9)
-        return Fail("the sweep must stay within -90 to 90 degrees");
+        return Fail("the sweep must stay within -90 to 90 degrees", Why(FailureKind::BadArguments));
     const double steps = std::floor((end - start) / interval + 1e-9);
-    if (steps + 1 > MaxPositions) return Fail("too many positions for one sweep");
+    if (steps + 1 > MaxPositions)
+        return Fail("too many positions for one sweep", Why(FailureKind::BadArguments));
     const int n = static_cast<int>(steps) + 1;
-    if (n < 5) return Fail("a sweep needs at least 5 positions");
+    if (n < 5) return Fail("a sweep needs at least 5 positions", Why(FailureKind::BadArguments));
 
     const AccelFile file = ReadAccelRecords(path);
-    if (!file.ok) return Fail(file.error);
+    if (!file.ok) return Fail(file.error, file.failure);
 
     // Usable records: those with at least one complete sensor line; several are averaged.
     struct Record {
@@ -59,10 +62,16 @@ Result Precision(const std::string& path, double start, double end, double inter
     std::vector<long long> unusable;
     long long previous = 0;
     for (const auto& rec : file.records) {
-        if (!records.empty() && rec.number <= previous)
+        if (!records.empty() && rec.number <= previous) {
+            Failure f = Why(FailureKind::NumbersBackwards);
+            f.line = rec.line;
+            f.record = rec.number;
+            f.expected = static_cast<double>(previous);
             return Fail(path + " line " + std::to_string(rec.line) + ": record " +
-                        std::to_string(rec.number) + " follows record " + std::to_string(previous) +
-                        "; the running numbers must increase");
+                            std::to_string(rec.number) + " follows record " +
+                            std::to_string(previous) + "; the running numbers must increase",
+                        f);
+        }
         previous = rec.number;
         if (rec.sensorLines.empty()) {
             unusable.push_back(rec.number);
@@ -87,7 +96,11 @@ Result Precision(const std::string& path, double start, double end, double inter
             for (std::size_t i = 0; i < unusable.size() && i < 10; ++i) m << ' ' << unusable[i];
             if (unusable.size() > 10) m << " ...";
         }
-        return Fail(m.str());
+        Failure f = Why(FailureKind::RecordCount);
+        f.found = static_cast<double>(records.size());
+        f.expected = 2.0 * n;
+        f.unusable = static_cast<int>(unusable.size());
+        return Fail(m.str(), f);
     }
 
     // Table position of each record: X sweep first, then Y sweep.
@@ -100,15 +113,27 @@ Result Precision(const std::string& path, double start, double end, double inter
         target[k] = axis == 0 ? Eigen::Vector3d(s, 0.0, c) : Eigen::Vector3d(0.0, s, c);
         const Eigen::Vector3d& a = records[k].a;
         const double norm = a.norm();
-        if (norm < 0.8 || norm > 1.2)
+        Failure f;
+        f.record = records[k].number;
+        f.axis = axis;
+        if (norm < 0.8 || norm > 1.2) {
+            f.kind = FailureKind::NotOneG;
+            f.found = norm;
             return Fail(path + ": record " + std::to_string(records[k].number) + " holds " +
-                        Text(norm, 3) + " g in all; a tilt sensor at rest measures about 1 g");
+                            Text(norm, 3) + " g in all; a tilt sensor at rest measures about 1 g",
+                        f);
+        }
         const double reads = axis == 0 ? AngleX(a) : AngleY(a);
+        f.kind = FailureKind::OffPosition;
+        f.found = reads;
+        f.expected = angle[k];
         if (std::abs(reads - angle[k]) > PositionToleranceDeg)
-            return Fail(path + ": record " + std::to_string(records[k].number) + " reads " +
-                        (axis == 0 ? "X " : "Y ") + Text(reads, 2) + " deg at the table position " +
-                        (axis == 0 ? "X " : "Y ") + Text(angle[k], 2) +
-                        " deg; the file must hold the X sweep then the Y sweep from start to end");
+            return Fail(
+                path + ": record " + std::to_string(records[k].number) + " reads " +
+                    (axis == 0 ? "X " : "Y ") + Text(reads, 2) + " deg at the table position " +
+                    (axis == 0 ? "X " : "Y ") + Text(angle[k], 2) +
+                    " deg; the file must hold the X sweep then the Y sweep from start to end",
+                f);
     }
 
     Eigen::Matrix<double, 3, Unknowns> coef;
@@ -121,7 +146,8 @@ Result Precision(const std::string& path, double start, double end, double inter
         }
         const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
         if (qr.rank() < Unknowns)
-            return Fail(path + ": the positions do not determine the coefficients");
+            return Fail(path + ": the positions do not determine the coefficients",
+                        Why(FailureKind::Undetermined));
         coef.row(j) = qr.solve(rhs).transpose();
     }
 

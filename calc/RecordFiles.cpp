@@ -6,6 +6,14 @@
 #include <fstream>
 #include <iterator>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace tiltlink::calc {
 
 namespace {
@@ -78,53 +86,96 @@ std::optional<long long> RecordHeader(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+FileBytes FileFailure(FailureKind kind, std::string error) {
+    FileBytes out;
+    out.error = std::move(error);
+    out.failure.kind = kind;
+    return out;
+}
+
+#ifndef _WIN32
+// A pipe or a device: read without blocking, waiting at most NoDataTimeoutMs for each next
+// piece. A named pipe that nobody opens for writing would block a plain open for ever, and one
+// whose writer never writes would block the first read.
+FileBytes ReadStream(const std::string& path, const std::filesystem::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileFailure(FailureKind::CannotOpen, path + ": cannot be opened for reading");
+    FileBytes out;
+    char chunk[1 << 16];
+    bool ended = false, failed = false, silent = false;
+    while (!ended && !failed && !silent && out.bytes.size() <= MaxRecordFileBytes) {
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, NoDataTimeoutMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+        } else if (ready == 0) {
+            silent = true;
+        } else {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0)
+                out.bytes.append(chunk, static_cast<std::size_t>(n));
+            else if (n == 0)
+                ended = true;  // the writer closed its end
+            else if (errno != EAGAIN && errno != EINTR)
+                failed = true;
+        }
+    }
+    ::close(fd);
+    if (out.bytes.size() > MaxRecordFileBytes)
+        return FileFailure(FailureKind::TooLarge, path + ": too large for a record file");
+    if (failed) return FileFailure(FailureKind::ReadError, path + ": read error");
+    if (silent)
+        return FileFailure(FailureKind::NoData, path + ": nothing came from it for " +
+                                                    std::to_string(NoDataTimeoutMs / 1000) +
+                                                    " s (a pipe that nobody writes?)");
+    out.ok = true;
+    return out;
+}
+#endif
+
+}  // namespace
+
 FileBytes ReadWholeFile(const std::string& path) {
     namespace fs = std::filesystem;
-    FileBytes out;
-    if (path.empty()) {
-        out.error = "no file given";
-        return out;
-    }
+    if (path.empty()) return FileFailure(FailureKind::NoFileGiven, "no file given");
     std::error_code ec;
     const fs::path p = fs::u8path(path);
     const auto status = fs::status(p, ec);
-    if (ec || !fs::exists(status)) {
-        out.error = path + ": no such file";
-        return out;
-    }
-    if (fs::is_directory(status)) {
-        out.error = path + ": is a folder, not a record file";
-        return out;
-    }
+    if (ec || !fs::exists(status))
+        return FileFailure(FailureKind::NoSuchFile, path + ": no such file");
+    if (fs::is_directory(status))
+        return FileFailure(FailureKind::IsFolder, path + ": is a folder, not a record file");
+#ifndef _WIN32
+    if (!fs::is_regular_file(status)) return ReadStream(path, p);
+#endif
     const auto size = fs::file_size(p, ec);
-    if (!ec && size > MaxRecordFileBytes) {
-        out.error = path + ": too large for a record file";
-        return out;
-    }
+    if (!ec && size > MaxRecordFileBytes)
+        return FileFailure(FailureKind::TooLarge, path + ": too large for a record file");
     std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        out.error = path + ": cannot be opened for reading";
-        return out;
-    }
-    // Read at most one byte more than a record file may hold, whatever the input is: a pipe or
-    // a device (/dev/zero) has no size to test beforehand and may never end.
+    if (!in) return FileFailure(FailureKind::CannotOpen, path + ": cannot be opened for reading");
+    // Read at most one byte more than a record file may hold, whatever the input is: a file
+    // may still grow while it is read.
+    FileBytes out;
     char chunk[1 << 16];
     while (in && out.bytes.size() <= MaxRecordFileBytes) {
         in.read(chunk, sizeof chunk);
         out.bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     }
-    if (out.bytes.size() > MaxRecordFileBytes) {
-        out.error = path + ": too large for a record file";
-        out.bytes.clear();
-        return out;
-    }
-    if (in.bad()) {
-        out.error = path + ": read error";
-        out.bytes.clear();
-        return out;
-    }
+    if (out.bytes.size() > MaxRecordFileBytes)
+        return FileFailure(FailureKind::TooLarge, path + ": too large for a record file");
+    if (in.bad()) return FileFailure(FailureKind::ReadError, path + ": read error");
     out.ok = true;
     return out;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, mark.size()) == mark) bytes.remove_prefix(mark.size());
+    return bytes;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -185,6 +236,7 @@ std::vector<SensorLine> FindSensorLines(std::string_view text) {
 
 AccelFile ParseAccelRecords(std::string_view bytes, const std::string& path) {
     AccelFile out;
+    bytes = WithoutByteOrderMark(bytes);
     // A read may hold the sensor's own line ends, so one record can run over several lines:
     // everything up to the next record header belongs to it.
     std::vector<std::string> texts;
@@ -200,6 +252,7 @@ AccelFile ParseAccelRecords(std::string_view bytes, const std::string& path) {
     }
     if (out.records.empty()) {
         out.error = path + ": no acceleration records";
+        out.failure.kind = FailureKind::NoRecords;
         return out;
     }
     for (std::size_t k = 0; k < out.records.size(); ++k)
@@ -213,6 +266,7 @@ AccelFile ReadAccelRecords(const std::string& path) {
     if (!file.ok) {
         AccelFile out;
         out.error = file.error;
+        out.failure = file.failure;
         return out;
     }
     return ParseAccelRecords(file.bytes, path);
@@ -222,7 +276,7 @@ namespace {
 
 AngleFile ParseAngleLines(std::string_view bytes, const std::string& path, bool numbered) {
     AngleFile out;
-    const auto lines = SplitLines(bytes);
+    const auto lines = SplitLines(WithoutByteOrderMark(bytes));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsBlank(lines[i])) continue;
         const auto t = Tokens(lines[i]);
@@ -241,6 +295,8 @@ AngleFile ParseAngleLines(std::string_view bytes, const std::string& path, bool 
             out.error = path + " line " + std::to_string(i + 1) + ": not " +
                         (numbered ? "an orthogonal" : "an antenna pitch") + " record line: \"" +
                         Excerpt(lines[i]) + "\"";
+            out.failure.kind = FailureKind::NotRecordLine;
+            out.failure.line = static_cast<int>(i + 1);
             out.records.clear();
             return out;
         }
@@ -248,6 +304,7 @@ AngleFile ParseAngleLines(std::string_view bytes, const std::string& path, bool 
     }
     if (out.records.empty()) {
         out.error = path + ": no record lines";
+        out.failure.kind = FailureKind::NoRecords;
         return out;
     }
     out.ok = true;
@@ -259,6 +316,7 @@ AngleFile ReadAngleLines(const std::string& path, bool numbered) {
     if (!file.ok) {
         AngleFile out;
         out.error = file.error;
+        out.failure = file.failure;
         return out;
     }
     return ParseAngleLines(file.bytes, path, numbered);
@@ -277,9 +335,10 @@ AngleFile ReadAntennaRecords(const std::string& path) { return ReadAngleLines(pa
 
 TemperatureFile ParseTemperatureRecords(std::string_view bytes, const std::string& path) {
     TemperatureFile out;
-    out.samples = FindSensorLines(bytes);
+    out.samples = FindSensorLines(WithoutByteOrderMark(bytes));
     if (out.samples.empty()) {
         out.error = path + ": no acceleration output in the file";
+        out.failure.kind = FailureKind::NoRecords;
         return out;
     }
     out.ok = true;
@@ -291,6 +350,7 @@ TemperatureFile ReadTemperatureRecords(const std::string& path) {
     if (!file.ok) {
         TemperatureFile out;
         out.error = file.error;
+        out.failure = file.failure;
         return out;
     }
     return ParseTemperatureRecords(file.bytes, path);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Calc.h"
+
 namespace tiltlink::calc {
 
 // Whole-file reads refuse anything beyond this size: no record file comes near it.
@@ -16,9 +18,16 @@ inline constexpr std::size_t MaxRecordFileBytes = 64u << 20;
 struct FileBytes {
     bool ok = false;
     std::string error;  // names the file
+    Failure failure;
     std::string bytes;
 };
+// A pipe or device that gives no byte (and no end) for this long is given up: a named pipe
+// that nobody writes would otherwise keep the reader waiting for ever.
+inline constexpr int NoDataTimeoutMs = 5000;
 FileBytes ReadWholeFile(const std::string& path);
+
+// The text without the UTF-8 byte-order mark that editors on Windows put at the start.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
 
 std::vector<std::string_view> SplitLines(std::string_view text);
 
@@ -44,6 +53,7 @@ struct AccelRecord {
 struct AccelFile {
     bool ok = false;
     std::string error;
+    Failure failure;
     std::vector<AccelRecord> records;
 };
 AccelFile ReadAccelRecords(const std::string& path);
@@ -60,6 +70,7 @@ struct AngleRecord {
 struct AngleFile {
     bool ok = false;
     std::string error;
+    Failure failure;
     std::vector<AngleRecord> records;
 };
 AngleFile ReadOrthoRecords(const std::string& path);
@@ -73,6 +84,7 @@ AngleFile ParseAntennaRecords(std::string_view bytes, const std::string& name);
 struct TemperatureFile {
     bool ok = false;
     std::string error;
+    Failure failure;
     std::vector<SensorLine> samples;
 };
 TemperatureFile ReadTemperatureRecords(const std::string& path);

@@ -24,25 +24,42 @@ constexpr double EndSlackDeg = 0.05;
 
 Result Rotation(const std::string& path) {
     const AngleFile file = ReadAntennaRecords(path);
-    if (!file.ok) return Fail(file.error);
+    if (!file.ok) return Fail(file.error, file.failure);
     const int n = static_cast<int>(file.records.size());
-    if (n < MinRecords)
+    if (n < MinRecords) {
+        Failure f = Why(FailureKind::TooFewReadings);
+        f.found = n;
+        f.expected = MinRecords;
         return Fail(path + ": " + std::to_string(n) + " pitch records; at least " +
-                    std::to_string(MinRecords) + " are needed");
+                        std::to_string(MinRecords) + " are needed",
+                    f);
+    }
 
     std::vector<Eigen::Vector3d> g;
     for (const auto& rec : file.records) {
         const Eigen::Vector3d v = UpFromAngles(rec.x, rec.y);
-        if (CombinedTilt(v) > 75.0 || v.z() <= 0.0)
+        if (CombinedTilt(v) > 75.0 || v.z() <= 0.0) {
+            Failure f = Why(FailureKind::NotAPose);
+            f.line = rec.line;
+            f.x = rec.x;
+            f.y = rec.y;
             return Fail(path + " line " + std::to_string(rec.line) + ": X " + Text(rec.x, 2) +
-                        " Y " + Text(rec.y, 2) + " is not a pose the antenna sweep reaches");
+                            " Y " + Text(rec.y, 2) + " is not a pose the antenna sweep reaches",
+                        f);
+        }
         g.push_back(v);
     }
     const Eigen::Vector3d chord = g.front().cross(g.back());
     const double sweep = std::asin(std::min(1.0, chord.norm())) / Deg;
-    if (sweep < MinSweepDeg)
-        return Fail(path + ": the first and last records are " + Text(sweep, 2) +
-                    " deg apart; the sweep must run from one end of the pitch range to the other");
+    if (sweep < MinSweepDeg) {
+        Failure f = Why(FailureKind::SweepTooShort);
+        f.found = sweep;
+        f.expected = MinSweepDeg;
+        return Fail(
+            path + ": the first and last records are " + Text(sweep, 2) +
+                " deg apart; the sweep must run from one end of the pitch range to the other",
+            f);
+    }
 
     // The readings of a rotation about one axis lie on a circle: on a plane whose normal is
     // the pitch axis. Fit that plane through their centroid.
@@ -72,9 +89,14 @@ Result Rotation(const std::string& path) {
         offSq += off[k] * off[k];
     }
     const double offRms = std::sqrt(offSq / n);
-    if (offRms > MaxOffPlaneDeg)
+    if (offRms > MaxOffPlaneDeg) {
+        Failure f = Why(FailureKind::NotOneCircle);
+        f.found = offRms;
+        f.expected = MaxOffPlaneDeg;
         return Fail(path + ": the readings lie " + Text(offRms, 3) +
-                    " deg (rms) off one pitch circle; they are not one sweep about one axis");
+                        " deg (rms) off one pitch circle; they are not one sweep about one axis",
+                    f);
+    }
     const auto [lo, hi] = std::minmax_element(pitch.begin(), pitch.end());
     // The readings cannot tell an upward sweep from a downward one: both turn the sensor about
     // the same line. The sweep is read upwards, the first record at the lowest pitch; a sweep
@@ -83,9 +105,10 @@ Result Rotation(const std::string& path) {
     // so that "first record lowest, last record highest" is what was really read.
     if (pitch.front() > *lo + EndSlackDeg || pitch.back() < *hi - EndSlackDeg)
         return Fail(path +
-                    ": the first record must be one end of the sweep and the last record the "
-                    "other end; the sweep must run from one end of the pitch range to the "
-                    "other");
+                        ": the first record must be one end of the sweep and the last record the "
+                        "other end; the sweep must run from one end of the pitch range to the "
+                        "other",
+                    Why(FailureKind::SweepEnds));
     const double pitchOffset = (*lo + *hi) / 2;
 
     Result r;

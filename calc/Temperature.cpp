@@ -30,12 +30,26 @@ struct FileData {
     std::vector<std::pair<double, std::vector<int>>> levels;  // soak temperature, samples
 };
 
-Result Failure(const std::string& status, const std::string& error) {
+Result Refuse(const std::string& status, const std::string& error, const Failure& why) {
     Result r;
     r.status = status;
     r.error = error;
+    r.failure = why;
     r.version = Version;
     return r;
+}
+
+Failure InFile(FailureKind kind, int f) {
+    Failure why;
+    why.kind = kind;
+    why.file = f + 1;
+    return why;
+}
+
+Failure Plain(FailureKind kind) {
+    Failure why;
+    why.kind = kind;
+    return why;
 }
 
 std::string FileStatus(int f) { return "str" + std::to_string(f + 1) + " error"; }
@@ -62,19 +76,25 @@ bool PoseFits(int f, double x, double y) {
 Result Temperature(const std::array<std::string, 5>& paths, double startC, double endC,
                    double first, double second, double mode) {
     if (mode != 0.0 && mode != 1.0)
-        return Failure("input error", "the mode must be 0 (zero point) or 1 (full)");
+        return Refuse("input error", "the mode must be 0 (zero point) or 1 (full)",
+                      Plain(FailureKind::BadArguments));
     if (!std::isfinite(startC) || !std::isfinite(endC) || !(endC - startC >= 10.0))
-        return Failure("input error",
-                       "the end temperature must lie at least 10 degC above the start temperature");
+        return Refuse("input error",
+                      "the end temperature must lie at least 10 degC above the start temperature",
+                      Plain(FailureKind::BadArguments));
     const double reference = first;
     if (!std::isfinite(reference) || reference < startC - 20.0 || reference > endC + 20.0)
-        return Failure("value error", "the precision reference temperature read from the sensor (" +
-                                          Text(reference, 2) +
-                                          " degC) lies outside the temperature range;"
-                                          " is the sensor calibrated for precision?");
+        return Refuse("value error",
+                      "the precision reference temperature read from the sensor (" +
+                          Text(reference, 2) +
+                          " degC) lies outside the temperature range;"
+                          " is the sensor calibrated for precision?",
+                      Plain(FailureKind::SensorValues));
     if (!(std::abs(second - 1.0) < 1e-3))
-        return Failure("value error", "the sensor reports precision coefficients of layout " +
-                                          Text(second, 4) + "; this calculation needs layout 1");
+        return Refuse("value error",
+                      "the sensor reports precision coefficients of layout " + Text(second, 4) +
+                          "; this calculation needs layout 1",
+                      Plain(FailureKind::SensorValues));
     const bool full = mode == 1.0;
     const int files = full ? Files : 1;
     const double span = (endC - startC) / 2;
@@ -83,7 +103,11 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
     for (int f = 0; f < files; ++f) {
         const TemperatureFile tf = ReadTemperatureRecords(paths[f]);
         const std::string which = "file " + std::to_string(f + 1) + " (" + FileNames[f] + ")";
-        if (!tf.ok) return Failure(FileStatus(f), which + ": " + tf.error);
+        if (!tf.ok) {
+            Failure why = tf.failure;
+            why.file = f + 1;
+            return Refuse(FileStatus(f), which + ": " + tf.error, why);
+        }
         FileData& d = data[f];
         for (const auto& s : tf.samples) {
             d.a.emplace_back(s.ax, s.ay, s.az);
@@ -91,15 +115,27 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
             d.mean += d.a.back();
         }
         const int n = static_cast<int>(d.a.size());
-        if (n < MinSamples)
-            return Failure(FileStatus(f), which + ": " + paths[f] + " holds " + std::to_string(n) +
-                                              " acceleration readings; at least " +
-                                              std::to_string(MinSamples) + " are needed");
+        if (n < MinSamples) {
+            Failure why = InFile(FailureKind::TooFewReadings, f);
+            why.found = n;
+            why.expected = MinSamples;
+            return Refuse(FileStatus(f),
+                          which + ": " + paths[f] + " holds " + std::to_string(n) +
+                              " acceleration readings; at least " + std::to_string(MinSamples) +
+                              " are needed",
+                          why);
+        }
         d.mean /= n;
-        if (!PoseFits(f, AngleX(d.mean), AngleY(d.mean)))
-            return Failure(FileStatus(f), which + ": " + paths[f] + " was recorded at X " +
-                                              Text(AngleX(d.mean), 2) + " Y " +
-                                              Text(AngleY(d.mean), 2) + " deg, not in this pose");
+        if (!PoseFits(f, AngleX(d.mean), AngleY(d.mean))) {
+            Failure why = InFile(FailureKind::WrongPose, f);
+            why.x = AngleX(d.mean);
+            why.y = AngleY(d.mean);
+            return Refuse(FileStatus(f),
+                          which + ": " + paths[f] + " was recorded at X " +
+                              Text(AngleX(d.mean), 2) + " Y " + Text(AngleY(d.mean), 2) +
+                              " deg, not in this pose",
+                          why);
+        }
         std::vector<int> order(n);
         for (int i = 0; i < n; ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [&](int a, int b) { return d.t[a] < d.t[b]; });
@@ -114,13 +150,20 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
         }
         const double lo = d.t[order.front()], hi = d.t[order.back()];
         if (static_cast<int>(d.levels.size()) < MinLevels ||
-            lo > startC + CoverFraction * 2 * span || hi < endC - CoverFraction * 2 * span)
-            return Failure(FileStatus(f),
-                           which + ": " + paths[f] + " covers " + Text(lo, 1) + " to " +
-                               Text(hi, 1) + " degC in " + std::to_string(d.levels.size()) +
-                               " soaks; the run must reach both ends of " + Text(startC, 1) +
-                               " to " + Text(endC, 1) + " degC in at least " +
-                               std::to_string(MinLevels) + " soaks");
+            lo > startC + CoverFraction * 2 * span || hi < endC - CoverFraction * 2 * span) {
+            Failure why = InFile(FailureKind::RangeNotCovered, f);
+            why.x = lo;
+            why.y = hi;
+            why.found = static_cast<double>(d.levels.size());
+            why.expected = MinLevels;
+            return Refuse(FileStatus(f),
+                          which + ": " + paths[f] + " covers " + Text(lo, 1) + " to " +
+                              Text(hi, 1) + " degC in " + std::to_string(d.levels.size()) +
+                              " soaks; the run must reach both ends of " + Text(startC, 1) +
+                              " to " + Text(endC, 1) + " degC in at least " +
+                              std::to_string(MinLevels) + " soaks",
+                          why);
+        }
     }
 
     // Per raw axis i, with u = (T - reference) / span:
@@ -155,8 +198,10 @@ Result Temperature(const std::array<std::string, 5>& paths, double startC, doubl
             }
             const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
             if (qr.rank() < files + drift)
-                return Failure("input error", "the records do not determine the drift of axis " +
-                                                  std::string(1, "XYZ"[i]));
+                return Refuse(
+                    "input error",
+                    "the records do not determine the drift of axis " + std::string(1, "XYZ"[i]),
+                    Plain(FailureKind::Undetermined));
             const Eigen::VectorXd x = qr.solve(rhs);
             for (int f = 0; f < files; ++f) atRef[f][i] = x[f];
             for (int k = 0; k < drift; ++k) coef(i, k) = x[files + k];

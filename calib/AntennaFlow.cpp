@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "Calc.h"
+#include "CalcFailureText.h"
 #include "Downloads.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
@@ -81,9 +82,11 @@ AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
     const QString file = host_.Records().Paths().Resolve(text21);
     const calc::Result result = calc::Rotation(QFile::encodeName(file).toStdString());
     if (!result.ok) {
-        host_.Status(QStringLiteral("转动计算失败"), QString::fromStdString(result.error));
-        return Stop(o, QStringLiteral("转动计算失败,没有下载调整值。\n请检查俯仰数据文件 %1")
-                           .arg(Native(file)));
+        const QString reason = CalcFailureText(result.failure);
+        host_.Status(QStringLiteral("转动计算失败: %1").arg(reason),
+                     QString::fromStdString(result.error));
+        return Stop(o, QStringLiteral("转动计算失败,没有下载调整值: %1\n请检查俯仰数据文件 %2")
+                           .arg(reason, Native(file)));
     }
     o.version = QStringLiteral("转动控件版本号:") + QString::fromStdString(result.version);
     QString invalid;

@@ -24,7 +24,8 @@ static QString MeritName(const std::string& name) {
 }
 
 void CalibrationLog::Add(std::uint8_t address, const QString& kind, const calc::Result& result,
-                         int first, int count, QList<std::pair<QString, double>> extraMerits) {
+                         int first, int count, QList<std::pair<QString, double>> extraMerits,
+                         std::optional<Verdict> verdict) {
     CalibrationEntry e;
     e.kind = kind;
     e.at = QDateTime::currentDateTime();
@@ -35,6 +36,7 @@ void CalibrationLog::Add(std::uint8_t address, const QString& kind, const calc::
     for (int i = first; i < first + count && i - 1 < static_cast<int>(result.rows.size()); ++i)
         e.coefficients.push_back(static_cast<float>(result.rows[static_cast<std::size_t>(i - 1)]));
     e.figures = result.figures;
+    e.verdict = verdict;
     entries_[address].append(e);
     if (added) added(address);
 }

@@ -8,10 +8,12 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "Calc.h"
+#include "Verdicts.h"
 
 namespace tiltlink {
 
@@ -23,6 +25,8 @@ struct CalibrationEntry {
     // The figures of the calculation as they were shown after it, so the certificate can draw
     // them again; the result itself is gone by then.
     std::vector<calc::Figure> figures;
+    // The result against its pass mark; none for a calibration without a mark.
+    std::optional<Verdict> verdict;
 };
 
 class CalibrationLog {
@@ -30,7 +34,8 @@ class CalibrationLog {
     // Records a download: rows first..first+count-1 (1-based) of the result are the values
     // sent; merits are the result's figures of merit, plus any the flow names.
     void Add(std::uint8_t address, const QString& kind, const calc::Result& result, int first,
-             int count, QList<std::pair<QString, double>> extraMerits = {});
+             int count, QList<std::pair<QString, double>> extraMerits = {},
+             std::optional<Verdict> verdict = std::nullopt);
     QList<CalibrationEntry> Entries(std::uint8_t address) const { return entries_.value(address); }
     // Called after every entry (the automatic certificate).
     std::function<void(std::uint8_t address)> added;

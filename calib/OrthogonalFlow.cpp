@@ -4,12 +4,14 @@
 #include <QFile>
 
 #include "Calc.h"
+#include "CalcFailureText.h"
 #include "CalibrationLog.h"
 #include "Downloads.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "Readers.h"
 #include "Status.h"
+#include "Verdicts.h"
 
 namespace tiltlink {
 
@@ -95,21 +97,31 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
         block = CoefficientBlock(address, EnableOrthogonal, OpWriteOrthogonal, result.rows, 1,
                                  OrthogonalValues, &invalid);
     if (!block) {
-        const QString reason = result.ok ? invalid : QString::fromStdString(result.error);
-        host_.Status(QStringLiteral("正交标定计算失败,没有下载系数"), reason);
-        return Fail(o, QStringLiteral("正交标定计算失败"), reason);
+        // Label36 keeps its fixed text; the reason in the operator's words goes into the status
+        // line and the tooltip, the component's own text after it for support.
+        const QString english = result.ok ? invalid : QString::fromStdString(result.error);
+        const QString reason =
+            result.ok ? QStringLiteral("计算结果无效") : CalcFailureText(result.failure);
+        const QString why = QStringLiteral("正交标定计算失败,没有下载系数: %1").arg(reason);
+        host_.Status(why, english);
+        return Fail(o, why, reason + QLatin1Char('\n') + english);
     }
     o.version = QStringLiteral("正交控件版本号") + QString::fromStdString(result.version);
     const char* names[] = {"补偿前最大值", "补偿前最小值", "补偿后最大值", "补偿后最小值"};
     for (std::size_t i = 0; i < 4; ++i)
         o.merits[i] = QString::fromUtf8(names[i]) + FormatFixed(result.rows[10 + i], 3);
+    const std::optional<Verdict> verdict = Judge(JudgedCalibration::Orthogonal, result);
+    if (verdict) {
+        o.verdict = verdict->Label();
+        o.passed = verdict->pass;
+    }
     emit Shown(o);
     o.downloaded = host_.Sensor().commands.SendBytes(*block);
     // A success replaces the note an earlier failure left in the status line.
     if (o.downloaded) {
         host_.Status(QStringLiteral("%1号地址倾角正交标定系数已下载").arg(address));
         if (auto* log = host_.Log())
-            log->Add(address, QStringLiteral("正交标定"), result, 1, OrthogonalValues);
+            log->Add(address, QStringLiteral("正交标定"), result, 1, OrthogonalValues, {}, verdict);
     }
     host_.Figures().Open();
     host_.ShowFigure(QStringLiteral("正交标定结果"), result);

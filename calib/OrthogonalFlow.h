@@ -13,6 +13,9 @@ struct OrthogonalOutcome {
     QString version;     // Label36: version text, " " while running, or the component error
     QString versionTip;  // the reason behind a component error, for the tooltip of Label36
     std::array<QString, 4> merits;  // Label37-Label40: largest/smallest before and after
+    // The result against the pass mark ("合格 ..." / "不合格 ..."); empty until judged.
+    QString verdict;
+    bool passed = false;
     bool downloaded = false;
     QString stopped;  // why the flow stopped early; empty when it ran to its end
 };

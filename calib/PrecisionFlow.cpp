@@ -4,10 +4,12 @@
 #include <QThread>
 
 #include "Calc.h"
+#include "CalcFailureText.h"
 #include "CalibrationLog.h"
 #include "Downloads.h"
 #include "OpCodes.h"
 #include "Readers.h"
+#include "Verdicts.h"
 
 namespace tiltlink {
 
@@ -54,7 +56,11 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
     if (!result.ok) {
         // The sensor is already back in HEX output: without a message the operator would
         // believe the calibration was downloaded.
-        const QString why = QStringLiteral("精度标定计算失败,没有下载系数,请检查记录文件");
+        // The reason in the operator's words; the component's own text stays for support.
+        const QString reason = CalcFailureText(result.failure);
+        const QString why =
+            QStringLiteral("精度标定计算失败,没有下载系数: %1")
+                .arg(reason.isEmpty() ? QStringLiteral("请检查记录文件") : reason);
         host_.Op().Message(why);
         host_.Status(why, QString::fromStdString(result.error));
         return Stop(o, why);
@@ -77,10 +83,15 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         return Stop(o, why);
     }
     o.downloaded = true;
+    const std::optional<Verdict> verdict = Judge(JudgedCalibration::Precision, result);
     if (auto* log = host_.Log())
-        log->Add(address, QStringLiteral("精度标定"), result, 1, PrecisionValues);
+        log->Add(address, QStringLiteral("精度标定"), result, 1, PrecisionValues, {}, verdict);
     if (result.rows.size() < 28) return Stop(o, QStringLiteral("计算结果没有误差值"));
     o.errors = {GeneralNumber(result.rows[26]), GeneralNumber(result.rows[27])};
+    if (verdict) {
+        o.verdict = verdict->Label();
+        o.passed = verdict->pass;
+    }
     emit Shown(o);
     host_.Figures().Open();
     host_.ShowFigure(QStringLiteral("精度标定结果"), result);

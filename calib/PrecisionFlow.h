@@ -17,7 +17,11 @@ struct PrecisionRange {
 struct PrecisionOutcome {
     QString version = QStringLiteral(" ");  // Label35
     // Rows 27 and 28 of the result: largest angle error before and after (Label21, Label22).
+    // Empty (the labels cleared) until this run has its own figures.
     std::optional<std::pair<QString, QString>> errors;
+    // The result against the pass mark ("合格 ..." / "不合格 ..."); empty until judged.
+    QString verdict;
+    bool passed = false;
     bool downloaded = false;
     QString stopped;  // why the flow stopped early; empty when it ran to its end
 };

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "Calc.h"
+#include "CalcFailureText.h"
 #include "CalibrationLog.h"
 #include "Downloads.h"
 #include "OpCodes.h"
 #include "Status.h"
+#include "Verdicts.h"
 
 namespace tiltlink {
 
@@ -96,25 +98,58 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
         const Plausibility p = TemperaturePlausibility(result.rows);
         o.plausibility = p.text;
         if (p.send) o.downloaded = s.commands.SendBytes(*block);
+        const std::optional<Verdict> verdict = Judge(JudgedCalibration::Temperature, result);
         if (o.downloaded)
             if (auto* log = host_.Log())
                 log->Add(
                     address,
                     in.mode == 0 ? QStringLiteral("温度补偿(零点)") : QStringLiteral("温度补偿"),
-                    result, 1, TemperatureValues);
+                    result, 1, TemperatureValues, {}, verdict);
         if (!o.downloaded) o.stopped = p.send ? QStringLiteral("串口未打开") : p.text;
         host_.Readers().Hex().SetEnabled(true);
+        if (o.downloaded) {
+            // What the compensation did, as the other calibrations show it: the figures
+            // before and after, the verdict and the figure window.
+            double before = 0.0, after = 0.0;
+            for (const calc::Merit& m : result.merits) {
+                if (m.name == "largest angle change before (deg)") before = m.value;
+                if (m.name == "largest angle change after (deg)") after = m.value;
+            }
+            o.result = QStringLiteral("补偿前%1° 补偿后%2°")
+                           .arg(QString::number(before, 'f', 4), QString::number(after, 'f', 4));
+            if (verdict) {
+                o.verdict = verdict->Word();
+                o.verdictRule = verdict->Label();
+                o.passed = verdict->pass;
+            }
+            host_.Status(QStringLiteral("%1号地址倾角温度补偿系数已下载: %2 %3")
+                             .arg(address)
+                             .arg(o.result, o.verdict));
+            host_.ShowFigure(QStringLiteral("温度补偿结果"), result);
+        }
         return o;
     }
     for (int i = 1; i <= 5; ++i)
         if (status == QStringLiteral("str%1 error").arg(i)) {
-            o.stopped = QStringLiteral("检查") + QString::fromUtf8(TemperaturePathCaptions[i - 1]);
+            // "检查" and the path's caption, then what is wrong with it (the caption comes
+            // with the reason).
+            calc::Failure f = result.failure;
+            f.file = i;
+            const QString reason = CalcFailureText(f);
+            o.stopped =
+                QStringLiteral("检查") +
+                (f.kind == calc::FailureKind::None
+                     ? QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i - 1)])
+                     : reason);
             host_.Op().Message(o.stopped);
+            host_.Status(o.stopped, QString::fromStdString(result.error));
             return o;
         }
     // Any other status: nothing downloaded. A component that failed for a reason of its own
     // says so; the reason text stays for support.
     o.stopped = QStringLiteral("温度补偿计算失败,没有下载系数");
+    if (const QString reason = CalcFailureText(result.failure); !reason.isEmpty())
+        o.stopped += QStringLiteral(": ") + reason;
     if (!result.ok) {
         host_.Op().Message(o.stopped);
         host_.Status(o.stopped, QString::fromStdString(result.error));

@@ -24,6 +24,12 @@ struct TemperatureOutcome {
     bool reachedComponent = false;  // the mode must be chosen again before the next run
     bool downloaded = false;
     QString stopped;  // why the flow stopped early; empty when it downloaded
+    // After a download: the largest angle change over the temperature range before and after
+    // the compensation, and the result against the pass mark. Empty otherwise.
+    QString result;
+    QString verdict;  // "合格" or "不合格"
+    QString verdictRule;  // the figure and the rule, for the verdict's tooltip
+    bool passed = false;
 };
 
 // The two values of the 15-byte reply to OpReadValues: bytes 5-8 and 9-12 as unsigned

@@ -36,12 +36,25 @@ CalibrationPanels::CalibrationPanels(Form1Layout& ui, PrecisionFlow& precision,
     for (QPushButton* b : ui.Command81) connect(b, &QPushButton::clicked, this, closeFigures);
 }
 
+namespace {
+
+// The verdict in green or red, or nothing.
+void ShowVerdict(QLabel* label, const QString& text, bool passed) {
+    label->setText(text);
+    label->setStyleSheet(text.isEmpty() ? QString()
+                         : passed       ? QStringLiteral("color: #1a7f1a;")
+                                        : QStringLiteral("color: #c0221a; font-weight: bold;"));
+}
+
+}  // namespace
+
+// Every outcome replaces the figures: a run that failed, or has not got as far, shows empty
+// fields rather than the previous sensor's.
 void CalibrationPanels::ShowPrecision(const PrecisionOutcome& o) {
     ui_.Label35->setText(o.version);
-    if (o.errors) {
-        ui_.Label21->setText(o.errors->first);
-        ui_.Label22->setText(o.errors->second);
-    }
+    ui_.Label21->setText(o.errors ? o.errors->first : QString());
+    ui_.Label22->setText(o.errors ? o.errors->second : QString());
+    ShowVerdict(ui_.PrecisionVerdict, o.verdict, o.passed);
 }
 
 void CalibrationPanels::ShowOrthogonal(const OrthogonalOutcome& o) {
@@ -49,6 +62,7 @@ void CalibrationPanels::ShowOrthogonal(const OrthogonalOutcome& o) {
     ui_.Label36->setToolTip(o.versionTip);
     QLabel* merits[] = {ui_.Label37, ui_.Label38, ui_.Label39, ui_.Label40};
     for (std::size_t i = 0; i < 4; ++i) merits[i]->setText(o.merits[i]);
+    ShowVerdict(ui_.OrthogonalVerdict, o.verdict, o.passed);
 }
 
 }  // namespace tiltlink::ui

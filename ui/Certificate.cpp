@@ -242,6 +242,14 @@ void DrawChart(QPainter& p, const QRect& area, const Chart& c) {
 
 }  // namespace
 
+QString NoCalibrationText(const CertificateInfo& info) {
+    return QStringLiteral("%1号地址倾角%2没有做过标定,没有生成证书")
+        .arg(info.address)
+        .arg(info.at.date() == QDate::currentDate()
+                 ? QStringLiteral("今天")
+                 : info.at.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 QString CertificateBase(const QString& dataRoot, const CertificateInfo& info) {
     QString code = info.productCode.trimmed();
     // The code names a folder: characters a file name cannot hold become "_".
@@ -281,6 +289,14 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
                     lines.append(
                         QStringLiteral("%1图,%2/%3/%4,%5")
                             .arg(e.kind, c.title, l.label, FigureNumber(pt.x), FigureNumber(pt.y)));
+    // The verdicts after all the lines above, which older readers know: per calibration with a
+    // pass mark its verdict and the decision rule it was judged by.
+    for (const CalibrationEntry& e : info.entries)
+        if (e.verdict) {
+            lines.append(QStringLiteral("%1,判定,%2").arg(e.kind, e.verdict->Word()));
+            lines.append(QStringLiteral("%1,判定依据,%2").arg(e.kind, e.verdict->Rule()));
+            lines.append(QStringLiteral("%1,判定数值,%2").arg(e.kind, Number(e.verdict->figure)));
+        }
     // UTF-8 with its mark, so spreadsheet programs read the Chinese right.
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
@@ -341,6 +357,11 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
         y += 40;
         line(QStringLiteral("%1  (%2)").arg(e.kind, e.at.toString(QStringLiteral("HH:mm:ss"))), 13,
              true);
+        if (e.verdict)
+            line(QStringLiteral("    判定: %1    (判定依据: %2, 本次 %3°)")
+                     .arg(e.verdict->Word(), e.verdict->Rule(),
+                          QString::number(e.verdict->figure, 'f', 4)),
+                 11, true);
         for (const auto& [name, value] : e.merits)
             line(QStringLiteral("    %1: %2").arg(name, Number(value)), 10);
         QStringList row;
@@ -367,6 +388,11 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
 
 std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& info,
                                            QString* error) {
+    // A certificate certifies calibrations: without one there is nothing to write.
+    if (info.entries.isEmpty()) {
+        *error = NoCalibrationText(info);
+        return std::nullopt;
+    }
     const QString base = CertificateBase(dataRoot, info);
     if (!QDir().mkpath(QFileInfo(base).path())) {
         *error = QStringLiteral("无法创建文件夹 %1").arg(QFileInfo(base).path());

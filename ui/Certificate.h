@@ -28,7 +28,10 @@ QString CertificateBase(const QString& dataRoot, const CertificateInfo& info);
 QByteArray CertificateCsv(const CertificateInfo& info);
 // The PDF on A4: an empty product code is shown as "(未读出)".
 bool WriteCertificatePdf(const QString& path, const CertificateInfo& info);
-// Writes both files; the paths written, or nothing with the reason.
+// Why no certificate is written for a sensor without a calibration on the day of `info.at`.
+QString NoCalibrationText(const CertificateInfo& info);
+// Writes both files; the paths written, or nothing with the reason (no calibration of the
+// day among them: nothing is written then).
 std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& info,
                                            QString* error);
 

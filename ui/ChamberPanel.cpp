@@ -36,8 +36,14 @@ ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeF
     connect(ui.StopRun, &QPushButton::clicked, &run, &ChamberRun::Stop);
     connect(&run, &ChamberRun::Shown, this, &ChamberPanel::Show);
     connect(&run, &ChamberRun::Progress, this, [this](const QString& t) { notices_.status(t); });
-    connect(&run, &ChamberRun::StateChanged, this,
-            [this] { ui_.StopRun->setEnabled(run_.Running()); });
+    // While a run goes only its stop button acts on it: a second start or a new programme
+    // would spoil the run's records.
+    connect(&run, &ChamberRun::StateChanged, this, [this] {
+        const bool running = run_.Running();
+        ui_.StopRun->setEnabled(running);
+        for (QPushButton* b : {ui_.Command75, ui_.Command78, ui_.Command80})
+            b->setEnabled(!running);
+    });
     connect(&chamber_.Link(), &SerialLink::Lost, this, [this](const QString& reason) {
         ui_.Command74->setText(OpenCaption);
         ShowLamp(false);

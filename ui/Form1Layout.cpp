@@ -415,6 +415,9 @@ void Form1Layout::BuildPrecisionFrame(QWidget* page) {
                          TwipRect(results, Row(1), resultWidth, kRowHeight));
     Label22 = ValueLabel(f, QStringLiteral("Label22"), QString(),
                          TwipRect(results, Row(2), resultWidth, kRowHeight));
+    // Not of the original layout: the result against the pass mark, in the free row below.
+    PrecisionVerdict = ValueLabel(f, QStringLiteral("PrecisionVerdict"), QString(),
+                                  TwipRect(results, Row(3), resultWidth, kRowHeight));
 }
 
 // Four columns: chamber port and readings, programme, run over an address range, compensation.
@@ -494,6 +497,12 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
     Command76->setEnabled(false);  // a mode must be chosen first
     Command77 = Button(f, QStringLiteral("Command77"), QStringLiteral("取消温度补偿"),
                        TwipRect(c3 + 1110, Row(5), 1290, kRowHeight));
+    // Not of the original layout, in the free places of the last row: the compensation's
+    // result (largest angle change before and after) and its verdict against the pass mark.
+    TemperatureResult = ValueLabel(f, QStringLiteral("TemperatureResult"), QString(),
+                                   TwipRect(c1, Row(5), c2 - 60 - c1, kRowHeight));
+    TemperatureVerdict = ValueLabel(f, QStringLiteral("TemperatureVerdict"), QString(),
+                                    TwipRect(c2 + 1440, Row(5), 900, kRowHeight));
 }
 
 void Form1Layout::BuildOrthogonalFrame(QWidget* page) {
@@ -533,6 +542,9 @@ void Form1Layout::BuildOrthogonalFrame(QWidget* page) {
         ValueLabel(f, QStringLiteral("Label39"), QString(), TwipRect(c3, Row(3), half, kRowHeight));
     Label40 = ValueLabel(f, QStringLiteral("Label40"), QString(),
                          TwipRect(c3 + half + 60, Row(3), half, kRowHeight));
+    // Not of the original layout: the result against the pass mark, in the free row below.
+    OrthogonalVerdict = ValueLabel(f, QStringLiteral("OrthogonalVerdict"), QString(),
+                                   TwipRect(c3, Row(4), 2 * half + 60, kRowHeight));
 }
 
 void Form1Layout::BuildCurrentLoopFrame(QWidget* page) {

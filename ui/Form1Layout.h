@@ -203,6 +203,7 @@ class Form1Layout {
     QLabel* Label35 = nullptr;
     QLabel* Label21 = nullptr;
     QLabel* Label22 = nullptr;
+    QLabel* PrecisionVerdict = nullptr;  // added: "合格"/"不合格" against the pass mark
 
     // "温度标定": Frame8, chamber link, programme, run, check and compensation.
     QGroupBox* Frame8 = nullptr;
@@ -236,6 +237,8 @@ class Form1Layout {
     QRadioButton* Option3 = nullptr;
     QPushButton* Command76 = nullptr;  // disabled at start
     QPushButton* Command77 = nullptr;
+    QLabel* TemperatureResult = nullptr;   // added: largest angle change before and after
+    QLabel* TemperatureVerdict = nullptr;  // added: "合格"/"不合格" against the pass mark
 
     // "正交标定": Frame3.
     QGroupBox* Frame3 = nullptr;
@@ -252,6 +255,7 @@ class Form1Layout {
     QLabel* Label38 = nullptr;
     QLabel* Label39 = nullptr;
     QLabel* Label40 = nullptr;
+    QLabel* OrthogonalVerdict = nullptr;  // added: "合格"/"不合格" against the pass mark
 
     // "4-20mA标定": Frame6.
     QGroupBox* Frame6 = nullptr;

@@ -292,6 +292,19 @@ void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
 std::optional<QStringList> MainWindow::MakeCertificate() {
     CertificateInfo info;
     info.address = address_.Address();
+    // Without a calibration of the day there is nothing to certify: say so before the sensor
+    // is asked for its product code.
+    {
+        CertificateInfo day = info;
+        day.at = QDateTime::currentDateTime();
+        const auto entries = log_.Entries(info.address);
+        if (std::none_of(entries.begin(), entries.end(), [&](const CalibrationEntry& e) {
+                return e.at.date() == day.at.date();
+            })) {
+            Alert(ui::NoCalibrationText(day));
+            return std::nullopt;
+        }
+    }
     info.productCode = factory_.ChanPin_XX();
     // Nothing composed this session: the code the sensor itself holds.
     QString codeMissing;

@@ -37,9 +37,22 @@ void TemperaturePanel::OnCompensate() {
     TemperatureInputs in = inputs_;
     in.startC = NumberValue(ui_.Text26->text().toStdString());
     in.endC = NumberValue(ui_.Text27->text().toStdString());
+    // The previous sensor's result goes before this run starts.
+    ShowResult({});
     const TemperatureOutcome o = flow_.Compensate(in);
     if (!o.plausibility.isEmpty()) ui_.Label52->setText(o.plausibility);
+    ShowResult(o);
     if (o.reachedComponent) ui_.Command76->setEnabled(false);
+}
+
+void TemperaturePanel::ShowResult(const TemperatureOutcome& o) {
+    ui_.TemperatureResult->setText(o.result);
+    ui_.TemperatureVerdict->setText(o.verdict);
+    ui_.TemperatureVerdict->setToolTip(o.verdictRule);
+    ui_.TemperatureVerdict->setStyleSheet(
+        o.verdict.isEmpty() ? QString()
+        : o.passed          ? QStringLiteral("color: #1a7f1a;")
+                            : QStringLiteral("color: #c0221a; font-weight: bold;"));
 }
 
 }  // namespace tiltlink::ui

@@ -23,6 +23,7 @@ class TemperaturePanel : public QObject {
   private:
     void OnMode(double mode);
     void OnCompensate();
+    void ShowResult(const TemperatureOutcome& o);
 
     Form1Layout& ui_;
     TemperatureFlow& flow_;

@@ -1,14 +1,17 @@
 // tiltlink-calc on the command line: rows and summary on success, exit 1 with the reason on a
 // failed operation, exit 2 on a wrong command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
+#include "RecordFiles.h"
 #include "RecordFormats.h"
 #include "SensorModel.h"
 #include "TestFiles.h"
@@ -26,7 +29,8 @@ struct CliRun {
 CliRun Calc(const ScratchDir& dir, const std::string& args) {
     const std::string out = dir.File("stdout"), err = dir.File("stderr");
     // bash, for the process substitution of the endless-pipe case.
-    const std::string command = "bash -c \"" + std::string(TILTLINK_CALC_EXE) + " " + args +
+    // timeout ends a run that hangs, so no case can hold the test up for ever.
+    const std::string command = "bash -c \"timeout 60 " + std::string(TILTLINK_CALC_EXE) + " " + args +
                                 " >" + out + " 2>" + err + "\"";
     const int status = std::system(command.c_str());
     CliRun r;
@@ -106,6 +110,31 @@ TEST(CalcCli, FailuresAndWrongCommandLines) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.out.find("row "), std::string::npos) << c.name;
     }
+}
+
+TEST(CalcCli, HelpIsNoError) {
+    ScratchDir dir;
+    for (const char* args : {"--help", "-h"}) {
+        const CliRun r = Calc(dir, args);
+        EXPECT_EQ(r.exit, 0) << args << r.err;
+        EXPECT_NE(r.out.find("usage:"), std::string::npos) << args << r.out;
+    }
+}
+
+// A named pipe that nobody opens for writing: given up after the bound with a clear reason,
+// not waited on for ever.
+TEST(CalcCli, NamedPipeWithoutWriterIsGivenUp) {
+    ScratchDir dir;
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun r = Calc(dir, "orthogonal " + fifo);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.exit, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(fifo + ": nothing came from it for 5 s"), std::string::npos) << r.err;
+    EXPECT_GE(seconds, NoDataTimeoutMs / 1000.0 - 0.5);
+    EXPECT_LT(seconds, NoDataTimeoutMs / 1000.0 + 5.0);
 }
 
 }  // namespace

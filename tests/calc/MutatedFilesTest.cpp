@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "Calc.h"
@@ -74,6 +75,45 @@ TEST(MutatedFiles, EveryOperationGivesAResultOrAnError) {
         const std::string t = dir.Write("t", Mutate(temperature, rng));
         check(Temperature({t, "", "", "", ""}, -40, 80, 27, 1, 0), 18, "temperature");
     }
+}
+
+// A file saved by a Windows editor starts with the UTF-8 byte-order mark: every kind reads as
+// without it, with the empty first line or without (then the mark sits before the first
+// record).
+TEST(ByteOrderMark, EveryKindReadsAsWithoutIt) {
+    ScratchDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string head = RecordFileHead();
+    const auto bare = [&](const std::string& file) {
+        return file.compare(0, head.size(), head) == 0 ? file.substr(head.size()) : file;
+    };
+    struct Case {
+        const char* name;
+        std::function<Result(const std::string&)> run;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"precision", [](const std::string& p) { return Precision(p, -30, 30, 10); },
+         PrecisionFile()},
+        {"orthogonal", [](const std::string& p) { return Orthogonal(p); }, OrthoFile()},
+        {"antenna", [](const std::string& p) { return Rotation(p); }, PitchFile()},
+        {"temperature",
+         [](const std::string& p) { return Temperature({p, "", "", "", ""}, -40, 80, 27, 1, 0); },
+         TemperatureFile()},
+    };
+    for (const Case& c : cases) {
+        const Result plain = c.run(dir.Write("plain", c.file));
+        ASSERT_TRUE(plain.ok) << c.name << ": " << plain.error;
+        for (const std::string& marked : {bom + c.file, bom + bare(c.file)}) {
+            const Result r = c.run(dir.Write("marked", marked));
+            EXPECT_TRUE(r.ok) << c.name << ": " << r.error;
+            EXPECT_EQ(r.rows, plain.rows) << c.name;
+        }
+    }
+    // The mark is only skipped at the very start: one further on is still a damaged line.
+    const Result inner = Orthogonal(dir.Write("inner", OrthoFile() + bom + "13  X  1.00  Y  2.00\r\n"));
+    EXPECT_FALSE(inner.ok);
+    EXPECT_EQ(inner.failure.kind, FailureKind::NotRecordLine);
 }
 
 }  // namespace

@@ -365,9 +365,9 @@ class LoopAntennaFlowsTest : public QObject {
         QTest::addColumn<QString>("message");  // "" for none
         QTest::addColumn<bool>("versionShown");
         QTest::newRow("only the empty line")
-            << "empty" << true << true << "转动计算失败,没有下载调整值" << false;
+            << "empty" << true << true << "转动计算失败,没有下载调整值: 文件里没有记录" << false;
         QTest::newRow("no such file")
-            << "missing" << true << true << "转动计算失败,没有下载调整值" << false;
+            << "missing" << true << true << "转动计算失败,没有下载调整值: 文件不存在" << false;
         QTest::newRow("direction not confirmed") << "sweep" << false << true << "" << true;
         QTest::newRow("port closed")
             << "sweep" << true << false << "串口未打开,调整值没有下载" << true;
@@ -398,9 +398,10 @@ class LoopAntennaFlowsTest : public QObject {
         const QStringList messages = h.op.Messages();
         QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) QVERIFY2(messages[0].startsWith(message), qPrintable(messages[0]));
-        // The status line says it in Chinese; the calculation's own reason is its tooltip.
+        // The status line says it in Chinese, with the reason; the calculation's own words are
+        // its tooltip.
         if (!versionShown) {
-            QCOMPARE(h.statuses.last(), QString("转动计算失败"));
+            QCOMPARE(h.statuses.last(), QString("转动计算失败") + message.mid(message.indexOf(':')));
             QVERIFY(!h.details.last().isEmpty());
         }
         // Values not confirmed are not kept for "再次调整"; values sent or not, once

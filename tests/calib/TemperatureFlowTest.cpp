@@ -74,11 +74,15 @@ class TemperatureFlowTest : public QObject {
             << "full" << B{QByteArray::fromHex("00000000")} << true << -40.0
             << "2号地址倾角请先做精度标定!" << false << false;
         QTest::newRow("no value reply") << "full" << B{Ready, Ready} << false << -40.0
-                                        << "2号地址倾角读传感器数值错误" << false << false;
+                                        << "2号地址倾角读传感器数值错误,没有温度补偿!" << false << false;
         QTest::newRow("second file missing") << "missing2" << B{Ready, Ready} << true << -40.0
-                                             << "检查X轴+30°面数据" << false << true;
-        QTest::newRow("start above end") << "full" << B{Ready, Ready} << true << 90.0
-                                         << "温度补偿计算失败,没有下载系数" << false << true;
+                                             << "检查X轴+30°面数据: 文件不存在" << false << true;
+        QTest::newRow("second path empty") << "empty2" << B{Ready, Ready} << true << -40.0
+                                           << "检查X轴+30°面数据: 没有填写文件路径" << false
+                                           << true;
+        QTest::newRow("start above end")
+            << "full" << B{Ready, Ready} << true << 90.0
+            << "温度补偿计算失败,没有下载系数: 输入的角度或温度范围不对" << false << true;
     }
     void compensation() {
         QFETCH(QString, files);
@@ -99,7 +103,8 @@ class TemperatureFlowTest : public QObject {
         in.endC = EndC;
         for (int f = 0; f < (files == "zero" ? 1 : 5); ++f) {
             in.paths[f] = h.File(QStringLiteral("run%1").arg(f + 1));
-            if (files == "missing2" && f == 1) continue;
+            if (files == "empty2" && f == 1) in.paths[f].clear();
+            if ((files == "missing2" || files == "empty2") && f == 1) continue;
             QVERIFY(CreateFileWith(in.paths[f], QByteArray::fromStdString(RunFile(Poses[f])))
                         .isEmpty());
         }
@@ -113,7 +118,7 @@ class TemperatureFlowTest : public QObject {
         if (message.isEmpty())
             QCOMPARE(m, QStringList{"2号地址倾角可做温度标定!"});
         else
-            QVERIFY2(!m.isEmpty() && m.last().startsWith(message), qPrintable(m.join('|')));
+            QVERIFY2(!m.isEmpty() && m.last() == message, qPrintable(m.join('|')));
         QCOMPARE(h.Sent(Q(CommandFrame(2, OpReadValues))), status.size() == 2);
         // Every way out ends with continuous output and the address follower running; the
         // HEX reader runs again after a download, and stays stopped after a component report.
@@ -121,6 +126,18 @@ class TemperatureFlowTest : public QObject {
         QVERIFY(h.address.Following());
         if (reachedComponent) QCOMPARE(h.readers.Hex().IsEnabled(), downloaded);
         if (downloaded) QVERIFY(o.plausibility.isEmpty());
+        // After a download the operator sees what it did: before and after, the verdict and
+        // the figure; otherwise nothing of a result.
+        QCOMPARE(!o.result.isEmpty(), downloaded);
+        QCOMPARE(h.figureTitles, downloaded ? QStringList{"温度补偿结果"} : QStringList{});
+        if (downloaded) {
+            QVERIFY2(o.result.startsWith("补偿前") && o.result.contains(" 补偿后"),
+                     qPrintable(o.result));
+            QCOMPARE(o.verdict, QString("合格"));
+            QVERIFY(o.passed);
+        } else {
+            QVERIFY(o.verdict.isEmpty());
+        }
     }
 
     void cancelSendsThePairWithoutQuestions() {

@@ -183,6 +183,9 @@ class TemperatureE2ETest : public QObject {
         QCOMPARE(r->window->Run().State(), RunState::Polling);
         QVERIFY(r->window->Timer(6).IsEnabled());
         QVERIFY(L.StopRun->isEnabled());
+        // A second start or a new programme would spoil the run: off while it goes.
+        QVERIFY(!L.Command75->isEnabled() && !L.Command78->isEnabled() &&
+                !L.Command80->isEnabled());
         if (shots) {
             QCOMPARE(r->window->Trend().CurrentPage(), ui::TrendWindow::Page::Run);
             WaitFor([&] { return r->window->Run().State() == RunState::Sampling; }, 60000);

@@ -2,6 +2,7 @@
 // behind an in-memory port and scripted answers to the dialogs: what the labels and buttons
 // show after a flow, and the state the window is left in. The flows' own tables of main and
 // failure paths run without a window (calib_flows).
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -208,6 +209,71 @@ class CalibrationFlowsTest : public QObject {
         // "关图 " with no calibration waiting does nothing visible.
         r.L().Command81[0]->click();
         QVERIFY(!r.window->Figures().IsOpen());
+    }
+
+    // A success shows the figures and the verdict; a failure after it clears them, so the
+    // previous sensor's result never stands beside a failed run, and its message says why.
+    void failureAfterSuccessClearsTheResultFields() {
+        Rig r;
+        r.replies = {Ready, Ready, Ready, Ready};
+        const QString good = r.dir.path() + "/p.txt", bad = r.dir.path() + "/bad.txt";
+        const QString goodO = r.dir.path() + "/o.txt", badO = r.dir.path() + "/badO.txt";
+        QVERIFY(CreateFileWith(good, QByteArray::fromStdString(
+                                         testing::IdealPrecisionFile(-90, 90, 5)))
+                    .isEmpty());
+        QVERIFY(CreateFileWith(bad, "\r\n 1            $ACC,0.1\r\n").isEmpty());
+        QVERIFY(CreateFileWith(goodO, QByteArray::fromStdString(testing::IdealOrthogonalFile()))
+                    .isEmpty());
+        QVERIFY(CreateFileWith(badO, "\r\n2  X  0.10  Y  0.20\r\n").isEmpty());
+        QTimer closer;
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (r.window->Figures().IsOpen() &&
+                (!r.window->FigureWindows().isEmpty() || since.elapsed() > 5000))
+                r.L().Command81[0]->click();  // either close-figure button ends the wait
+        });
+        closer.start(50);
+
+        r.op.files = {good};
+        r.L().Command45->click();
+        QVERIFY(!r.L().Label22->text().isEmpty());
+        QVERIFY2(r.L().PrecisionVerdict->text().startsWith("合格  补偿后最大角度误差 "),
+                 qPrintable(r.L().PrecisionVerdict->text()));
+        // TILTLINK_E2E_SHOTS=<folder> keeps pictures of the tabs with their results.
+        const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
+        if (!keep.isEmpty()) r.L().Frame2->grab().save(keep + "/frame2-result.png");
+        r.op.files = {bad};
+        r.L().Command45->click();
+        QCOMPARE(r.op.Messages().last(),
+                 QString("精度标定计算失败,没有下载系数: 找到0条可用记录,需要74条(X、Y各37个位置),"
+                         "另有1条记录没有完整数据"));
+        for (QLabel* l : {r.L().Label21, r.L().Label22, r.L().PrecisionVerdict})
+            QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName() + ": " + l->text()));
+
+        r.op.files = {goodO};
+        r.L().Command55->click();
+        QVERIFY(!r.L().Label40->text().isEmpty());
+        QVERIFY(r.L().OrthogonalVerdict->text().startsWith("合格  "));
+        if (!keep.isEmpty()) {
+            r.L().SSTab3->setCurrentIndex(2);
+            r.L().Frame3->grab().save(keep + "/frame3-result.png");
+            // The temperature tab's result fields with texts as long as a result's.
+            r.L().SSTab3->setCurrentIndex(1);
+            r.L().TemperatureResult->setText("补偿前0.3610° 补偿后0.0025°");
+            r.L().TemperatureVerdict->setText("不合格");
+            r.L().Frame8->grab().save(keep + "/frame8-result.png");
+            r.L().TemperatureResult->clear();
+            r.L().TemperatureVerdict->clear();
+        }
+        r.op.files = {badO};
+        r.L().Command55->click();
+        QCOMPARE(r.L().Label36->text(), QString("调用控件错误,请检查数据!"));
+        QVERIFY2(r.window->StatusText().startsWith("正交标定计算失败,没有下载系数: 缺少记录3"),
+                 qPrintable(r.window->StatusText()));
+        for (QLabel* l : {r.L().Label37, r.L().Label38, r.L().Label39, r.L().Label40,
+                          r.L().OrthogonalVerdict})
+            QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName() + ": " + l->text()));
     }
 
     void precisionFileCreationResetsTheCount() {

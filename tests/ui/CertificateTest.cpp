@@ -30,6 +30,7 @@
 #include "OpCodes.h"
 #include "RecordFixtures.h"
 #include "TemperatureFixtures.h"
+#include "Verdicts.h"
 
 using namespace tiltlink;
 using testing::Q;
@@ -87,6 +88,14 @@ QString Text(const QString& pdf) {
 }
 
 QString NoSpace(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// A downloaded calibration of the day for `address`: a certificate needs one.
+void AddCalibration(CalibrationLog& log, std::uint8_t address) {
+    calc::Result r;
+    r.ok = true;
+    r.rows = {0.5, 0.25};
+    log.Add(address, QStringLiteral("精度标定"), r, 1, 2);
+}
 
 }  // namespace
 
@@ -289,6 +298,9 @@ class CertificateTest : public QObject {
         info.productCode.chop(1);
         info.address = 9;
         info.at = QDateTime::currentDateTime();
+        CalibrationLog log;
+        AddCalibration(log, 9);
+        info.entries = log.Entries(9);
         QString error;
         const auto files = ui::MakeCertificate(dir.path(), info, &error);
         QVERIFY2(files, qPrintable(error));
@@ -348,6 +360,7 @@ class CertificateTest : public QObject {
         });
         stream.start(20);
         QTest::qWait(50);
+        AddCalibration(*r.window->Log(), 2);
 
         QElapsedTimer t;
         t.start();
@@ -380,6 +393,7 @@ class CertificateTest : public QObject {
         const QString code = form->Label6->text();
         QVERIFY(!code.isEmpty());
         form->Command1->click();  // 确定: the code becomes ChanPin_XX
+        AddCalibration(*r.window->Log(), 2);
         r.link.TakeWrites();
         // Through the tools menu, as the operator makes it.
         QAction* make = nullptr;
@@ -392,6 +406,89 @@ class CertificateTest : public QObject {
                  qPrintable(r.window->StatusText()));
         QVERIFY(QFile::exists(r.paths.DataRoot() + "/证书/" + code.trimmed() + "/2号-" +
                               QDate::currentDate().toString("yyyyMMdd") + ".csv"));
+    }
+
+    // Without a calibration of the day nothing is written and the operator is told why; the
+    // window does not even ask the sensor for its code.
+    void refusedWithoutACalibrationOfTheDay() {
+        QTemporaryDir root;
+        ui::CertificateInfo info;
+        info.address = 4;
+        info.at = QDateTime::currentDateTime();
+        QString error;
+        QVERIFY(!ui::MakeCertificate(root.path(), info, &error));
+        QCOMPARE(error, QString("4号地址倾角今天没有做过标定,没有生成证书"));
+        QVERIFY(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        info.at = QDateTime(QDate(2024, 6, 1), QTime(9, 0));
+        QVERIFY(!ui::MakeCertificate(root.path(), info, &error));
+        QCOMPARE(error, QString("4号地址倾角2024-06-01没有做过标定,没有生成证书"));
+
+        testing::MemoryWindowRig r;
+        r.Open();
+        r.link.TakeWrites();
+        QVERIFY(!r.window->MakeCertificate());
+        QCOMPARE(r.window->StatusText(), QString("2号地址倾角今天没有做过标定,没有生成证书"));
+        QVERIFY(r.link.Writes().isEmpty());
+        QVERIFY(!QDir(r.paths.DataRoot() + "/证书").exists());
+    }
+
+    // Each calibration with a pass mark says whether it passed and by which rule, after every
+    // older line of the CSV, and in the PDF; 4-20 mA and antenna have no mark and no verdict.
+    void verdictsAndTheirRules() {
+        CalibrationLog log;
+        const calc::Result p = PrecisionResult(dir), o = OrthogonalResult(dir),
+                           t = TemperatureResult(dir, 1);
+        QVERIFY(p.ok && o.ok && t.ok);
+        calc::Result bad = p;
+        bad.rows[27] = 0.25;  // largest error after: above the mark
+        log.Add(2, "精度标定", p, 1, PrecisionValues, {}, Judge(JudgedCalibration::Precision, p));
+        log.Add(2, "正交标定", o, 1, OrthogonalValues, {},
+                Judge(JudgedCalibration::Orthogonal, o));
+        log.Add(2, "温度补偿", t, 1, TemperatureValues, {},
+                Judge(JudgedCalibration::Temperature, t));
+        log.Add(2, "精度标定", bad, 1, PrecisionValues, {},
+                Judge(JudgedCalibration::Precision, bad));
+        ui::CertificateInfo info;
+        info.productCode = "KB417-V";
+        info.address = 2;
+        info.at = QDateTime::currentDateTime();
+        info.entries = log.Entries(2);
+        const QByteArray csv = ui::CertificateCsv(info);
+        ui::CertificateInfo plain = info;
+        for (CalibrationEntry& e : plain.entries) e.verdict.reset();
+        const QByteArray old = ui::CertificateCsv(plain);
+        QVERIFY(csv.startsWith(old));
+        const QList<Line> added = Lines(csv.mid(old.size()));
+        const QList<Line> wanted = {
+            {"精度标定", "判定", "合格"},
+            {"精度标定", "判定依据", "补偿后最大角度误差 < 0.1°"},
+            {"精度标定", "判定数值", QString::number(p.rows[27], 'g', 9)},
+            {"正交标定", "判定", "合格"},
+            {"正交标定", "判定依据", "补偿后合成倾角偏差范围 < 0.2°"},
+            {"正交标定", "判定数值", QString::number(o.rows[12] - o.rows[13], 'g', 9)},
+            {"温度补偿", "判定", "合格"},
+            {"温度补偿", "判定依据", "补偿后最大角度变化 < 0.1°"},
+            {"温度补偿", "判定数值", QString::number(t.merits[1].value, 'g', 9)},
+            {"精度标定", "判定", "不合格"},
+            {"精度标定", "判定依据", "补偿后最大角度误差 < 0.1°"},
+            {"精度标定", "判定数值", "0.25"},
+        };
+        QCOMPARE(added.size(), wanted.size());
+        for (int i = 0; i < wanted.size(); ++i) {
+            QCOMPARE(added[i].section, wanted[i].section);
+            QCOMPARE(added[i].name, wanted[i].name);
+            QCOMPARE(added[i].value, wanted[i].value);
+        }
+        QString error;
+        QTemporaryDir root;
+        const auto files = ui::MakeCertificate(root.path(), info, &error);
+        QVERIFY2(files, qPrintable(error));
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");
+        const QString text = NoSpace(Text(files->at(0)));
+        QCOMPARE(text.count("判定:合格"), 3);
+        QCOMPARE(text.count("判定:不合格"), 1);
+        QVERIFY(text.contains("判定依据:补偿后最大角度误差<0.1°"));
     }
 };
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "Clock.h"
+#include "CommandLine.h"
 #include "Demo.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
@@ -33,50 +34,6 @@
 using namespace tiltlink;
 
 namespace {
-
-// The command line of both editions, in the operator's language.
-struct Options {
-    QCommandLineOption demo{
-        "demo", QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")};
-    QCommandLineOption port{
-        "port", QStringLiteral("把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
-        "N=DEVICE"};
-    QCommandLineOption data{
-        "data", QStringLiteral("代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"), "DIR"};
-    QCommandLineOption openPort{"open-port", QStringLiteral("窗口出现后按一次\"打开串口\"。")};
-    QCommandLineOption shot{
-        "screenshot", QStringLiteral("把主窗口的图片存到FILE(与 --quit-after 一起用)。"), "FILE"};
-    QCommandLineOption quitAfter{"quit-after", QStringLiteral("MS毫秒后结束程序。"), "MS"};
-    QCommandLineOption tabs{"tabs", QStringLiteral("三个标签栏显示第A、B、C页,例如 0,1,2。"),
-                            "A,B,C"};
-    QCommandLineOption demoSeed{
-        "demo-seed",
-        QStringLiteral("模拟传感器的误差组: 0为理想传感器(用户版默认),其它数字为各有真实误差的"
-                       "传感器(工厂版默认1)。"),
-        "N"};
-    QCommandLineOption timeScale{
-        "time-scale",
-        QStringLiteral("程序时钟比实际时间快N倍(默认1): 60时一分钟的等待和超时一秒钟过完。"
-                       "用于模拟演示;接真实传感器时回答的超时也会变短。"),
-        "N"};
-    QCommandLineOption demoAdapter{
-        "demo-adapter",
-        QStringLiteral("模拟传感器的数据像经过USB转串口那样分块到达: 每MS毫秒(1-255)一块,"
-                       "FTDI转换器为16。"),
-        "MS"};
-    QCommandLineOption demoAddresses{
-        "demo-addresses",
-        QStringLiteral("模拟传感器的地址,例如 2,3,4 用于三个传感器的温度标定(默认2)。"
-                       "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次输出。"),
-        "LIST"};
-
-    void AddTo(QCommandLineParser& cli) const {
-        cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
-        cli.addHelpOption();
-        cli.addOptions({demo, demoSeed, demoAddresses, demoAdapter, port, data, openPort, shot,
-                        quitAfter, tabs, timeScale});
-    }
-};
 
 void LoadChinese(QCoreApplication& app, QTranslator& t) {
     if (t.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
@@ -135,7 +92,7 @@ int main(int argc, char** argv) {
         QTranslator chinese;
         LoadChinese(core, chinese);
         QCommandLineParser cli;
-        Options().AddTo(cli);
+        CommandLine(TILTLINK_FACTORY_EDITION).AddTo(cli);
         cli.process(core);  // prints the help and ends the program
         return 0;
     }
@@ -155,64 +112,31 @@ int main(int argc, char** argv) {
     LoadChinese(app, qtChinese);
 
     QCommandLineParser cli;
-    const Options o;
-    o.AddTo(cli);
-    const QCommandLineOption &demo = o.demo, &port = o.port, &data = o.data, &openPort = o.openPort,
-                             &shot = o.shot, &quitAfter = o.quitAfter, &tabs = o.tabs,
-                             &demoSeed = o.demoSeed, &timeScale = o.timeScale,
-                             &demoAddresses = o.demoAddresses, &demoAdapter = o.demoAdapter;
+    const CommandLine options(TILTLINK_FACTORY_EDITION);
+    options.AddTo(cli);
     cli.process(app);
-
-    double scale = 1.0;
-    if (cli.isSet(timeScale)) {
-        const auto parsed = ParseTimeScale(cli.value(timeScale));
-        if (!parsed) {
-            std::fprintf(stderr, "--time-scale 的值 '%s' 无效: 应为大于0、不超过%g的数\n",
-                         qPrintable(cli.value(timeScale)), MaxTimeScale);
-            return 2;
-        }
-        scale = *parsed;
+    QString refused;
+    const std::optional<StartOptions> o = options.Read(cli, &refused);
+    if (!o) {
+        std::fprintf(stderr, "%s\n", qPrintable(refused));
+        return 2;
     }
+    const double scale = o->timeScale;
 
     PortMap ports;
     // The port numbers the user gave devices before (串口设置); the command line wins.
     QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
     ports.SetRemembered(LoadRememberedPorts(settings));
-    for (const QString& m : cli.values(port)) {
+    for (const QString& m : o->ports) {
         if (!ports.MapFromArgument(m)) {
             std::fprintf(stderr, "--port 的值 '%s' 无效: 应为 N=设备\n", qPrintable(m));
             return 2;
         }
     }
     std::unique_ptr<Demo> rig;
-    if (cli.isSet(demo)) {
+    if (o->demo) {
         QString error;
-        const std::uint32_t seed = cli.isSet(demoSeed) ? cli.value(demoSeed).toUInt()
-                                                       : (TILTLINK_FACTORY_EDITION ? 1u : 0u);
-        QList<int> addresses;
-        for (const QString& a : cli.value(demoAddresses).split(',', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int n = a.trimmed().toInt(&ok);
-            if (!ok || n < 0 || n > 255 || addresses.contains(n)) {
-                std::fprintf(stderr, "--demo-addresses 的值 '%s' 无效: 应为互不相同的0到255\n",
-                             qPrintable(cli.value(demoAddresses)));
-                return 2;
-            }
-            addresses.append(n);
-        }
-        if (addresses.isEmpty()) addresses = {2};
-        int adapterMs = 0;
-        if (cli.isSet(demoAdapter)) {
-            bool ok = false;
-            adapterMs = cli.value(demoAdapter).toInt(&ok);
-            if (!ok || adapterMs < 1 || adapterMs > 255) {
-                std::fprintf(stderr, "--demo-adapter 的值 '%s' 无效: 应为1到255的毫秒数\n",
-                             qPrintable(cli.value(demoAdapter)));
-                return 2;
-            }
-        }
-        rig = Demo::Start(ports, seed, scale, &error, addresses);
-        if (rig) rig->SetAdapterLatency(adapterMs);
+        rig = StartDemo(*o, ports, &error);
         if (!rig) {
             std::fprintf(stderr, "模拟设备无法启动: %s\n", qPrintable(error));
             return 1;
@@ -225,7 +149,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScaledClock> fastClock;
     if (scale != 1.0) fastClock = std::make_unique<ScaledClock>(scale);
     const Clock& clock = fastClock ? static_cast<const Clock&>(*fastClock) : wallClock;
-    UserPaths paths(cli.value(data));
+    UserPaths paths(o->data);
     QtSerialLink link(ports);
     ui::MainWindow window(TILTLINK_FACTORY_EDITION, link, ports, clock, paths);
     window.ToolsMenu()->addAction(QStringLiteral("串口设置..."), &window, [&] {
@@ -241,16 +165,16 @@ int main(int argc, char** argv) {
     window.StartUp();
     if (rig) rig->ShowControls(window);
 
-    if (cli.isSet(tabs)) {
-        const QStringList t = cli.value(tabs).split(',');
+    if (!o->tabs.isEmpty()) {
+        const QStringList t = o->tabs.split(',');
         QTabWidget* strips[] = {window.Layout().SSTab1, window.Layout().SSTab2,
                                 window.Layout().SSTab3};
         for (int i = 0; i < t.size() && i < 3; ++i) strips[i]->setCurrentIndex(t[i].toInt());
     }
-    if (cli.isSet(openPort)) QTimer::singleShot(300, [&] { window.Layout().Command1->click(); });
-    if (cli.isSet(quitAfter)) {
-        const int ms = cli.value(quitAfter).toInt();
-        const QString file = cli.value(shot);
+    if (o->openPort) QTimer::singleShot(300, [&] { window.Layout().Command1->click(); });
+    if (o->quitAfterMs) {
+        const int ms = *o->quitAfterMs;
+        const QString file = o->screenshot;
         const bool wholeScreen = rig != nullptr;  // the demo shows the control window beside it
         QTimer::singleShot(ms, [&window, file, wholeScreen] {
             if (!file.isEmpty()) {

@@ -1,0 +1,106 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+#include "Clock.h"
+
+namespace tiltlink {
+
+CommandLine::CommandLine(bool factoryEdition)
+    : factory_(factoryEdition),
+      demo_("demo",
+            QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
+      port_("port", QStringLiteral("把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
+            "N=DEVICE"),
+      data_("data", QStringLiteral("代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"), "DIR"),
+      openPort_("open-port", QStringLiteral("窗口出现后按一次\"打开串口\"。")),
+      shot_("screenshot", QStringLiteral("把主窗口的图片存到FILE(与 --quit-after 一起用)。"),
+            "FILE"),
+      quitAfter_("quit-after", QStringLiteral("MS毫秒后结束程序。"), "MS"),
+      tabs_("tabs", QStringLiteral("三个标签栏显示第A、B、C页,例如 0,1,2。"), "A,B,C"),
+      demoSeed_("demo-seed",
+                QStringLiteral("模拟传感器的误差组: 0为理想传感器(用户版默认),其它数字为各有真实"
+                               "误差的传感器(工厂版默认1)。"),
+                "N"),
+      timeScale_("time-scale",
+                 QStringLiteral("程序时钟比实际时间快N倍(默认1): 60时一分钟的等待和超时一秒钟过完。"
+                                "用于模拟演示;接真实传感器时回答的超时也会变短。"),
+                 "N"),
+      demoAdapter_("demo-adapter",
+                   QStringLiteral("模拟传感器的数据像经过USB转串口那样分块到达: 每MS毫秒(1-255)"
+                                  "一块,FTDI转换器为16。"),
+                   "MS"),
+      demoAddresses_("demo-addresses",
+                     QStringLiteral("模拟传感器的地址,例如 2,3,4 用于三个传感器的温度标定(默认2)。"
+                                    "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次"
+                                    "输出。"),
+                     "LIST"),
+      demoCalibrated_("demo-calibrated",
+                      QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")) {}
+
+void CommandLine::AddTo(QCommandLineParser& cli) const {
+    cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
+    cli.addHelpOption();
+    cli.addOptions({demo_, demoSeed_, demoAddresses_, demoAdapter_, demoCalibrated_, port_, data_,
+                    openPort_, shot_, quitAfter_, tabs_, timeScale_});
+}
+
+std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
+                                              QString* error) const {
+    StartOptions o;
+    if (cli.isSet(timeScale_)) {
+        const auto parsed = ParseTimeScale(cli.value(timeScale_));
+        if (!parsed) {
+            *error = QStringLiteral("--time-scale 的值 '%1' 无效: 应为大于0、不超过%2的数")
+                         .arg(cli.value(timeScale_))
+                         .arg(MaxTimeScale);
+            return std::nullopt;
+        }
+        o.timeScale = *parsed;
+    }
+    o.ports = cli.values(port_);
+    o.data = cli.value(data_);
+    o.openPort = cli.isSet(openPort_);
+    o.screenshot = cli.value(shot_);
+    if (cli.isSet(quitAfter_)) o.quitAfterMs = cli.value(quitAfter_).toInt();
+    o.tabs = cli.value(tabs_);
+    o.demo = cli.isSet(demo_);
+    o.demoCalibrated = cli.isSet(demoCalibrated_);
+    o.demoSeed = cli.isSet(demoSeed_) ? cli.value(demoSeed_).toUInt() : (factory_ ? 1u : 0u);
+    if (cli.isSet(demoAddresses_)) {
+        o.demoAddresses.clear();
+        for (const QString& a : cli.value(demoAddresses_).split(',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = a.trimmed().toInt(&ok);
+            if (!ok || n < 0 || n > 255 || o.demoAddresses.contains(n)) {
+                *error = QStringLiteral("--demo-addresses 的值 '%1' 无效: 应为互不相同的0到255")
+                             .arg(cli.value(demoAddresses_));
+                return std::nullopt;
+            }
+            o.demoAddresses.append(n);
+        }
+        if (o.demoAddresses.isEmpty()) o.demoAddresses = {2};
+    }
+    if (cli.isSet(demoAdapter_)) {
+        bool ok = false;
+        o.demoAdapterMs = cli.value(demoAdapter_).toInt(&ok);
+        if (!ok || o.demoAdapterMs < 1 || o.demoAdapterMs > 255) {
+            *error = QStringLiteral("--demo-adapter 的值 '%1' 无效: 应为1到255的毫秒数")
+                         .arg(cli.value(demoAdapter_));
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::unique_ptr<Demo> StartDemo(const StartOptions& o, PortMap& ports, QString* error) {
+    DemoSetup setup;
+    setup.seed = o.demoSeed;
+    setup.addresses = o.demoAddresses;
+    setup.precisionCalibrated = o.demoCalibrated;
+    auto demo = Demo::Start(ports, setup, o.timeScale, error);
+    if (demo) demo->SetAdapterLatency(o.demoAdapterMs);
+    return demo;
+}
+
+}  // namespace tiltlink

@@ -43,7 +43,7 @@ void PortPanel::WireWatcher() {
             [this](int port, const QString& device, const QString& reason) {
                 if (!numberEdited_) ui_.Command1->setText(CloseCaption);
                 ui_.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
-                ui_.Label3->setText(QStringLiteral("串口已断开,等待重新连接…"));
+                ui_.Label3->setText(QStringLiteral("已断开,等待重连…"));
                 ui_.Label3->setToolTip(QStringLiteral("%1: %2").arg(device, reason));
                 Say(QStringLiteral("串口%1已断开, 等待重新连接…").arg(port),
                     QStringLiteral("%1: %2").arg(device, reason));

@@ -41,6 +41,14 @@ int BadLines(const QByteArray& all) {
     return bad;
 }
 
+// TILTLINK_E2E_SHOTS=<folder> saves pictures of the window on the way, to look at.
+void Shot(QWidget* w, const QString& name) {
+    const QString folder = qEnvironmentVariable("TILTLINK_E2E_SHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    w->grab().save(folder + "/" + name + ".png");
+}
+
 }  // namespace
 
 class ReconnectSimTest : public QObject {
@@ -89,10 +97,11 @@ class ReconnectSimTest : public QObject {
         QVERIFY(sim.waitForFinished(5000));
         WAIT_VERIFY(!link.IsOpen() && !w.Chamber().IsOpen(), 2000);
         QCOMPARE(L.Command1->text(), QString("关闭串口"));  // still meant to be open
-        QCOMPARE(L.Label3->text(), QString("串口已断开,等待重新连接…"));
+        QCOMPARE(L.Label3->text(), QString("已断开,等待重连…"));
         QVERIFY2(L.Label3->toolTip().contains(SensorLink()), qPrintable(L.Label3->toolTip()));
         QVERIFY2(said.contains("串口1已断开, 等待重新连接…"), qPrintable(said.join(" | ")));
         QVERIFY2(said.contains("温箱串口3已断开, 等待重新连接…"), qPrintable(said.join(" | ")));
+        Shot(&w, "reconnect-waiting");
         Spin(100);  // what was on its way is in the file now
         const QByteArray before = ReadAll(record);
         Spin(1000);
@@ -112,6 +121,7 @@ class ReconnectSimTest : public QObject {
         QCOMPARE(L.Command1->text(), QString("关闭串口"));
         QCOMPARE(L.Label3->text(), QString());
         QCOMPARE(L.Command74->text(), QString("关闭串口"));
+        Shot(&w, "reconnect-back");
 
         // Recording goes on in the same file, after every line written before.
         WAIT_VERIFY(ReadAll(record).count('\n') > before.count('\n') + 10, 10000);

@@ -53,6 +53,11 @@ static PrepareSettings RunPrepareSettings(std::uint8_t shownAddress) {
 ChamberRun::ChamberRun(ChamberHost& host, std::function<std::optional<AddressRange>()> range)
     : host_(host), rangeSource_(std::move(range)) {
     host_.Chamber().SetTicks([this] { PollTick(); }, [this] { SamplingTick(); });
+    // A pass that loses a port is not counted; it is written again once the port is back.
+    for (SerialLink* link : {&host_.Sensor().link, &host_.Chamber().Link()})
+        connect(link, &SerialLink::Lost, this, [this] {
+            if (state_ == RunState::Sampling) portGap_ = true;
+        });
 }
 
 QString ChamberRun::RecordPathFor(const QString& basePath, int address) {
@@ -173,6 +178,7 @@ QString ChamberRun::StartChamberRun() {
     c.Poll().SetEnabled(true);
     host_.Address().Follow(true);
     stopRequested_ = false;
+    portGap_ = gapSaid_ = false;
     SetState(RunState::Polling);
     host_.Status(QStringLiteral("温度标定已开始,记录文件: %1")
                      .arg(QDir::toNativeSeparators(RecordPathFor(*file, range_.first))));
@@ -208,6 +214,7 @@ void ChamberRun::Resume(const RunSnapshot& s) {
     recordBasePath_ = s.recordBasePath;
     range_ = s.range;
     stopRequested_ = false;
+    portGap_ = gapSaid_ = false;
     auto& c = host_.Chamber();
     c.Poll().SetEnabled(s.state == RunState::Polling || s.state == RunState::Sampling);
     c.Sampling().SetEnabled(s.state == RunState::Sampling || s.state == RunState::Waiting);
@@ -282,10 +289,29 @@ void ChamberRun::SamplingTick() {
         bool& flag;
         ~Done() { flag = false; }
     } done{sampling_};
+    if (state_ == RunState::Sampling && !PortsBack()) return;
     if (sampleCount_ >= 21)
         WaitingStep();
     else
         SamplingPass();
+}
+
+bool ChamberRun::PortsBack() {
+    const bool away = !host_.Sensor().link.IsOpen() || !host_.Chamber().IsOpen();
+    if (!away && !portGap_) return true;
+    portGap_ = true;
+    if (away) {
+        if (!gapSaid_)
+            emit Progress(QStringLiteral("温度标定: 串口已断开, 等待重新连接后重做第%1次采样")
+                              .arg(sampleCount_));
+        gapSaid_ = true;
+        return false;
+    }
+    // Both ports are back: the records are cut back to whole passes and the run goes on where
+    // the chamber now stands, exactly as a run taken up after a restart.
+    portGap_ = gapSaid_ = false;
+    ResumeAfterRestart(Snapshot(), segment_);
+    return false;
 }
 
 void ChamberRun::Append(const QString& file, const std::string& piece) {
@@ -307,7 +333,7 @@ void ChamberRun::SamplingPass() {
     auto& s = host_.Sensor();
     auto& c = host_.Chamber();
     const std::uint8_t shown = host_.Address().Address();
-    for (int i = range_.first; i <= range_.last && !stopRequested_; ++i) {
+    for (int i = range_.first; i <= range_.last && !stopRequested_ && !portGap_; ++i) {
         const auto a = static_cast<std::uint8_t>(i);
         runAddress_ = i;
         const QString file = RecordPathFor(recordBasePath_, i);
@@ -338,6 +364,8 @@ void ChamberRun::SamplingPass() {
             }
         c.Send(ChamberFrameAsStored(ChamberRecordReadBody));
         c.WaitsRef().WaitMs(200);
+        // A port lost on the way: the line stays without its end, and the pass is redone.
+        if (portGap_) return;
         const auto tenths = c.Waiting() >= ChamberOneWordReplySize
                                 ? DecodeChamberOneWord(c.ReadAll())
                                 : std::nullopt;
@@ -354,7 +382,7 @@ void ChamberRun::SamplingPass() {
         read.chamberTenths = tenths;
         emit Sampled(read);
     }
-    if (stopRequested_) return;
+    if (stopRequested_ || portGap_) return;
     ++sampleCount_;
     if (sampleCount_ >= 21)
         SetState(RunState::Waiting);

@@ -123,6 +123,9 @@ class ChamberRun : public QObject {
     bool ChamberReady();
     void SamplingPass();
     void WaitingStep();
+    // A port went away during the passes: false while it is away; once both ports are back,
+    // the pass is taken up by ResumeAfterRestart's rules, and false too.
+    bool PortsBack();
     void Append(const QString& file, const std::string& piece);
     void SetState(RunState s);
 
@@ -141,6 +144,8 @@ class ChamberRun : public QObject {
     void Journal();
     // A restarted run: the pass to continue with if the chamber is still in this segment.
     int resumePass_ = 0, resumeSegment_ = 0;
+    // A port was lost while sampling; the pass under way is redone when it is back.
+    bool portGap_ = false, gapSaid_ = false;
 };
 
 // Feeds what a run reads into the trend chart's store, stamped with `now`: a run that starts

@@ -53,7 +53,12 @@ OpenResult QtSerialLink::Open(int port) {
         lastError_ = QStringLiteral("no such device");
         return OpenResult::NotFound;
     }
-    port_.setPortName(device_);
+    // QSerialPort locks the name it opens; through a symlink (a /dev/serial/by-id name, the
+    // simulator's link) that lock would not meet the one another program took on the device
+    // itself, and the device would be opened under its nose. Opening the device node behind
+    // the name makes both programs take the same lock.
+    const QString node = QFileInfo(device_).canonicalFilePath();
+    port_.setPortName(node.isEmpty() ? device_ : node);
     Apply();
     // QSerialPort only writes: the receiving thread reads, so nothing else may take bytes.
     if (port_.open(QIODevice::WriteOnly)) {

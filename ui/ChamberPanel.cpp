@@ -14,10 +14,16 @@ static const QString OpenCaption = QStringLiteral("打开串口");
 static const QString CloseCaption = QStringLiteral("关闭串口");
 
 ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeFlow& programme,
-                           ChamberRun& run, Notices notices)
-    : ui_(ui), host_(host), chamber_(host.Chamber()), run_(run), notices_(std::move(notices)) {
+                           ChamberRun& run, Notices notices, const PortMap& ports)
+    : ui_(ui),
+      host_(host),
+      chamber_(host.Chamber()),
+      run_(run),
+      notices_(std::move(notices)),
+      watcher_(chamber_.Link(), [&ports](int n) { return ports.Device(n); }) {
     connect(ui.Command74, &QPushButton::clicked, this, &ChamberPanel::OnCommand74);
     connect(ui.Text24, &QLineEdit::textChanged, this, [this] {
+        numberEdited_ = true;
         ui_.Command74->setText(OpenCaption);
         ShowLamp(false);
     });
@@ -44,11 +50,63 @@ ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeF
         for (QPushButton* b : {ui_.Command75, ui_.Command78, ui_.Command80})
             b->setEnabled(!running);
     });
+    WireWatcher();
     connect(&chamber_.Link(), &SerialLink::Lost, this, [this](const QString& reason) {
+        if (watcher_.Watching()) return;  // the watcher has said it waits
         ui_.Command74->setText(OpenCaption);
         ShowLamp(false);
         ui_.Label52->setText(QStringLiteral("串口已断开"));
         ui_.Label52->setToolTip(reason);
+    });
+}
+
+void ChamberPanel::WireWatcher() {
+    // While the watcher waits, the caption stays "关闭串口" and the lamp is dark; a press
+    // stops the waiting and closes. A run goes on waiting meanwhile (its poll asks nothing).
+    connect(&watcher_, &PortWatcher::WaitingFor, this,
+            [this](int port, const QString& device, const QString& reason) {
+                if (!numberEdited_) ui_.Command74->setText(CloseCaption);
+                ShowLamp(false);
+                ui_.Label52->setText(QStringLiteral("串口已断开"));
+                ui_.Label52->setToolTip(QStringLiteral("%1: %2").arg(device, reason));
+                host_.Status(QStringLiteral("温箱串口%1已断开, 等待重新连接…").arg(port),
+                             QStringLiteral("%1: %2").arg(device, reason));
+            });
+    connect(
+        &watcher_, &PortWatcher::TryFailed, this,
+        [this](int port, const QString& device, OpenResult r) {
+            const QString text = r == OpenResult::Busy           ? QStringLiteral("串口被占用")
+                                 : r == OpenResult::NoPermission ? QStringLiteral("无权限打开串口")
+                                                                 : QStringLiteral("串口打开失败");
+            ui_.Label52->setText(text);
+            ui_.Label52->setToolTip(device);
+            host_.Status(QStringLiteral("温箱串口%1: %2, 继续等待重新连接…").arg(port).arg(text),
+                         device);
+        });
+    connect(&watcher_, &PortWatcher::Reopened, this, [this](int port, const QString& device) {
+        if (!numberEdited_) {
+            ui_.Command74->setText(CloseCaption);
+            ShowLamp(true);
+        }
+        ui_.Label52->setText(QString());
+        ui_.Label52->setToolTip(QString());
+        host_.Status(QStringLiteral("温箱串口%1已重新连接").arg(port), device);
+    });
+    connect(&watcher_, &PortWatcher::SeenElsewhere, this,
+            [this](int port, const QString& device, const QString& other) {
+                host_.Status(
+                    QStringLiteral("温箱串口%1的适配器可能以另一个名字出现: %2, 没有自动打开; "
+                                   "如要使用, 请在\"串口设置\"中选择")
+                        .arg(port)
+                        .arg(other),
+                    QStringLiteral("%1 -> %2").arg(device, other));
+            });
+    connect(&watcher_, &PortWatcher::GaveUp, this, [this](int port, const QString& device) {
+        ui_.Command74->setText(OpenCaption);
+        ShowLamp(false);
+        ui_.Label52->setText(QStringLiteral("串口已断开"));
+        host_.Status(QStringLiteral("温箱串口%1已改为其他设备, 不再等待重新连接").arg(port),
+                     device);
     });
 }
 
@@ -94,6 +152,9 @@ void ChamberPanel::OnCommand74() {
     }
     auto& link = chamber_.Link();
     if (link.IsOpen()) link.Close();
+    // A press of either caption ends any waiting for a lost device; an opening arms it again.
+    watcher_.Disarm();
+    numberEdited_ = false;
     if (ui_.Command74->text() == CloseCaption) {
         ui_.Command74->setText(OpenCaption);
         ShowLamp(false);
@@ -115,6 +176,7 @@ void ChamberPanel::OnCommand74() {
         ShowPortFailure(r);
         return;
     }
+    watcher_.Arm(*n);
     notices_.status(QStringLiteral("温箱串口已打开: %1").arg(link.DeviceName()));
 }
 

@@ -6,6 +6,7 @@
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
 #include "Notices.h"
+#include "PortWatcher.h"
 
 namespace tiltlink::ui {
 
@@ -15,22 +16,27 @@ class ChamberPanel : public QObject {
     Q_OBJECT
   public:
     ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeFlow& programme,
-                 ChamberRun& run, Notices notices);
+                 ChamberRun& run, Notices notices, const PortMap& ports);
 
     // The range in the address boxes; nullopt (and a message) when one lies outside 0-255.
     std::optional<AddressRange> RangeOrSay();
+    // Brings the chamber port back after its device went away and came back (same path).
+    PortWatcher& Watcher() { return watcher_; }
 
   private:
     void OnCommand74();
     void ShowLamp(bool open);
     void ShowPortFailure(OpenResult r);
     void Show(const ChamberTexts& t);
+    void WireWatcher();
 
     Form1Layout& ui_;
     ChamberHost& host_;
     ChamberConnection& chamber_;
     ChamberRun& run_;
     Notices notices_;
+    bool numberEdited_ = false;  // Text24 edited since the last press
+    PortWatcher watcher_;
 };
 
 }  // namespace tiltlink::ui

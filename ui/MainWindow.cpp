@@ -96,7 +96,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
     const Notices notices{[this](const QString& t) { ShowStatus(t); },
-                          [this](const QString& t) { Alert(t); }};
+                          [this](const QString& t) { Alert(t); },
+                          [this](const QString& t, const QString& d) { Status(t, d); }};
 
     // The sinks of a HEX reading, in order: display, record hooks, tilt check.
     display_->AddDisplaySink(reading_);
@@ -115,7 +116,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     op_ = dialogs_box_.get();
     calibration_ = std::make_unique<CalibrationPanels>(*layout_, precision_, orthogonal_,
                                                        tiltCheck_, [this] { CloseFigures(); });
-    chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices);
+    chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices,
+                                                    ports);
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
     currentLoop_panel_ = std::make_unique<CurrentLoopPanel>(*layout_, currentLoop_);
     antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);

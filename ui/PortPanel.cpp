@@ -15,13 +15,67 @@ static const QString OpenCaption = QStringLiteral("打开串口");
 static const QString CloseCaption = QStringLiteral("关闭串口");
 
 PortPanel::PortPanel(Form1Layout& ui, SerialLink& link, const PortMap& ports, Notices notices)
-    : ui_(ui), link_(link), ports_(ports), notices_(std::move(notices)) {
+    : ui_(ui),
+      link_(link),
+      ports_(ports),
+      notices_(std::move(notices)),
+      watcher_(link, [&ports](int n) { return ports.Device(n); }) {
     connect(ui.Command1, &QPushButton::clicked, this, &PortPanel::OnCommand1);
     connect(ui.Text1, &QLineEdit::textChanged, this, &PortPanel::OnText1Changed);
     connect(ui.Combo1, &QComboBox::editTextChanged, this, &PortPanel::OnCombo1Changed);
     connect(ui.Combo1, &QComboBox::textActivated, this, &PortPanel::OnCombo1Changed);
     connect(&link_, &SerialLink::Lost, this, &PortPanel::OnLost);
+    WireWatcher();
     UpdateTooltip();
+}
+
+void PortPanel::Say(const QString& text, const QString& detail) {
+    if (notices_.statusDetail)
+        notices_.statusDetail(text, detail);
+    else if (notices_.status)
+        notices_.status(text);
+}
+
+void PortPanel::WireWatcher() {
+    // While the watcher waits, the caption stays "关闭串口" (the port is meant to be open) and
+    // the lamp is dark, as after a failed opening: a click stops the waiting and closes.
+    connect(&watcher_, &PortWatcher::WaitingFor, this,
+            [this](int port, const QString& device, const QString& reason) {
+                if (!numberEdited_) ui_.Command1->setText(CloseCaption);
+                ui_.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
+                ui_.Label3->setText(QStringLiteral("已断开,等待重连…"));
+                ui_.Label3->setToolTip(QStringLiteral("%1: %2").arg(device, reason));
+                Say(QStringLiteral("串口%1已断开, 等待重新连接…").arg(port),
+                    QStringLiteral("%1: %2").arg(device, reason));
+            });
+    connect(&watcher_, &PortWatcher::TryFailed, this,
+            [this](int port, const QString& device, OpenResult r) {
+                ui_.Label3->setText(MessageFor(r));
+                ui_.Label3->setToolTip(device);
+                Say(QStringLiteral("串口%1: %2, 继续等待重新连接…").arg(port).arg(MessageFor(r)),
+                    device);
+            });
+    connect(&watcher_, &PortWatcher::Reopened, this, [this](int port, const QString& device) {
+        if (!numberEdited_) ShowOpen();
+        ui_.Label3->setText(QString());
+        ui_.Label3->setToolTip(QString());
+        Say(QStringLiteral("串口%1已重新连接").arg(port),
+            QStringLiteral("%1, %2").arg(device, link_.Settings()));
+    });
+    connect(
+        &watcher_, &PortWatcher::SeenElsewhere, this,
+        [this](int port, const QString& device, const QString& other) {
+            Say(QStringLiteral("串口%1的适配器可能以另一个名字出现: %2, 没有自动打开; 如要使用, "
+                               "请在\"串口设置\"中选择")
+                    .arg(port)
+                    .arg(other),
+                QStringLiteral("%1 -> %2").arg(device, other));
+        });
+    connect(&watcher_, &PortWatcher::GaveUp, this, [this](int port, const QString& device) {
+        ShowClosed();
+        ui_.Label3->setText(QStringLiteral("串口已断开"));
+        Say(QStringLiteral("串口%1已改为其他设备, 不再等待重新连接").arg(port), device);
+    });
 }
 
 QString PortPanel::MessageFor(OpenResult r) {
@@ -75,6 +129,7 @@ void PortPanel::Probe() {
 bool PortPanel::Reopen() {
     const OpenResult r = link_.Open(portNumber_);
     if (r == OpenResult::Ok) return true;
+    watcher_.Disarm();
     ShowClosed();
     ShowFailure(r);
     return false;
@@ -89,6 +144,9 @@ void PortPanel::OnCommand1() {
         return;
     }
     if (link_.IsOpen()) link_.Close();
+    // A click of either caption ends any waiting for a lost device; an opening arms it again.
+    watcher_.Disarm();
+    numberEdited_ = false;
     portNumber_ = *n;
     if (ui.Command1->text() == CloseCaption) {
         ShowClosed();
@@ -106,6 +164,7 @@ void PortPanel::OnCommand1() {
             ShowFailure(r);
             return;
         }
+        watcher_.Arm(*n);
         notices_.status(
             QStringLiteral("串口已打开: %1, %2").arg(link_.DeviceName(), link_.Settings()));
     }
@@ -113,6 +172,7 @@ void PortPanel::OnCommand1() {
 }
 
 void PortPanel::OnText1Changed() {
+    numberEdited_ = true;
     ShowClosed();
     UpdateTooltip();
 }
@@ -123,6 +183,8 @@ void PortPanel::OnCombo1Changed(const QString& text) {
 }
 
 void PortPanel::OnLost(const QString& reason) {
+    // A port the user opened is watched for its return (the watcher says so itself).
+    if (watcher_.Watching()) return;
     ShowClosed();
     ui_.Label3->setText(QStringLiteral("串口已断开"));
     // The system's words stay in the tooltip for support; the operator reads Chinese.

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "Notices.h"
+#include "PortWatcher.h"
 #include "SerialLink.h"
 
 namespace tiltlink::ui {
@@ -27,18 +28,24 @@ class PortPanel : public QObject {
     void OnCombo1Changed(const QString& text);
     // The device the port number stands for, in the tooltip of Text1.
     void UpdateTooltip();
+    // Brings the port back after its device went away and came back (same path).
+    PortWatcher& Watcher() { return watcher_; }
 
   private:
     void ShowClosed();
     void ShowOpen();
     void ShowFailure(OpenResult r);
     void OnLost(const QString& reason);
+    void WireWatcher();
+    void Say(const QString& text, const QString& detail);
 
     Form1Layout& ui_;
     SerialLink& link_;
     const PortMap& ports_;
     Notices notices_;
-    int portNumber_ = 1;  // the port number set by the last open/close click
+    int portNumber_ = 1;         // the port number set by the last open/close click
+    bool numberEdited_ = false;  // Text1 edited since the last click
+    PortWatcher watcher_;
 };
 
 }  // namespace tiltlink::ui

@@ -169,13 +169,15 @@ class LiveSimTest : public QObject {
         WAIT_VERIFY(!r.L().Label10->text().isEmpty() && r.L().Label14->text() == "数据校验正确",
                     3000);
         r.bus.Unplug();
-        WAIT_COMPARE(r.L().Label3->text(), QString("串口已断开"), 3000);
-        QCOMPARE(r.L().Command1->text(), QString("打开串口"));
+        // The port the user opened waits for its device: still meant to be open.
+        WAIT_COMPARE(r.L().Label3->text(), QString("已断开,等待重连…"), 3000);
+        QCOMPARE(r.L().Command1->text(), QString("关闭串口"));
         QVERIFY(!r.link->IsOpen());
         r.Button("Command14")->click();  // sending now is refused with a notice, not a crash
         QVERIFY(r.window->StatusText().contains("串口未打开"));
-        r.L().Command1->click();  // the device is gone
+        r.L().Command1->click();  // "关闭串口" ends the waiting; its probe finds no device
         QCOMPARE(r.L().Label3->text(), QString("串口不存在"));
+        QCOMPARE(r.L().Command1->text(), QString("打开串口"));
     }
 };
 

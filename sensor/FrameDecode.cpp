@@ -328,6 +328,12 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         }
     }
 
+    // Twelve bytes that are neither a frame nor text are what the HEX reader shows as a
+    // reading with "数据校验错误": shown the same way, with the sum they should have had.
+    if (b.size() == static_cast<std::size_t>(HexFrameSize) && !IsHexFrame(b) &&
+        !ReplyFrameAt(b, 0) && !std::all_of(b.begin(), b.end(), Printable))
+        return {HexDataText(b, SumCheck(b, 10, out.fault)), true};
+
     QStringList parts;
     std::size_t at = 0;
     while (at < b.size()) {

@@ -350,6 +350,13 @@ void SimBus::FlushAdapter(TimePoint now) {
     adapterHeld_.clear();
 }
 
+std::chrono::nanoseconds SimBus::RealSlot(std::chrono::nanoseconds lineTime) const {
+    if (timeScale_ <= 1.0) return lineTime;
+    // The frame's line time at its baud rate, taken as wall time, and the pause after it.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        (lineTime + std::chrono::nanoseconds(StreamPause)) * timeScale_);
+}
+
 void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
     const int lineBaud = plugged_ ? pty_.LineBaud() : 0;
     for (;;) {
@@ -359,6 +366,8 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
             f.frame = std::move(wire_.front());
             wire_.pop_front();
             f.start = std::max(now, wireFreeAt_);
+            // On a fast clock a streamed reading waits for the real slot of the frame before.
+            if (f.frame.streamed && timeScale_ > 1.0) f.start = std::max(f.start, slotFreeAt_);
             f.duration = ByteTime(f.frame.baud) * static_cast<int>(f.frame.bytes.size());
             f.colliding = TakeColliding(f.frame);
             if (!f.colliding.empty()) {
@@ -397,13 +406,14 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
             f.written = upTo;
         }
         if (f.written < m || now + ChunkSlack < f.start + f.duration) return;
+        wireFreeAt_ = f.start + f.duration;
+        slotFreeAt_ = std::max(wireFreeAt_, f.start + RealSlot(f.duration));
         f.colliding.insert(f.colliding.begin(), std::move(f.frame));
         for (auto& frame : f.colliding) {
             SimSensor& s = *sensors_[frame.sensor];
             s.NoteFrameSent();
             sent->push_back({s.Address(), Now(), std::move(frame.bytes)});
         }
-        wireFreeAt_ = f.start + f.duration;
         inFlight_.reset();
     }
 }
@@ -461,7 +471,7 @@ void SimBus::Run() {
             for (std::size_t i = 0; i < sensors_.size(); ++i) {
                 sensors_[i]->Tick(now, Transmitting(i));
                 for (auto& out : sensors_[i]->TakeOutput())
-                    wire_.push_back({i, std::move(out.bytes), out.baud, now});
+                    wire_.push_back({i, std::move(out.bytes), out.baud, now, out.streamed});
             }
             Transmit(now, &sent);
             FlushAdapter(now);

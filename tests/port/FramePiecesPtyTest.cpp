@@ -23,8 +23,10 @@
 #include "Frames.h"
 #include "QtSerialLink.h"
 #include "Readers.h"
+#include "RecordingLink.h"
 
 using namespace tiltlink;
+using tiltlink::testing::RecordingLink;
 
 namespace {
 
@@ -47,31 +49,6 @@ struct Pty {
     }
     int master = -1, keep = -1;
     QString slave;
-};
-
-// The real link, with every block the reader took kept for the judge.
-class RecordingLink final : public SerialLink {
-  public:
-    explicit RecordingLink(QtSerialLink& inner) : inner_(inner) {}
-    OpenResult Open(int port) override { return inner_.Open(port); }
-    void Close() override { inner_.Close(); }
-    bool IsOpen() const override { return inner_.IsOpen(); }
-    bool SetSettings(const QString& s) override { return inner_.SetSettings(s); }
-    QString Settings() const override { return inner_.Settings(); }
-    bool Write(const QByteArray& bytes) override { return inner_.Write(bytes); }
-    int BytesWaiting() const override { return inner_.BytesWaiting(); }
-    std::vector<ArrivedBlock> ReadBlocks() override {
-        auto blocks = inner_.ReadBlocks();
-        taken.insert(taken.end(), blocks.begin(), blocks.end());
-        return blocks;
-    }
-    void Drain() override { inner_.Drain(); }
-    QString DeviceName() const override { return inner_.DeviceName(); }
-
-    std::vector<ArrivedBlock> taken;
-
-  private:
-    QtSerialLink& inner_;
 };
 
 using Header = std::array<std::uint8_t, 3>;

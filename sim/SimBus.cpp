@@ -357,17 +357,24 @@ std::chrono::nanoseconds SimBus::RealSlot(std::chrono::nanoseconds lineTime) con
         (lineTime + std::chrono::nanoseconds(StreamPause)) * timeScale_);
 }
 
+bool SimBus::StreamWaits(const WireFrame& frame, TimePoint now) const {
+    return frame.streamed && timeScale_ > 1.0 && now < slotFreeAt_;
+}
+
 void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
     const int lineBaud = plugged_ ? pty_.LineBaud() : 0;
     for (;;) {
         if (!inFlight_) {
-            if (wire_.empty()) return;
+            // On a fast clock a streamed reading waits for the real slot of the frame before;
+            // an answer to a command goes ahead of readings that wait.
+            const auto next = std::find_if(wire_.begin(), wire_.end(), [&](const WireFrame& w) {
+                return !StreamWaits(w, now);
+            });
+            if (next == wire_.end()) return;
             InFlight f;
-            f.frame = std::move(wire_.front());
-            wire_.pop_front();
+            f.frame = std::move(*next);
+            wire_.erase(next);
             f.start = std::max(now, wireFreeAt_);
-            // On a fast clock a streamed reading waits for the real slot of the frame before.
-            if (f.frame.streamed && timeScale_ > 1.0) f.start = std::max(f.start, slotFreeAt_);
             f.duration = ByteTime(f.frame.baud) * static_cast<int>(f.frame.bytes.size());
             f.colliding = TakeColliding(f.frame);
             if (!f.colliding.empty()) {
@@ -430,7 +437,9 @@ TimePoint SimBus::NextWake(TimePoint now) const {
                             ? end
                             : DueOf(inFlight_->start, inFlight_->duration, inFlight_->written, m));
     } else if (!wire_.empty()) {
-        wake = now;
+        const bool allWait = std::all_of(wire_.begin(), wire_.end(),
+                                         [&](const WireFrame& w) { return StreamWaits(w, now); });
+        wake = allWait ? std::min(wake, slotFreeAt_) : now;
     }
     if (adapterLatency_.count() > 0) wake = std::min(wake, adapterFlushAt_);
     return wake;

@@ -204,6 +204,8 @@ class SimBus {
     TimePoint slotFreeAt_{};
     // The slot in bus time that a frame of the given line time holds on a fast clock.
     std::chrono::nanoseconds RealSlot(std::chrono::nanoseconds lineTime) const;
+    // A streamed reading that may not start yet: the last frame's slot is not over.
+    bool StreamWaits(const WireFrame& frame, TimePoint now) const;
     LineCounters line_;
     FrameHook hook_;
     std::minstd_rand noise_{12345};

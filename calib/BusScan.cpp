@@ -38,14 +38,12 @@ std::optional<std::uint8_t> AsciiAddress(const QByteArray& line) {
     return static_cast<std::uint8_t>(a);
 }
 
+// A HEX frame by the reader's rule (12 bytes, a correct sum, any header), decoded.
 std::optional<HexReading> ValidHex(const QByteArray& b) {
-    if (b.size() != HexFrameSize) return std::nullopt;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(b.constData());
-    const auto r = DecodeHexFrame(std::span(p, HexFrameSize));
-    if (!r || !r->sumOk || p[0] != HexHeader0 || p[1] != HexHeader1 || p[2] != HexHeader2 ||
-        p[4] != HexByte4)
-        return std::nullopt;
-    return r;
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
+                                static_cast<std::size_t>(b.size()));
+    if (!IsHexFrame(span)) return std::nullopt;
+    return DecodeHexFrame(span);
 }
 
 // "$...*HH" lines (without their CR LF) carry an XOR of the characters between $ and *; a line
@@ -147,11 +145,10 @@ ScanReply ClassifyReply(std::uint8_t address, const QByteArray& bytes) {
             return r;
         }
     }
-    const bool hexHeader = bytes.size() == HexFrameSize &&
-                           static_cast<std::uint8_t>(bytes[0]) == HexHeader0 &&
-                           static_cast<std::uint8_t>(bytes[1]) == HexHeader1;
+    // The length of a frame but not its sum (text was ruled out above).
+    const bool frameSized = bytes.size() == HexFrameSize && !IsTextLine(bytes);
     r.text =
-        hexHeader ? QStringLiteral("校验和错误") : QStringLiteral("乱码(%1字节)").arg(bytes.size());
+        frameSized ? QStringLiteral("校验和错误") : QStringLiteral("乱码(%1字节)").arg(bytes.size());
     return r;
 }
 
@@ -161,7 +158,6 @@ std::vector<std::uint8_t> HeardAddresses(const QByteArray& bytes) {
         if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
     };
     for (int i = 0; i + HexFrameSize <= bytes.size(); ++i) {
-        if (static_cast<std::uint8_t>(bytes[i]) != HexHeader0) continue;
         if (const auto hex = ValidHex(bytes.mid(i, HexFrameSize))) {
             note(hex->address);
             i += HexFrameSize - 1;

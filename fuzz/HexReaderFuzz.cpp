@@ -24,7 +24,9 @@ void CheckDecode(std::span<const std::uint8_t> b) {
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < 10; ++i) sum += b[i];
     FUZZ_CHECK(r->sumOk == (sum == (std::uint32_t{b[10]} << 8 | b[11])));
-    // A frame of the right layout with a right sum is exactly what the builder makes of it.
+    // The frame test looks at the sum only, never at the header.
+    FUZZ_CHECK(IsHexFrame(b) == r->sumOk);
+    // A frame of the simulator's layout with a right sum is exactly what the builder makes of it.
     if (r->sumOk && b[0] == HexHeader0 && b[1] == HexHeader1 && b[2] == HexHeader2 &&
         b[4] == HexByte4) {
         const Bytes rebuilt = BuildHexFrame(r->address, r->x100, r->y100, r->temperature);
@@ -55,12 +57,14 @@ void CheckView(const HexView& v) {
 
 }  // namespace
 
+// 12 bytes with a correct sum, whatever bytes 0-2 hold.
 static bool WholeFrame(const QByteArray& b) {
     if (b.size() != HexFrameSize) return false;
     const auto span = std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
                                 static_cast<std::size_t>(b.size()));
-    const auto r = DecodeHexFrame(span);
-    return span[0] == HexHeader0 && span[1] == HexHeader1 && r && r->sumOk;
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < 10; ++i) sum += span[i];
+    return sum == (std::uint32_t{span[10]} << 8 | span[11]);
 }
 
 int FuzzOne(const std::uint8_t* data, std::size_t size) {
@@ -81,7 +85,7 @@ int FuzzOne(const std::uint8_t* data, std::size_t size) {
         nowUs += QuietGapUs;
         if (link.BytesWaiting() == 0 && !before.empty()) {
             // The reader took everything waiting at once, block by block in arrival order. A
-            // block that is a whole frame (head and sum) is shown as it is; anything else it
+            // block that is a whole frame (a correct sum) is shown as it is; anything else it
             // shows is one block as it came or a whole frame joined from close pieces.
             std::size_t next = 0;
             for (const QByteArray& block : before) {

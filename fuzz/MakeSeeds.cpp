@@ -59,6 +59,17 @@ void HexSeeds() {
     Seed("hex_reader", "frames_extremes_bad_sum", Chunked(b, 12, 2) + Chunked(bad, 12, 2));
     Seed("hex_reader", "frames_run_together", Chunked(a + b, 24, 0) + Chunked(a, 12, 3));
     Seed("hex_reader", "level_frame", Chunked(Str(BuildHexFrame(1, 0, 0, 20)), 12, 2));
+    // Another firmware's header, its sum made right, in pieces one reader tick apart.
+    std::string other = a;
+    other[0] = '\x55', other[1] = '\xAA', other[2] = '\x01';
+    unsigned sum = 0;
+    for (int i = 0; i < 10; ++i) sum += static_cast<unsigned char>(other[i]);
+    other[10] = static_cast<char>(sum >> 8);
+    other[11] = static_cast<char>(sum & 0xFF);
+    std::string pieces;
+    for (const std::string& part : {other.substr(0, 4), other.substr(4, 5), other.substr(9)})
+        pieces += static_cast<char>(part.size() | (1 << 5)) + part;
+    Seed("hex_reader", "frame_other_header_pieces", pieces);
 }
 
 void TextSeeds() {

@@ -150,9 +150,35 @@ QString ShownText(std::span<const std::uint8_t> bytes) {
 
 QString Degrees(int hundredths) { return QString::number(hundredths / 100.0, 'f', 2); }
 
-// A frame on the sensor's input side starts 68 L 00 with L its whole length (at least 7).
+// A reply frame of the simulator's firmware starts 68 L 00 with L its whole length (at least
+// 7); its last two bytes are the sum of the bytes before them.
 bool ReplyFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
-    return at + 3 <= b.size() && b[at] == 0x68 && b[at + 2] == 0x00 && b[at + 1] >= 7;
+    return at + 3 <= b.size() && b[at] == HexHeader0 && b[at + 2] == 0x00 && b[at + 1] >= 7;
+}
+
+// A reply frame of another length than a HEX frame that is all there and carries its sum.
+bool LongerReplyAt(std::span<const std::uint8_t> b, std::size_t at) {
+    if (!ReplyFrameAt(b, at)) return false;
+    const std::size_t length = b[at + 1];
+    if (length == static_cast<std::size_t>(HexFrameSize) || at + length > b.size()) return false;
+    const std::uint32_t sum = ByteSum(b.subspan(at, length - 2));
+    return b[at + length - 2] == ((sum >> 8) & 0xFF) && b[at + length - 1] == (sum & 0xFF);
+}
+
+// A HEX output frame at the position: 12 bytes with a correct sum, whatever their header (the
+// reader's own rule). A whole reply frame of another length that starts there comes first.
+bool HexFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
+    return at + HexFrameSize <= b.size() && !LongerReplyAt(b, at) &&
+           IsHexFrame(b.subspan(at, HexFrameSize));
+}
+
+QString HexDataText(std::span<const std::uint8_t> f, const QString& sum) {
+    const auto r = DecodeHexFrame(f);
+    return QStringLiteral("HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
+        .arg(r->address)
+        .arg(Degrees(r->x100), Degrees(r->y100))
+        .arg(r->temperature)
+        .arg(sum);
 }
 
 // A frame on the sensor's output side starts AA AA L with L the bytes from L to the end.
@@ -302,9 +328,21 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         }
     }
 
+    // Twelve bytes that are neither a frame nor text are what the HEX reader shows as a
+    // reading with "数据校验错误": shown the same way, with the sum they should have had.
+    if (b.size() == static_cast<std::size_t>(HexFrameSize) && !IsHexFrame(b) &&
+        !ReplyFrameAt(b, 0) && !std::all_of(b.begin(), b.end(), Printable))
+        return {HexDataText(b, SumCheck(b, 10, out.fault)), true};
+
     QStringList parts;
     std::size_t at = 0;
     while (at < b.size()) {
+        if (HexFrameAt(b, at)) {
+            const auto f = b.subspan(at, HexFrameSize);
+            parts << HexDataText(f, SumCheck(f, 10, out.fault));
+            at += HexFrameSize;
+            continue;
+        }
         if (ReplyFrameAt(b, at)) {
             const std::size_t length = b[at + 1];
             if (at + length > b.size()) {
@@ -317,12 +355,9 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
             const auto f = b.subspan(at, length);
             const QString sum = SumCheck(f, length - 2, out.fault);
             if (length == static_cast<std::size_t>(HexFrameSize) && f[4] == HexByte4) {
-                const auto r = DecodeHexFrame(f);
-                parts << QStringLiteral("HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
-                             .arg(r->address)
-                             .arg(Degrees(r->x100), Degrees(r->y100))
-                             .arg(r->temperature)
-                             .arg(sum);
+                // The simulator's header with a wrong sum: still shown as the reading it was
+                // meant to be, with the sum it should have had.
+                parts << HexDataText(f, sum);
             } else if (length == 15 && f[4] == OpReadValues) {
                 auto word = [&](std::size_t i) {
                     return QStringLiteral("%1")
@@ -346,7 +381,9 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         }
         std::size_t end = at;
         const bool text = Printable(b[at]);
-        while (end < b.size() && !ReplyFrameAt(b, end) && Printable(b[end]) == text) ++end;
+        while (end < b.size() && !ReplyFrameAt(b, end) && !HexFrameAt(b, end) &&
+               Printable(b[end]) == text)
+            ++end;
         const auto run = b.subspan(at, end - at);
         if (text) {
             const bool factory =

@@ -97,6 +97,11 @@ Bytes BuildHexFrame(std::uint8_t address, std::int16_t x100, std::int16_t y100,
     return f;
 }
 
+bool IsHexFrame(std::span<const std::uint8_t> b) {
+    return b.size() == static_cast<std::size_t>(HexFrameSize) &&
+           ByteSum(b.first(10)) == static_cast<std::uint32_t>(b[10] << 8 | b[11]);
+}
+
 std::optional<HexReading> DecodeHexFrame(std::span<const std::uint8_t> b) {
     if (b.size() != HexFrameSize) return std::nullopt;
     HexReading r;
@@ -104,7 +109,7 @@ std::optional<HexReading> DecodeHexFrame(std::span<const std::uint8_t> b) {
     r.x100 = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[5] << 8 | b[6]));
     r.y100 = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[7] << 8 | b[8]));
     r.temperature = static_cast<std::int8_t>(b[9]);
-    r.sumOk = ByteSum(b.first(10)) == static_cast<std::uint32_t>(b[10] << 8 | b[11]);
+    r.sumOk = IsHexFrame(b);
     return r;
 }
 

@@ -32,8 +32,16 @@ Bytes BuildDownloadBlock(std::uint8_t address, std::uint8_t enableCode, std::uin
 Bytes FloatPayload(std::span<const double> values);
 
 inline constexpr int HexFrameSize = 12;
+// What the simulated sensor and this firmware put in bytes 0-2 and 4. Other firmware sends
+// other bytes there; nothing that reads a frame relies on them (see IsHexFrame).
 inline constexpr std::uint8_t HexHeader0 = 0x68, HexHeader1 = 0x0C, HexHeader2 = 0x00,
                               HexByte4 = 0x84;
+
+// A HEX output frame: exactly 12 bytes whose bytes 10-11 (high byte first) are the sum of
+// bytes 0-9. The header (bytes 0-2) and byte 4 are not looked at, only counted in the sum.
+// Every place that recognises a frame (the reader joining pieces, the protocol monitor, the
+// bus scan) uses this one test.
+bool IsHexFrame(std::span<const std::uint8_t> bytes);
 
 struct HexReading {
     std::uint8_t address = 0;

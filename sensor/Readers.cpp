@@ -38,13 +38,12 @@ QString HexDump(const QByteArray& bytes) {
     return out;
 }
 
-// A frame at the front of the bytes: the head, and a correct sum.
+// A whole frame at the front of the bytes: its first 12 bytes carry a correct sum, whatever
+// their header.
 static bool WholeFrameAtFront(const QByteArray& b) {
     if (b.size() < HexFrameSize) return false;
-    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
-                                static_cast<std::size_t>(HexFrameSize));
-    const auto frame = DecodeHexFrame(span);
-    return span[0] == HexHeader0 && span[1] == HexHeader1 && frame && frame->sumOk;
+    return IsHexFrame(std::span(reinterpret_cast<const std::uint8_t*>(b.constData()),
+                                static_cast<std::size_t>(HexFrameSize)));
 }
 
 std::optional<QByteArray> HexReader::JoinPieces(const ArrivedBlock& block) {

@@ -350,14 +350,30 @@ void SimBus::FlushAdapter(TimePoint now) {
     adapterHeld_.clear();
 }
 
+std::chrono::nanoseconds SimBus::RealSlot(std::chrono::nanoseconds lineTime) const {
+    if (timeScale_ <= 1.0) return lineTime;
+    // The frame's line time at its baud rate, taken as wall time, and the pause after it.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        (lineTime + std::chrono::nanoseconds(StreamPause)) * timeScale_);
+}
+
+bool SimBus::StreamWaits(const WireFrame& frame, TimePoint now) const {
+    return frame.streamed && timeScale_ > 1.0 && now < slotFreeAt_;
+}
+
 void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
     const int lineBaud = plugged_ ? pty_.LineBaud() : 0;
     for (;;) {
         if (!inFlight_) {
-            if (wire_.empty()) return;
+            // On a fast clock a streamed reading waits for the real slot of the frame before;
+            // an answer to a command goes ahead of readings that wait.
+            const auto next = std::find_if(wire_.begin(), wire_.end(), [&](const WireFrame& w) {
+                return !StreamWaits(w, now);
+            });
+            if (next == wire_.end()) return;
             InFlight f;
-            f.frame = std::move(wire_.front());
-            wire_.pop_front();
+            f.frame = std::move(*next);
+            wire_.erase(next);
             f.start = std::max(now, wireFreeAt_);
             f.duration = ByteTime(f.frame.baud) * static_cast<int>(f.frame.bytes.size());
             f.colliding = TakeColliding(f.frame);
@@ -397,13 +413,14 @@ void SimBus::Transmit(TimePoint now, std::vector<Pending>* sent) {
             f.written = upTo;
         }
         if (f.written < m || now + ChunkSlack < f.start + f.duration) return;
+        wireFreeAt_ = f.start + f.duration;
+        slotFreeAt_ = std::max(wireFreeAt_, f.start + RealSlot(f.duration));
         f.colliding.insert(f.colliding.begin(), std::move(f.frame));
         for (auto& frame : f.colliding) {
             SimSensor& s = *sensors_[frame.sensor];
             s.NoteFrameSent();
             sent->push_back({s.Address(), Now(), std::move(frame.bytes)});
         }
-        wireFreeAt_ = f.start + f.duration;
         inFlight_.reset();
     }
 }
@@ -420,7 +437,9 @@ TimePoint SimBus::NextWake(TimePoint now) const {
                             ? end
                             : DueOf(inFlight_->start, inFlight_->duration, inFlight_->written, m));
     } else if (!wire_.empty()) {
-        wake = now;
+        const bool allWait = std::all_of(wire_.begin(), wire_.end(),
+                                         [&](const WireFrame& w) { return StreamWaits(w, now); });
+        wake = allWait ? std::min(wake, slotFreeAt_) : now;
     }
     if (adapterLatency_.count() > 0) wake = std::min(wake, adapterFlushAt_);
     return wake;
@@ -461,7 +480,7 @@ void SimBus::Run() {
             for (std::size_t i = 0; i < sensors_.size(); ++i) {
                 sensors_[i]->Tick(now, Transmitting(i));
                 for (auto& out : sensors_[i]->TakeOutput())
-                    wire_.push_back({i, std::move(out.bytes), out.baud, now});
+                    wire_.push_back({i, std::move(out.bytes), out.baud, now, out.streamed});
             }
             Transmit(now, &sent);
             FlushAdapter(now);

@@ -68,7 +68,17 @@ class SimBus {
 
     // The bus's time (wire time, the sensors' rates, delays and filters) runs `scale` times
     // faster than the wall clock, as the program's waits do under the same scale.
+    //
+    // The line itself keeps its real capacity: on a fast clock every frame holds the line for
+    // at least its real line time at its baud rate plus StreamPause of wall time, and a
+    // reading of continuous output does not start before that slot of the frame before it
+    // is over. So however fast the clock, a streaming sensor sends no faster than a real one
+    // at its baud rate could, and the readers see a quiet line between frames (the HEX
+    // reader's stability test, the calibration-output reader's 10 ms tick, the link's
+    // parting of blocks all need one). An answer to a command is not held back: it comes as
+    // fast as the program's scaled reply waits expect.
     void SetTimeScale(double scale);
+    static constexpr std::chrono::milliseconds StreamPause{25};
     double TimeScale() const;
 
     // A USB serial adapter's latency timer: what the sensors send reaches the program in
@@ -138,6 +148,7 @@ class SimBus {
         std::vector<std::uint8_t> bytes;
         int baud;
         TimePoint queued;  // when the sensor began to answer
+        bool streamed = false;
     };
     struct InFlight {
         WireFrame frame;
@@ -189,6 +200,12 @@ class SimBus {
     std::deque<WireFrame> wire_;
     std::optional<InFlight> inFlight_;
     TimePoint wireFreeAt_{};
+    // On a fast clock: the end of the last frame's real slot (see SetTimeScale).
+    TimePoint slotFreeAt_{};
+    // The slot in bus time that a frame of the given line time holds on a fast clock.
+    std::chrono::nanoseconds RealSlot(std::chrono::nanoseconds lineTime) const;
+    // A streamed reading that may not start yet: the last frame's slot is not over.
+    bool StreamWaits(const WireFrame& frame, TimePoint now) const;
     LineCounters line_;
     FrameHook hook_;
     std::minstd_rand noise_{12345};

@@ -126,7 +126,9 @@ void SimSensor::Tick(TimePoint now, bool transmitting) {
     if (transmitting) {
         ++counters_.readingsSkipped;
     } else {
+        const std::size_t before = output_.size();
         SendReading(now);
+        for (std::size_t i = before; i < output_.size(); ++i) output_[i].streamed = true;
     }
     nextOutputAt_ += Seconds(Period());
     if (nextOutputAt_ <= now) nextOutputAt_ = now + Seconds(Period());

@@ -89,6 +89,7 @@ struct SensorState {
 struct OutputFrame {
     std::vector<std::uint8_t> bytes;
     int baud = DefaultBaud;
+    bool streamed = false;  // a reading of continuous output (not an answer to a command)
 };
 
 // One reading after correction, zero, reversal and filter, before rounding to a format.

@@ -135,6 +135,18 @@ class BusScanTest : public QObject {
         Unit accel{.address = 7, .mode = ReplyKind::Accel};
         QByteArray badSum = Q(BuildHexFrame(7, 100, 200, 30));
         badSum[11] = static_cast<char>(badSum[11] ^ 1);
+        // Another firmware's header (and byte 4), its sum made right: a frame all the same.
+        QByteArray otherHeader = Q(BuildHexFrame(7, 123, -45, 25));
+        otherHeader[0] = '\x55', otherHeader[1] = '\xAA', otherHeader[2] = '\x01',
+        otherHeader[4] = '\x11';
+        {
+            unsigned sum = 0;
+            for (int i = 0; i < 10; ++i) sum += static_cast<unsigned char>(otherHeader[i]);
+            otherHeader[10] = static_cast<char>(sum >> 8);
+            otherHeader[11] = static_cast<char>(sum & 0xFF);
+        }
+        QByteArray otherHeaderBadSum = otherHeader;
+        otherHeaderBadSum[11] = static_cast<char>(otherHeaderBadSum[11] ^ 1);
         QByteArray badXor = accel.Reading();
         badXor[5] = '9';
         const Row rows[] = {
@@ -156,6 +168,22 @@ class BusScanTest : public QObject {
              8,
              true},
             {"hex with a wrong sum", badSum, ReplyKind::Garbled, {}, {}, {}, {}, false},
+            {"hex with another header",
+             otherHeader,
+             ReplyKind::Hex,
+             "1.23",
+             "-0.45",
+             "25",
+             {},
+             true},
+            {"hex with another header and a wrong sum",
+             otherHeaderBadSum,
+             ReplyKind::Garbled,
+             {},
+             {},
+             {},
+             {},
+             false},
             {"hex cut short",
              Q(BuildHexFrame(7, 0, 0, 0)).left(11),
              ReplyKind::Garbled,
@@ -233,6 +261,12 @@ class BusScanTest : public QObject {
                                   Q(BuildHexFrame(6, 0, 0, 0)).left(7) +
                                   Q(BuildHexFrame(5, 4, 5, 6)) + "ADR=xyz\r\n";
         QCOMPARE(HeardAddresses(stream), (std::vector<std::uint8_t>{5, 9}));
+        // A frame is heard by its sum, whatever its header.
+        QByteArray other = Q(BuildHexFrame(4, 0, 0, 0));
+        other[0] = '\x00', other[1] = '\x00', other[2] = '\x00';
+        other[11] = static_cast<char>(other[11] - (0x68 + 0x0C));
+        QCOMPARE(HeardAddresses(QByteArray("\x01", 1) + other + Q(BuildHexFrame(5, 1, 2, 3))),
+                 (std::vector<std::uint8_t>{4, 5}));
         QVERIFY(HeardAddresses(QByteArray(300, '\x68')).empty());
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "FrameDecode.h"
@@ -29,6 +30,21 @@ QByteArray WithByte(QByteArray b, int at, int value) {
 }
 
 // A download block of 26 values 0, 0.5, 1 ... 12.5 for address 2.
+// The frame with a new sum over its first ten bytes.
+QByteArray WithSum(QByteArray f) {
+    unsigned sum = 0;
+    for (int i = 0; i < 10; ++i) sum += static_cast<unsigned char>(f[i]);
+    f[10] = static_cast<char>(sum >> 8);
+    f[11] = static_cast<char>(sum & 0xFF);
+    return f;
+}
+
+// A HEX frame with other bytes 0-2 and its sum made right for them.
+QByteArray Reheaded(QByteArray f, std::array<int, 3> header) {
+    for (int i = 0; i < 3; ++i) f[i] = static_cast<char>(header[i]);
+    return WithSum(f);
+}
+
 QByteArray PrecisionBlock() {
     std::vector<double> v;
     for (int i = 0; i < 26; ++i) v.push_back(i * 0.5);
@@ -137,6 +153,29 @@ const std::vector<Case> Cases = {
      "温度25℃ 和校验正确",
      false},
     {"cut reading", {{false, Hex123.left(8)}}, "不完整的帧(应为12字节,只有8字节)", true},
+    // Another firmware's header: only the sum tells a frame, as in the reader.
+    {"reading with the header 68 0B 00",
+     {{false, Reheaded(Hex123, {0x68, 0x0B, 0x00})}},
+     "HEX数据 地址2 X=1.23° Y=-0.45° 温度25℃ 和校验正确",
+     false},
+    {"reading with the header 55 AA 01",
+     {{false, Reheaded(Hex123, {0x55, 0xAA, 0x01})}},
+     "HEX数据 地址2 X=1.23° Y=-0.45° 温度25℃ 和校验正确",
+     false},
+    {"reading with a zero header and another byte 4",
+     {{false, WithSum(WithByte(Reheaded(Hex123, {0, 0, 0}), 4, 0x11))}},
+     "HEX数据 地址2 X=1.23° Y=-0.45° 温度25℃ 和校验正确",
+     false},
+    {"reading with another header and a wrong sum",
+     {{false, WithByte(Reheaded(Hex123, {0x55, 0xAA, 0x01}), 11, 0x00)}},
+     "HEX数据 地址2 X=1.23° Y=-0.45° 温度25℃ 和校验错误(应为03 EC)",
+     true},
+    {"text, then two readings of another header",
+     {{false, QByteArray("OK") + Reheaded(Hex123, {0x55, 0xAA, 0x01}).repeated(2)}},
+     "文本 \"OK\" | HEX数据 地址2 X=1.23° Y=-0.45° 温度25℃ 和校验正确 | HEX数据 地址2 X=1.23° "
+     "Y=-0.45° 温度25℃ 和校验正确",
+     false},
+
     {"status reply after the query",
      {{true, Status}, {false, Raw({0xAA, 0x00, 0xCC, 0x00})}},
      "状态回复 精度标定有 温度补偿无 正交补偿有 零点标定无",

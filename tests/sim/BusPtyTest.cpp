@@ -308,22 +308,27 @@ TEST(BusSharedAddress, TwoSensorsAtOneAddressCollide) {
 }
 
 TEST(BusTimeScale, SensorsRunOnTheBusTime) {
-    // Three sensors streaming at power-up: in the same wall time a bus running 20 times faster
-    // carries far more frames (their rate, wire time and start-up all follow its clock).
+    // A sensor streaming at power-up (10 readings a second): on a bus running twice as fast it
+    // sends twice as many frames in the same wall time (its rate and start-up follow the bus
+    // clock), but on a much faster one no more than the line's real speed allows, a frame's
+    // real line time (12.5 ms at 9600 baud) and a pause after each.
     const auto count = [](double scale) {
         SimBus bus;
-        for (std::uint8_t a : {2, 3, 4}) bus.AddSensor(a);
+        bus.AddSensor(2);
         bus.SetTimeScale(scale);
         std::string error;
         EXPECT_TRUE(bus.Start({}, &error)) << error;
         Port port(bus.DevicePath());
-        const auto frames = HexFramesIn(port.ReadBytes(400ms));
+        const auto frames = HexFramesIn(port.ReadBytes(600ms));
         bus.Stop();
         return frames.size();
     };
-    const std::size_t slow = count(1), fast = count(20);
-    EXPECT_GE(slow, 3u);
-    EXPECT_GT(fast, 8 * slow) << slow << " frames at scale 1, " << fast << " at 20";
+    const std::size_t slow = count(1), twice = count(2), fast = count(50);
+    EXPECT_GE(slow, 4u);
+    EXPECT_GE(2 * twice, 3 * slow) << slow << " frames at scale 1, " << twice << " at 2";
+    const auto slot = 12.5ms + SimBus::StreamPause;
+    EXPECT_GT(fast, twice) << fast << " frames at scale 50";
+    EXPECT_LE(fast, static_cast<std::size_t>(600ms / slot) + 2) << fast << " frames at scale 50";
 }
 
 TEST(BusLifecycle, StopIsQuickAndRemovesTheLink) {

@@ -159,8 +159,15 @@ class BusScanE2ETest : public QObject {
         QVERIFY(
             table->item(rig.RowOf(17, 19200), 6)->text().startsWith(QStringLiteral("波特率不符")));
         QVERIFY(rig.bus.Line().collisions >= 3);
-        // Every sensor that answered is in single output now.
+        // Every sensor that answered is in single output now, and the main window's status
+        // line says so, which were streaming before, and how to go on.
         for (const auto& s : rig.bus.States()) QVERIFY(!s.continuous);
+        const QString hint = rig.window->StatusText();
+        QVERIFY2(hint.startsWith(QStringLiteral("总线扫描后: 串口9600波特率, 读数: HEX输出; "
+                                                "找到的传感器都停在单次输出(扫描前2、17号地址在"
+                                                "连续输出), 主窗口显示不再更新: 在地址框填地址后按"
+                                                "\"连续输出\"恢复")),
+                 qPrintable(hint));
 
         // Each rate's pass within 256 x (the ask's wire time + the margin + the allowance).
         QCOMPARE(o.passes.size(), std::size_t{4});

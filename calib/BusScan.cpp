@@ -479,18 +479,17 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
         for (std::size_t i = 0; i < addresses.size() && i < Most; ++i)
             shown << QString::number(addresses[i]);
         QString text = shown.join(QStringLiteral("、"));
-        if (addresses.size() > Most)
-            text += QStringLiteral("等%1个").arg(addresses.size());
+        if (addresses.size() > Most) text += QStringLiteral("等%1个").arg(addresses.size());
         return text;
     };
     std::vector<int> streamed;
     for (const ScanFind& f : o.found)
         if (f.wasStreaming) streamed.push_back(f.address);
-    QString text = QStringLiteral("总线扫描后: 串口%1波特率, 读数: %2").arg(o.startBaud).arg(readers);
+    QString text =
+        QStringLiteral("总线扫描后: 串口%1波特率, 读数: %2").arg(o.startBaud).arg(readers);
     if (o.found.empty()) return text + QStringLiteral("; 没有找到传感器");
     text += QStringLiteral("; 找到的传感器都停在单次输出");
-    if (!streamed.empty())
-        text += QStringLiteral("(扫描前%1号地址在连续输出)").arg(list(streamed));
+    if (!streamed.empty()) text += QStringLiteral("(扫描前%1号地址在连续输出)").arg(list(streamed));
     return text + QStringLiteral(", 主窗口显示不再更新: 在地址框填地址后按\"连续输出\"恢复");
     return text;
 }

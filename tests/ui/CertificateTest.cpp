@@ -366,14 +366,15 @@ class CertificateTest : public QObject {
                  qPrintable(QString::number(t.elapsed())));
         // Continuous output again only where the operator had it; a sensor whose output the
         // program never set stays in single output and the status line says how to go on.
-        const QList<QByteArray> sent =
-            set == "Command35" ? QList<QByteArray>{single, request, continuous}
-                               : QList<QByteArray>{single, request};
+        const QList<QByteArray> sent = set == "Command35"
+                                           ? QList<QByteArray>{single, request, continuous}
+                                           : QList<QByteArray>{single, request};
         QCOMPARE(r.link.TakeWrites(), sent);
         QCOMPARE(streaming, set == "Command35");
         QVERIFY2(r.window->StatusText().startsWith(status), qPrintable(r.window->StatusText()));
-        QCOMPARE(r.window->StatusText().endsWith("2号地址传感器停在单次输出,按\"连续输出\"恢复显示"),
-                 set.isEmpty());
+        QCOMPARE(
+            r.window->StatusText().endsWith("2号地址传感器停在单次输出,按\"连续输出\"恢复显示"),
+            set.isEmpty());
         QVERIFY(r.window->Timer(2).IsEnabled());  // the HEX reader runs again
         QVERIFY(!r.window->Timer(3).IsEnabled());
         QVERIFY(files->at(0).contains(

@@ -475,7 +475,7 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
         std::sort(addresses.begin(), addresses.end());
         addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
         QStringList shown;
-        constexpr std::size_t Most = 6;
+        constexpr std::size_t Most = 4;
         for (std::size_t i = 0; i < addresses.size() && i < Most; ++i)
             shown << QString::number(addresses[i]);
         QString text = shown.join(QStringLiteral("、"));
@@ -485,13 +485,12 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
     std::vector<int> streamed;
     for (const ScanFind& f : o.found)
         if (f.wasStreaming) streamed.push_back(f.address);
-    QString text =
-        QStringLiteral("总线扫描后: 串口%1波特率, 读数: %2").arg(o.startBaud).arg(readers);
+    // One line of the status bar: short words, the addresses at most four.
+    QString text = QStringLiteral("扫描后: %1波特率, 读数%2").arg(o.startBaud).arg(readers);
     if (o.found.empty()) return text + QStringLiteral("; 没有找到传感器");
-    text += QStringLiteral("; 找到的传感器都停在单次输出");
-    if (!streamed.empty()) text += QStringLiteral("(扫描前%1号地址在连续输出)").arg(list(streamed));
-    return text + QStringLiteral(", 主窗口显示不再更新: 在地址框填地址后按\"连续输出\"恢复");
-    return text;
+    text += QStringLiteral("; 传感器停在单次输出");
+    if (!streamed.empty()) text += QStringLiteral("(原连续: %1号)").arg(list(streamed));
+    return text + QStringLiteral(", 填地址按\"连续输出\"恢复");
 }
 
 std::optional<ScanFind> BusScan::Recheck(std::uint8_t address, int baud, int marginMs) {

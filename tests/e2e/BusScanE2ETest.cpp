@@ -66,6 +66,10 @@ struct Rig : testing::SimWindowRig {
         if (const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !dir.isEmpty())
             scan->grab().save(dir + "/" + name + ".png");
     }
+    void MainShot(const char* name) {
+        if (const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !dir.isEmpty())
+            window->grab().save(dir + "/" + name + ".png");
+    }
 
     bool ok = false;
     ScriptedOperator op;
@@ -163,11 +167,9 @@ class BusScanE2ETest : public QObject {
         // line says so, which were streaming before, and how to go on.
         for (const auto& s : rig.bus.States()) QVERIFY(!s.continuous);
         const QString hint = rig.window->StatusText();
-        QVERIFY2(hint.startsWith(QStringLiteral("总线扫描后: 串口9600波特率, 读数: HEX输出; "
-                                                "找到的传感器都停在单次输出(扫描前2、17号地址在"
-                                                "连续输出), 主窗口显示不再更新: 在地址框填地址后按"
-                                                "\"连续输出\"恢复")),
-                 qPrintable(hint));
+        rig.MainShot("main-after-scan");
+        QCOMPARE(hint, QStringLiteral("扫描后: 9600波特率, 读数HEX输出; 传感器停在单次输出(原连续: "
+                                      "2、17号), 填地址按\"连续输出\"恢复"));
 
         // Each rate's pass within 256 x (the ask's wire time + the margin + the allowance).
         QCOMPARE(o.passes.size(), std::size_t{4});

@@ -465,6 +465,30 @@ ScanOutcome BusScan::Run(const ScanPlan& plan) {
     return o;
 }
 
+QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
+    // A short list for a status line: the first few addresses, then how many more.
+    const auto list = [](std::vector<int> addresses) {
+        std::sort(addresses.begin(), addresses.end());
+        addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+        QStringList shown;
+        constexpr std::size_t Most = 4;
+        for (std::size_t i = 0; i < addresses.size() && i < Most; ++i)
+            shown << QString::number(addresses[i]);
+        QString text = shown.join(QStringLiteral("、"));
+        if (addresses.size() > Most) text += QStringLiteral("等%1个").arg(addresses.size());
+        return text;
+    };
+    std::vector<int> streamed;
+    for (const ScanFind& f : o.found)
+        if (f.wasStreaming) streamed.push_back(f.address);
+    // One line of the status bar: short words, the addresses at most four.
+    QString text = QStringLiteral("扫描后: %1波特率, 读数%2").arg(o.startBaud).arg(readers);
+    if (o.found.empty()) return text + QStringLiteral("; 没有找到传感器");
+    text += QStringLiteral("; 传感器停在单次输出");
+    if (!streamed.empty()) text += QStringLiteral("(原连续: %1号)").arg(list(streamed));
+    return text + QStringLiteral(", 填地址按\"连续输出\"恢复");
+}
+
 std::optional<ScanFind> BusScan::Recheck(std::uint8_t address, int baud, int marginMs) {
     if (running_ || !host_.Sensor().link.IsOpen()) return std::nullopt;
     running_ = true;

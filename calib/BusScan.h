@@ -9,7 +9,8 @@
 // Before asking, the flow listens at every chosen rate: a sensor in continuous output would
 // talk over the answers of the others, so each one heard (its address is in its HEX frames
 // and ASCII lines) is sent the single-output command first. The scan therefore leaves every
-// sensor it reached in single output.
+// sensor it reached in single output: the recovery steps that follow need the line quiet. The
+// main window's status line then says so (ScanEndHint).
 #pragma once
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -101,6 +102,12 @@ struct ScanOutcome {
     QString why;  // why it stopped early; empty when it ran to its end
     long long wallMs = 0;
 };
+
+// What the scan left on the line and how to go on, for the main window's status line: the
+// rate of the port, the readers that run, which addresses were streaming before and now stand
+// in single output, and how to get their output back. `readers`: the readers running, as
+// ReaderSwitch::RunningText gives them.
+QString ScanEndHint(const ScanOutcome& outcome, const QString& readers);
 
 struct ScanProgress {
     int done = 0, total = 0;  // asks

@@ -79,6 +79,8 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     emit Shown(o);
     auto port = PortOf(host_);
     const std::uint8_t address = host_.Address().Address();
+    // The output the program last set for the sensor, given back at the end.
+    const std::optional<Delivery> found = host_.Readers().DeliveryOf(address);
     if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready)
         return Fail(o, QStringLiteral("传感器没有准备好"));
     o.version = QStringLiteral(" ");
@@ -128,7 +130,8 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     host_.Figures().WaitUntilClosed();
     host_.Address().Follow(true);
     host_.Sensor().waits.WaitMs(1600);
-    host_.Sensor().commands.SendCommand(address, OpContinuousOutput);
+    // Continuous output again, unless the program had left this sensor in single output.
+    host_.Readers().RestoreDelivery(address, found, Delivery::Continuous);
     return o;
 }
 

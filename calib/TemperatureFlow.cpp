@@ -46,9 +46,15 @@ void TemperatureFlow::Cancel() {
 }
 
 TemperatureOutcome TemperatureFlow::Compensate(const TemperatureInputs& in) {
+    const std::uint8_t address = host_.Address().Address();
+    const std::optional<Delivery> found = host_.Readers().DeliveryOf(address);
+    const bool hexReader = host_.Readers().Hex().IsEnabled();
     TemperatureOutcome o = Run(in);
-    // Whichever way the run went: continuous output and the address follower again.
-    host_.Sensor().commands.SendCommand(host_.Address().Address(), OpContinuousOutput);
+    // Whichever way the run went: the HEX reader as it was (a failed calculation used to leave
+    // it off), continuous output unless the program had left this sensor in single output,
+    // and the address follower again.
+    host_.Readers().Hex().SetEnabled(hexReader);
+    host_.Readers().RestoreDelivery(address, found, Delivery::Continuous);
     host_.Address().Follow(true);
     return o;
 }

@@ -18,7 +18,9 @@ struct ReadingFlag {
 
 // The read takes the reply as it arrives; the readers stay off meanwhile as well, so a reader
 // tick already due cannot take the bytes that were waiting or a first piece of the reply.
-// Afterwards they run as before, the ASCII reader as the caller says.
+// Afterwards exactly the readers that ran before run again. (The code read is shown in Label30
+// and the composer; an ASCII reader switched on beside the HEX reader would only take the HEX
+// frames apart as text and starve the HEX reader.)
 class ReadersPaused {
   public:
     explicit ReadersPaused(ReaderSwitch& r)
@@ -33,7 +35,6 @@ class ReadersPaused {
         r_.Ascii().SetEnabled(ascii_);
         r_.Calib().SetEnabled(calib_);
     }
-    void SwitchOnAscii() { ascii_ = true; }
 
   private:
     ReaderSwitch& r_;
@@ -127,7 +128,6 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     SetLabel30(parsed.text);
     LoadProductCode(parsed.text);
     o.opened = true;
-    readers.SwitchOnAscii();
     return o;
 }
 
@@ -143,6 +143,8 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         return o;
     }
     const ReadingFlag reading(reading_);
+    // Single or continuous output as the program last set it: given back afterwards.
+    const std::optional<Delivery> found = host_.Readers().DeliveryOf(address);
 
     {
         ReadersPaused readers(host_.Readers());
@@ -168,8 +170,11 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
             o.code = parsed.text;
         }
     }
-    // The readers run again before the sensor streams.
-    s.commands.SendCommand(address, OpContinuousOutput);
+    // The readers run again before the sensor streams. A sensor the program had not set since
+    // start stays in single output: continuous output started here could spoil the records of
+    // another sensor on the bus. The caller tells the operator.
+    o.leftIn = host_.Readers().RestoreDelivery(address, found, std::nullopt);
+    o.foundUnknown = !found.has_value();
     return o;
 }
 

@@ -23,6 +23,10 @@ struct ProductCodeRead {
     bool read = false;  // the sensor answered with a code (it may be empty: "$$")
     QString code;
     QString why;  // when nothing was read: why, in the operator's words
+    // Single or continuous output the sensor was left in, as far as the program knows, and
+    // whether the program had not known it before the read (then it stays in single output).
+    std::optional<Delivery> leftIn;
+    bool foundUnknown = false;
 };
 
 struct FactoryWriteOutcome {
@@ -42,9 +46,10 @@ class FactoryInfoFlow : public QObject {
     FactoryReadOutcome ReadFactoryInfo();
     // The product code of the sensor at `address`, for the certificate. The sensor is put into
     // single output first and its one reading is discarded, so frames of a streaming sensor
-    // cannot come in front of the reply; afterwards it is back in continuous output, as the
-    // calibrations leave it. Label30, ChanPin_XX, the composer and the readers stay as they
-    // were. The wait is that of "读工厂信息" (FactoryReadTimeoutMs) plus 200 ms.
+    // cannot come in front of the reply; afterwards it is back in the output the program last
+    // set for it (continuous only when it had set continuous; an address it never set stays in
+    // single output). Label30, ChanPin_XX, the composer and the readers stay as they were. The
+    // wait is that of "读工厂信息" (FactoryReadTimeoutMs) plus 200 ms.
     ProductCodeRead ReadProductCode(std::uint8_t address);
     // "写工厂信息" (Command9).
     FactoryWriteOutcome WriteFactoryInfo();

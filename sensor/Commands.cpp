@@ -15,6 +15,7 @@ bool Commands::SendBytes(const Bytes& bytes) {
         if (notice_) notice_(QStringLiteral("命令发送失败"));
         return false;
     }
+    modes_.NoteSent(bytes);
     return true;
 }
 

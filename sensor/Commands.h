@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Frames.h"
+#include "OutputModes.h"
 #include "SerialLink.h"
 
 namespace tiltlink {
@@ -24,11 +25,14 @@ class Commands {
     // address); empty until something was sent.
     std::optional<std::uint8_t> LastAddress() const { return lastAddress_; }
     void SetLastAddress(std::uint8_t a) { lastAddress_ = a; }
+    // The output mode the program last set for each address, from every block that went out.
+    const OutputModeMemory& Modes() const { return modes_; }
 
   private:
     SerialLink& link_;
     std::function<void(const QString&)> notice_;
     std::optional<std::uint8_t> lastAddress_;
+    OutputModeMemory modes_;
 };
 
 // The buttons of the user command tab that send one frame or one pair and do nothing else.

@@ -1,5 +1,7 @@
 #include "ReaderSwitch.h"
 
+#include <QStringList>
+
 #include "OpCodes.h"
 
 namespace tiltlink {
@@ -43,6 +45,28 @@ void ReaderSwitch::SwitchToCalibOutput(std::uint8_t address) {
     else if (ascii_.IsEnabled())
         ascii_.SetEnabled(false);
     commands_.SendCommandPair(address, EnableOutputMode, OpAccelOutput);
+}
+
+std::optional<Delivery> ReaderSwitch::RestoreDelivery(std::uint8_t address,
+                                                      std::optional<Delivery> found,
+                                                      std::optional<Delivery> whenUnknown) {
+    const std::optional<Delivery> target = found ? found : whenUnknown;
+    if (!target) return DeliveryOf(address);
+    // Single output is not said twice: the sensor answers every such command with a reading.
+    // Continuous output is always said again, as the flows always did.
+    if (*target == Delivery::Single && DeliveryOf(address) == Delivery::Single)
+        return Delivery::Single;
+    commands_.SendCommand(address,
+                          *target == Delivery::Single ? OpSingleOutput : OpContinuousOutput);
+    return DeliveryOf(address);
+}
+
+QString ReaderSwitch::RunningText() const {
+    QStringList on;
+    if (hex_.IsEnabled()) on << QStringLiteral("HEX输出");
+    if (ascii_.IsEnabled()) on << QStringLiteral("ASCII输出");
+    if (calib_.IsEnabled()) on << QStringLiteral("工厂标定输出");
+    return on.isEmpty() ? QStringLiteral("无") : on.join(QStringLiteral("、"));
 }
 
 }  // namespace tiltlink

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Commands.h"
 #include "SerialLink.h"
@@ -31,7 +32,25 @@ class ReaderSwitch {
     // stops (the HEX reader, else the ASCII one), then the pair.
     void SwitchToCalibOutput(std::uint8_t address);
 
+    // Single or continuous output as the program last set it for an address; empty when it
+    // has not set it since start.
+    std::optional<Delivery> DeliveryOf(std::uint8_t address) const {
+        return commands_.Modes().DeliveryOf(address);
+    }
+    // Puts an address back into the delivery a flow found before it changed it. When the
+    // program did not know it (`found` empty) the address goes into `whenUnknown`, or stays as
+    // it is when that is empty too. Single output is not sent to an address already told so;
+    // continuous output always is. Returns the delivery the address is left in, as far as known.
+    std::optional<Delivery> RestoreDelivery(std::uint8_t address, std::optional<Delivery> found,
+                                            std::optional<Delivery> whenUnknown);
+    // Which readers run, in the operator's words ("HEX输出", "ASCII输出", "工厂标定输出",
+    // joined by "、"; "无" when none runs).
+    QString RunningText() const;
+
     TickTimer& Hex() { return hex_; }
+    const TickTimer& Hex() const { return hex_; }
+    const TickTimer& Ascii() const { return ascii_; }
+    const TickTimer& Calib() const { return calib_; }
     TickTimer& Ascii() { return ascii_; }
     TickTimer& Calib() { return calib_; }
 

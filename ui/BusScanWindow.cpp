@@ -336,6 +336,8 @@ void BusScanWindow::OnStart() {
                   .arg(Seconds(o.wallMs));
     if (!finds_.empty()) text += QStringLiteral("。扫描后串口回到%1波特率。").arg(o.startBaud);
     status_->setText(text);
+    // The main display may stand still after the scan: its status line says why and what to do.
+    if (!o.passes.empty()) host_.Status(ScanEndHint(o, host_.Readers().RunningText()));
     if (!o.stopped) progress_->setValue(progress_->maximum());
     SetBusy(false);
 }

@@ -309,7 +309,7 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
     }
     info.productCode = factory_.ChanPin_XX();
     // Nothing composed this session: the code the sensor itself holds.
-    QString codeMissing;
+    QString codeMissing, leftSingle;
     if (info.productCode.isEmpty()) {
         ShowStatus(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));
         const ProductCodeRead read = factory_.ReadProductCode(info.address);
@@ -317,6 +317,11 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
         codeMissing = !read.read            ? read.why
                       : read.code.isEmpty() ? QStringLiteral("传感器里没有产品编码")
                                             : QString();
+        // The read needs single output; a sensor whose output the program did not know is
+        // left there rather than started streaming on a bus that may have been quiet.
+        if (read.foundUnknown && read.leftIn == Delivery::Single)
+            leftSingle = QStringLiteral("。%1号地址传感器停在单次输出,按\"连续输出\"恢复显示")
+                             .arg(info.address);
     }
     info.station = QSysInfo::machineHostName();
     info.at = QDateTime::currentDateTime();
@@ -326,12 +331,14 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
     QString error;
     const auto files = ui::MakeCertificate(paths_.DataRoot(), info, &error);
     if (!files)
-        Alert(QStringLiteral("证书没有保存: %1").arg(error));
+        Alert(QStringLiteral("证书没有保存: %1").arg(error) + leftSingle);
     else if (codeMissing.isEmpty())
-        ShowStatus(QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(files->first())));
+        ShowStatus(QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(files->first())) +
+                   leftSingle);
     else
         ShowStatus(QStringLiteral("证书已保存,产品编码未读出(%1): %2")
-                       .arg(codeMissing, QDir::toNativeSeparators(files->first())));
+                       .arg(codeMissing, QDir::toNativeSeparators(files->first())) +
+                   leftSingle);
     return files;
 }
 

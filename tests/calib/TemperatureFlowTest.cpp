@@ -120,11 +120,12 @@ class TemperatureFlowTest : public QObject {
         else
             QVERIFY2(!m.isEmpty() && m.last() == message, qPrintable(m.join('|')));
         QCOMPARE(h.Sent(Q(CommandFrame(2, OpReadValues))), status.size() == 2);
-        // Every way out ends with continuous output and the address follower running; the
-        // HEX reader runs again after a download, and stays stopped after a component report.
+        // Every way out ends with continuous output (the program had not set the sensor's
+        // output before), the address follower and the HEX reader running, a component
+        // report included.
         QVERIFY(h.sensor.received.last() == Q(CommandFrame(2, OpContinuousOutput)));
         QVERIFY(h.address.Following());
-        if (reachedComponent) QCOMPARE(h.readers.Hex().IsEnabled(), downloaded);
+        QVERIFY(h.readers.Hex().IsEnabled());
         if (downloaded) QVERIFY(o.plausibility.isEmpty());
         // After a download the operator sees what it did: before and after, the verdict and
         // the figure; otherwise nothing of a result.

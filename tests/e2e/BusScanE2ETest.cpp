@@ -66,6 +66,10 @@ struct Rig : testing::SimWindowRig {
         if (const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !dir.isEmpty())
             scan->grab().save(dir + "/" + name + ".png");
     }
+    void MainShot(const char* name) {
+        if (const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !dir.isEmpty())
+            window->grab().save(dir + "/" + name + ".png");
+    }
 
     bool ok = false;
     ScriptedOperator op;
@@ -159,8 +163,13 @@ class BusScanE2ETest : public QObject {
         QVERIFY(
             table->item(rig.RowOf(17, 19200), 6)->text().startsWith(QStringLiteral("波特率不符")));
         QVERIFY(rig.bus.Line().collisions >= 3);
-        // Every sensor that answered is in single output now.
+        // Every sensor that answered is in single output now, and the main window's status
+        // line says so, which were streaming before, and how to go on.
         for (const auto& s : rig.bus.States()) QVERIFY(!s.continuous);
+        const QString hint = rig.window->StatusText();
+        rig.MainShot("main-after-scan");
+        QCOMPARE(hint, QStringLiteral("扫描后: 9600波特率, 读数HEX输出; 传感器停在单次输出(原连续: "
+                                      "2、17号), 填地址按\"连续输出\"恢复"));
 
         // Each rate's pass within 256 x (the ask's wire time + the margin + the allowance).
         QCOMPARE(o.passes.size(), std::size_t{4});

@@ -159,7 +159,11 @@ class CalibrationE2ETest : public QObject {
         QVERIFY(r.RunPrecision(&title, sim::Axes{0.004, -0.003, 0.002}));
         QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
         QVERIFY2(QFile::exists(certificate + ".pdf"), qPrintable(r.window->StatusText()));
-        QVERIFY(r.bus.State(2)->continuous);
+        // The program never set this sensor's output, so the certificate's read leaves it in
+        // single output rather than start a stream, and says so.
+        QVERIFY(!r.bus.State(2)->continuous);
+        QVERIFY2(r.window->StatusText().contains("2号地址传感器停在单次输出"),
+                 qPrintable(r.window->StatusText()));
         r.window->findChild<QPushButton*>("Command29")->click();  // 滤波5: steadier single frames
 
         // Combined tilt over 12 headings on a slope: its spread is what the calibration removes.

@@ -108,7 +108,9 @@ class FactoryInfoE2ETest : public QObject {
             QVERIFY2(f->Option(name)->isChecked(), name);
         QVERIFY(!f->Option("Option4")->isChecked());
         QCOMPARE(f->Label6->text(), code);
-        QVERIFY(r->window->Timer(3).IsEnabled());  // the ASCII reader runs after a read
+        // The readers as before the read: the ASCII reader does not run beside the HEX reader.
+        QVERIFY(r->window->Timer(2).IsEnabled());
+        QVERIFY(!r->window->Timer(3).IsEnabled());
         Shot(f, "form3_viewing");
 
         f->Command1->click();  // "关闭" hands the recomposed code over

@@ -172,9 +172,9 @@ class FactoryInfoTest : public QObject {
         QCOMPARE(flow.Composer().Loaded(), opened);
         QCOMPARE(composerChanges, opened ? 1 : 0);
         QVERIFY(flow.ChanPin_XX().isEmpty());  // a read never changes what a write sends
-        // The HEX reader as it was; the ASCII reader on only when the composer opened.
+        // The readers as they were: the ASCII reader never runs beside the HEX reader.
         QVERIFY(h.readers.Hex().IsEnabled());
-        QCOMPARE(h.readers.Ascii().IsEnabled(), opened);
+        QVERIFY(!h.readers.Ascii().IsEnabled());
         QVERIFY(!h.readers.Calib().IsEnabled());
         QVERIFY(h.op.asked.isEmpty());
         if (opened) {
@@ -261,8 +261,9 @@ class FactoryInfoTest : public QObject {
         QCOMPARE(r.code, QString("KB417-A"));
         QCOMPARE(pressed.stopped, QString("正在读工厂信息"));
         QVERIFY(!pressed.sent);
-        QCOMPARE(h.sensor.received,
-                 (QList<QByteArray>{single, ReadRequest2, Q(CommandFrame(2, OpContinuousOutput))}));
+        // The program had not set the sensor's output: it stays in single output.
+        QCOMPARE(h.sensor.received, (QList<QByteArray>{single, ReadRequest2}));
+        QVERIFY(r.foundUnknown && r.leftIn == Delivery::Single);
         QCOMPARE(labels, 0);
         QCOMPARE(composer, 0);
         QVERIFY(!flow.Composer().Loaded());

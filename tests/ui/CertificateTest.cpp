@@ -314,31 +314,35 @@ class CertificateTest : public QObject {
     }
 
     void productCodeReadFromTheSensor_data() {
-        QTest::addColumn<bool>("streaming");    // the sensor sends a frame every 20 ms
+        // set: the output button the operator pressed before (none, "单次输出", "连续输出").
+        QTest::addColumn<QString>("set");
         QTest::addColumn<QByteArray>("reply");  // to the read request; empty: silent
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("status");  // what the status line starts with
         const QByteArray frame = Q(BuildHexFrame(2, 150, -75, 25));
-        QTest::newRow("a code") << false << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
+        QTest::newRow("a code") << "" << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
                                 << "证书已保存: ";
-        QTest::newRow("a streaming sensor is quieted first")
-            << true << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
+        QTest::newRow("a streaming sensor is quieted first and streams again")
+            << "Command35" << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
+            << "证书已保存: ";
+        QTest::newRow("a sensor in single output stays there")
+            << "Command34" << QByteArray("$KB417-PMF24$\r\n") << "KB417-PMF24"
             << "证书已保存: ";
         QTest::newRow("silent sensor")
-            << false << QByteArray() << ""
+            << "" << QByteArray() << ""
             << "证书已保存,产品编码未读出(2号地址传感器2500 ms内没有回答): ";
         QTest::newRow("an answer that is no factory information")
-            << false << frame << ""
+            << "" << frame << ""
             << "证书已保存,产品编码未读出(2号地址传感器的回答不是工厂信息): ";
         QTest::newRow("a sensor without a code")
-            << false << QByteArray("$$\r\n") << ""
+            << "" << QByteArray("$$\r\n") << ""
             << "证书已保存,产品编码未读出(传感器里没有产品编码): ";
         QTest::newRow("a reply cut short")
-            << false << QByteArray("$KB4") << ""
+            << "" << QByteArray("$KB4") << ""
             << "证书已保存,产品编码未读出(2号地址传感器的工厂信息不完整(收到4字节)): ";
     }
     void productCodeReadFromTheSensor() {
-        QFETCH(bool, streaming);
+        QFETCH(QString, set);
         QFETCH(QByteArray, reply);
         QFETCH(QString, code);
         QFETCH(QString, status);
@@ -348,6 +352,7 @@ class CertificateTest : public QObject {
                          request = Q(FactoryReadRequest(2)),
                          continuous = Q(CommandFrame(2, OpContinuousOutput));
         const QByteArray frame = Q(BuildHexFrame(2, 150, -75, 25));
+        bool streaming = false;
         r.link.responder = [&](const QByteArray& w) {
             if (w == single) streaming = false;
             if (w == continuous) streaming = true;
@@ -359,6 +364,10 @@ class CertificateTest : public QObject {
             if (streaming) r.link.Inject(frame);
         });
         stream.start(20);
+        if (!set.isEmpty()) {
+            r.window->findChild<QPushButton*>(set)->click();
+            r.link.TakeWrites();
+        }
         QTest::qWait(50);
         AddCalibration(*r.window->Log(), 2);
 
@@ -368,8 +377,17 @@ class CertificateTest : public QObject {
         QVERIFY(files);
         QVERIFY2(t.elapsed() < FactoryReadTimeoutMs + 2000,
                  qPrintable(QString::number(t.elapsed())));
-        QCOMPARE(r.link.TakeWrites(), (QList<QByteArray>{single, request, continuous}));
-        QVERIFY(r.window->StatusText().startsWith(status));
+        // Continuous output again only where the operator had it; a sensor whose output the
+        // program never set stays in single output and the status line says how to go on.
+        const QList<QByteArray> sent = set == "Command35"
+                                           ? QList<QByteArray>{single, request, continuous}
+                                           : QList<QByteArray>{single, request};
+        QCOMPARE(r.link.TakeWrites(), sent);
+        QCOMPARE(streaming, set == "Command35");
+        QVERIFY2(r.window->StatusText().startsWith(status), qPrintable(r.window->StatusText()));
+        QCOMPARE(
+            r.window->StatusText().endsWith("2号地址传感器停在单次输出,按\"连续输出\"恢复显示"),
+            set.isEmpty());
         QVERIFY(r.window->Timer(2).IsEnabled());  // the HEX reader runs again
         QVERIFY(!r.window->Timer(3).IsEnabled());
         QVERIFY(files->at(0).contains(

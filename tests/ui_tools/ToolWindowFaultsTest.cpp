@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QImage>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -100,6 +101,46 @@ struct MonitorRig {
     MemorySerialLink sensor, chamber;
     ProtocolMonitor monitor{op};
     long long next_ = 0;
+};
+
+// A trend window on two minutes of readings at 20 a second, the last one now: X rises 0.01° a
+// reading, Y falls, the temperature 25 ℃.
+struct TrendRig {
+    TrendRig() {
+        start = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
+        for (int i = 0; i < 2400; ++i) data.Add({start + i * 50, i * 0.01, -i * 0.005, 25});
+        now = start + 2399 * 50;
+        window = std::make_unique<TrendWindow>(data, op, [this] { return now; });
+        window->resize(1000, 620);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) qWarning("chart not exposed");
+        window->Redraw();
+    }
+    QPoint PlotPoint(double fx) {
+        const QRectF a = window->View()->chart()->plotArea();
+        return window->View()->mapFromScene(QPointF(a.left() + fx * a.width(), a.center().y()));
+    }
+    void Wheel(QPoint at, int delta) {
+        QWidget* vp = window->View()->viewport();
+        QWheelEvent e(QPointF(at), vp->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &e);
+    }
+    // The legend entry of a series, where a click lands on it.
+    std::optional<QPoint> LegendEntry(const QString& name) {
+        for (QGraphicsItem* item : window->View()->scene()->items()) {
+            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && text->toPlainText() == name)
+                return window->View()->mapFromScene(text->sceneBoundingRect().center());
+        }
+        return std::nullopt;
+    }
+    QString Saved() { return window->findChild<QLabel*>("TrendSaved")->text(); }
+
+    ScriptedOperator op;
+    TrendData data;
+    std::int64_t start = 0, now = 0;
+    std::unique_ptr<TrendWindow> window;
 };
 
 }  // namespace
@@ -339,6 +380,167 @@ class ToolWindowFaultsTest : public QObject {
         QCOMPARE(r.Saved(), QString("已保存到 %1 (1行)").arg(dir.filePath(file)));
         if (QTest::currentDataTag() == QByteArray("no suffix"))
             SavePicture(r.monitor, "monitor-saved.png");
+    }
+
+    // Both exports add their suffix when the name lacks it and say where they went.
+    void trendExportsGetTheirSuffixAndSayWhere_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV without suffix") << "TrendExportCsv"
+                                            << "trend"
+                                            << "trend.csv";
+        QTest::newRow("CSV with suffix") << "TrendExportCsv"
+                                         << "trend.CSV"
+                                         << "trend.CSV";
+        QTest::newRow("PNG without suffix") << "TrendExportPng"
+                                            << "chart"
+                                            << "chart.png";
+        QTest::newRow("PNG with suffix") << "TrendExportPng"
+                                         << "chart.png"
+                                         << "chart.png";
+    }
+    void trendExportsGetTheirSuffixAndSayWhere() {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        TrendRig r;
+        QTemporaryDir dir;
+        r.op.files.push_back(dir.filePath(typed));
+        r.window->findChild<QPushButton*>(button)->click();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file});
+        if (button.endsWith("Csv"))
+            QVERIFY(
+                ReadFile(dir.filePath(file)).contains("2026-03-01 10:01:59.950,23.99,-12.00,25"));
+        else
+            QVERIFY(!QImage(dir.filePath(file)).isNull());
+        QCOMPARE(r.Saved(), QString("已导出到 %1").arg(dir.filePath(file)));
+        if (QTest::currentDataTag() == QByteArray("CSV without suffix"))
+            SavePicture(*r.window, "trend-exported.png");
+    }
+
+    // A click on a legend entry hides its series and leaves it out of the scale; its entry stays
+    // to be clicked again.
+    void trendLegendClickHidesASeries() {
+        TrendRig r;
+        const QLineSeries* x = r.window->Series(0);
+        QVERIFY(x->isVisible());
+        QVERIFY(r.window->AngleAxis()->max() > 23.9);
+        const auto entry = r.LegendEntry("X角度");
+        QVERIFY(entry);
+        QTest::mouseClick(r.window->View()->viewport(), Qt::LeftButton, {}, *entry);
+        QVERIFY(!x->isVisible());
+        QVERIFY(!r.window->SeriesShown(0));
+        // Y alone (0 to -12) fills the angle axis now.
+        QVERIFY2(r.window->AngleAxis()->max() < 5,
+                 qPrintable(QString::number(r.window->AngleAxis()->max())));
+        QVERIFY(r.window->AngleAxis()->min() <= -12);
+        const auto again = r.LegendEntry("X角度");
+        QVERIFY(again);
+        QCOMPARE(*again, *entry);
+        SavePicture(*r.window, "trend-x-hidden.png");
+        QTest::mouseClick(r.window->View()->viewport(), Qt::LeftButton, {}, *again);
+        QVERIFY(x->isVisible());
+        QVERIFY(r.window->AngleAxis()->max() > 23.9);
+        QCOMPARE(x->at(x->count() - 1).y(), 23.99);
+        // The temperature too; the marks were not touched by the legend's clicks.
+        const auto temp = r.LegendEntry("温度");
+        QVERIFY(temp);
+        QTest::mouseClick(r.window->View()->viewport(), Qt::LeftButton, {}, *temp);
+        QVERIFY(!r.window->Series(2)->isVisible() && r.window->Series(0)->isVisible());
+        QVERIFY(!r.window->MarksText().contains("A 10:"));
+    }
+
+    // The wheel zooms the time axis about the time under the pointer; "复位" goes back to the
+    // rolling window.
+    void trendWheelZoomsAndResetReturns() {
+        TrendRig r;
+        auto* reset = r.window->findChild<QPushButton*>("TrendResetZoom");
+        QVERIFY(reset && reset->isVisible() && !reset->isEnabled());
+        QCOMPARE(reset->text(), QString("复位"));
+        const auto rolling = r.window->ShownRange();
+        QCOMPARE(rolling.first, r.start + 60'000);
+        // Three notches in at the middle of the plot: 10:01:30 stays under the pointer.
+        const QPoint middle = r.PlotPoint(0.5);
+        r.Wheel(middle, 3 * 120);
+        QVERIFY(r.window->Zoomed() && reset->isEnabled());
+        const auto zoomed = r.window->ShownRange();
+        const std::int64_t axisFrom = r.window->TimeAxis()->min().toMSecsSinceEpoch();
+        const std::int64_t axisTo = r.window->TimeAxis()->max().toMSecsSinceEpoch();
+        QVERIFY2(axisTo - axisFrom < 45'000 && axisTo - axisFrom >= 30'000,
+                 qPrintable(QString::number(axisTo - axisFrom)));
+        QVERIFY(axisFrom <= r.start + 90'000 && axisTo >= r.start + 90'000);
+        QVERIFY(zoomed.first > rolling.first);
+        // The readings of the zoomed frame are drawn, every one of them (fewer than two a pixel).
+        const QLineSeries* x = r.window->Series(0);
+        QVERIFY(x->count() > 0);
+        QVERIFY(x->at(0).x() >= double(axisFrom) && x->at(x->count() - 1).x() <= double(axisTo));
+        QVERIFY(r.window->findChild<QLabel*>("TrendStatus")->text().contains("已缩放"));
+        // New readings do not move a zoomed axis.
+        r.data.Add({r.now + 50, 30, 0, 25});
+        r.now += 50;
+        r.window->Redraw();
+        QCOMPARE(r.window->TimeAxis()->min().toMSecsSinceEpoch(), axisFrom);
+        // Far in: never below a second; far out: never beyond the hour the data keeps.
+        for (int i = 0; i < 30; ++i) r.Wheel(middle, 120);
+        QVERIFY(r.window->TimeAxis()->max().toMSecsSinceEpoch() -
+                    r.window->TimeAxis()->min().toMSecsSinceEpoch() >=
+                TrendWindow::MinZoomMs);
+        QCOMPARE(r.window->TimeAxis()->format(), QString("hh:mm:ss.zzz"));
+        for (int i = 0; i < 40; ++i) r.Wheel(middle, -120);
+        QVERIFY(r.window->TimeAxis()->max().toMSecsSinceEpoch() -
+                    r.window->TimeAxis()->min().toMSecsSinceEpoch() <=
+                2 * TrendData::KeepMs);
+        reset->click();
+        QVERIFY(!r.window->Zoomed() && !reset->isEnabled());
+        QCOMPARE(r.window->ShownRange().second, r.now);
+        QCOMPARE(r.window->TimeAxis()->max().toMSecsSinceEpoch() -
+                     r.window->TimeAxis()->min().toMSecsSinceEpoch(),
+                 60'000);
+        QCOMPARE(r.window->ShownRange().first, r.window->TimeAxis()->min().toMSecsSinceEpoch());
+        QVERIFY(!r.window->findChild<QLabel*>("TrendStatus")->text().contains("已缩放"));
+        r.Wheel(r.PlotPoint(0.7), 3 * 120);
+        SavePicture(*r.window, "trend-zoomed.png");
+    }
+
+    // The temperature is on its own axis on the right: the angle axis fits the angles alone, and
+    // a temperature line at the same height as an angle line lies under it.
+    void trendTemperatureHasItsOwnAxisUnderTheAngles() {
+        ScriptedOperator op;
+        TrendData data;
+        const std::int64_t start = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
+        for (int i = 0; i < 600; ++i) data.Add({start + i * 100, 0.0, 0.5, 25.0});
+        std::int64_t now = start + 599 * 100;
+        TrendWindow t(data, op, [&] { return now; });
+        t.resize(1000, 620);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.Redraw();
+        const auto axes = const_cast<QLineSeries*>(t.Series(2))->attachedAxes();
+        QVERIFY(axes.contains(const_cast<QValueAxis*>(t.TemperatureAxis())));
+        QVERIFY(!axes.contains(const_cast<QValueAxis*>(t.AngleAxis())));
+        QCOMPARE(t.TemperatureAxis()->alignment(), Qt::AlignRight);
+        QCOMPARE(t.AngleAxis()->alignment(), Qt::AlignLeft);
+        // Autoscaled, the angle axis holds 0 to 0.5, far from 25.
+        QVERIFY(t.AngleAxis()->max() < 2 && t.AngleAxis()->min() > -2);
+        QVERIFY(t.TemperatureAxis()->min() < 25 && t.TemperatureAxis()->max() > 25);
+        // X = 0 on -1..1 and 25 ℃ on 0..50: the same row of the plot. The row shows X's colour.
+        t.SetFixedScale(-1, 1, 0, 50);
+        t.Redraw();
+        QCoreApplication::processEvents();
+        const QImage picture = t.View()->grab().toImage();
+        const QPointF onX = t.View()->chart()->mapToPosition(QPointF(double(start + 30'000), 0.0),
+                                                             const_cast<QLineSeries*>(t.Series(0)));
+        const QPoint p = t.View()->mapFromScene(onX);
+        const QColor xColour = t.Series(0)->color(), tColour = t.Series(2)->color();
+        int xRows = 0, tRows = 0;
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor c = picture.pixelColor(p.x(), p.y() + dy);
+            xRows += c == xColour;
+            tRows += c == tColour;
+        }
+        QVERIFY2(xRows > 0 && tRows == 0, qPrintable(QString("%1 %2").arg(xRows).arg(tRows)));
+        SavePicture(t, "trend-temperature-under.png");
     }
 };
 

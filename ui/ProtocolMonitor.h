@@ -93,12 +93,13 @@ class ProtocolMonitor : public QWidget {
     static constexpr int RefreshMs = 250;
     static constexpr int SlowestRefreshMs = 1000;
     static constexpr double CpuShare = 0.002;
-    // The hex column holds lines of this many bytes from the start (every frame of the sensor's
-    // protocol but the download blocks: a reading is 12, a value reply 15) and widens for longer
-    // ones up to the most, so the decoded column keeps its room; longer ones are elided and
-    // their tooltip has them whole.
+    // The hex column holds lines of HexColumnBytes bytes (every frame of the sensor's protocol
+    // but the download blocks: a reading is 12, a command pair 14, a value reply 15); it would
+    // widen for longer ones up to MaxHexColumnBytes, kept equal so that a reading's decoded line
+    // stays whole beside the chamber's long blocks at the window's size. Longer lines are
+    // elided; their tooltip has them whole.
     static constexpr int HexColumnBytes = 16;
-    static constexpr int MaxHexColumnBytes = 20;
+    static constexpr int MaxHexColumnBytes = 16;
     // The width the hex column needs for a line of `bytes` bytes, without eliding.
     int HexColumnWidth(int bytes) const;
 

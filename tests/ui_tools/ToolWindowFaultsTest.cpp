@@ -298,7 +298,8 @@ class ToolWindowFaultsTest : public QObject {
         pair.insert(pair.end(), second.begin(), second.end());
         QTest::newRow("command pair, 14 bytes") << Q(pair) << true;
         QTest::newRow("value reply, 15 bytes") << QByteArray(15, '\x68') << true;
-        QTest::newRow("20 bytes") << QByteArray(20, '\xAA') << true;
+        QTest::newRow("16 bytes") << QByteArray(16, '\xAA') << true;
+        QTest::newRow("20 bytes") << QByteArray(20, '\xAA') << false;
         QTest::newRow("chamber reply, 38 bytes")
             << QByteArray::fromStdString(ChamberFrame("01RRD,OK,00FA,0002,0001,001E,0064"))
             << false;

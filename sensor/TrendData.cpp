@@ -121,4 +121,21 @@ TrendFrame RunFrame(std::int64_t start, std::int64_t now, std::int64_t localOffs
     return f;
 }
 
+TrendFrame ZoomFrame(std::int64_t from, std::int64_t to, std::int64_t localOffsetMs) {
+    to = std::max(to, from + 1);
+    static constexpr std::int64_t steps[] = {
+        100,       200,       500,       1'000,      2'000,      5'000,      10'000,
+        15'000,    30'000,    60'000,    120'000,    300'000,    600'000,    900'000,
+        1'800'000, 3'600'000, 7'200'000, 10'800'000, 21'600'000, 43'200'000, 86'400'000};
+    TrendFrame f;
+    for (std::int64_t step : steps) {
+        f.tickMs = step;
+        f.from = FloorTo(from + localOffsetMs, step) - localOffsetMs;
+        f.to = FloorTo(to + localOffsetMs + step - 1, step) - localOffsetMs;
+        if (f.to <= f.from) f.to = f.from + step;
+        if ((f.to - f.from) / step <= 8) return f;
+    }
+    return f;
+}
+
 }  // namespace tiltlink

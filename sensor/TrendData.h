@@ -63,6 +63,9 @@ TrendFrame LiveFrame(std::int64_t now, int seconds, std::int64_t localOffsetMs =
 // the smallest round interval (a minute to a day) that holds it, so the run fills most of the
 // plot and its labels change only when the frame grows by a tick.
 TrendFrame RunFrame(std::int64_t start, std::int64_t now, std::int64_t localOffsetMs = 0);
+// A zoomed look at [from, to]: the smallest round tick (100 ms to a day) that gives at most eight
+// ticks, the frame widened to whole ticks around the range.
+TrendFrame ZoomFrame(std::int64_t from, std::int64_t to, std::int64_t localOffsetMs = 0);
 
 // The pace of a live picture (a chart redraw, a monitor refresh): no faster than `fastestMs` nor
 // than the picture can show anything new (`usefulMs`, the time a pixel stands for), and spaced

@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +29,7 @@
 #include "Accessible.h"
 #include "ChamberDecode.h"
 #include "OnScreen.h"
+#include "SaveName.h"
 #include "TrendData.h"
 #include "UserPaths.h"
 
@@ -121,6 +125,15 @@ class MonitorView final : public QTableView {
         QTableView::paintEvent(event);
         owner_.Painted(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
+    // The operator scrolls with the wheel or the keys: following stops away from the end.
+    void wheelEvent(QWheelEvent* event) override {
+        QTableView::wheelEvent(event);
+        owner_.Scrolled();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QTableView::keyPressEvent(event);
+        owner_.Scrolled();
+    }
 
   private:
     ProtocolMonitor& owner_;
@@ -197,10 +210,51 @@ void MonitorModel::SetFilter(int direction, int port) {
     for (const auto& l : lines_)
         if (Passes(l)) shown_.push_back(l.seq);
     endResetModel();
+    emit Changed();
 }
 
 void MonitorModel::Append(std::vector<MonitorLine> lines, std::size_t cap) {
     if (lines.empty()) return;
+    // The taps queue blocks in the order they were written or read, but a block read is stamped
+    // with its first byte's arrival: it can be older than a block written before the read, or
+    // than one of the other port. The lines go in time order; equal times keep their order.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const MonitorLine& a, const MonitorLine& b) { return a.atMs < b.atMs; });
+    // Held lines later than the oldest new one (a few, at the end) come off and go back in
+    // between the new ones.
+    std::size_t later = 0;
+    while (later < lines_.size() && lines_[lines_.size() - 1 - later].atMs > lines.front().atMs)
+        ++later;
+    if (later > 0) {
+        const long long firstLater = lines_[lines_.size() - later].seq;
+        std::size_t rows = 0;
+        while (rows < shown_.size() && shown_[shown_.size() - 1 - rows] >= firstLater) ++rows;
+        if (rows > 0)
+            beginRemoveRows({}, static_cast<int>(shown_.size() - rows),
+                            static_cast<int>(shown_.size()) - 1);
+        shown_.erase(shown_.end() - static_cast<long>(rows), shown_.end());
+        std::vector<MonitorLine> back(
+            std::make_move_iterator(lines_.end() - static_cast<long>(later)),
+            std::make_move_iterator(lines_.end()));
+        lines_.erase(lines_.end() - static_cast<long>(later), lines_.end());
+        if (rows > 0) endRemoveRows();
+        nextSeq_ = firstLater;
+        std::vector<MonitorLine> merged;
+        merged.reserve(back.size() + lines.size());
+        // Held lines first among equal times: they came first.
+        std::merge(std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()),
+                   std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()),
+                   std::back_inserter(merged),
+                   [](const MonitorLine& a, const MonitorLine& b) { return a.atMs < b.atMs; });
+        lines = std::move(merged);
+    }
+    qint64 previous = lines_.empty() ? -1 : lines_.back().atMs;
+    for (auto& l : lines) {
+        l.seq = nextSeq_++;
+        l.gapMs = previous < 0 ? 0 : l.atMs - previous;
+        previous = l.atMs;
+        longest_ = std::max(longest_, l.bytes.size());
+    }
     // Only the last `cap` of a large batch can stay.
     if (lines.size() > cap) lines.erase(lines.begin(), lines.end() - static_cast<long>(cap));
     std::size_t passing = 0;
@@ -211,7 +265,10 @@ void MonitorModel::Append(std::vector<MonitorLine> lines, std::size_t cap) {
         lines_.push_back(std::move(l));
     }
     if (passing > 0) endInsertRows();
-    if (lines_.size() <= cap) return;
+    if (lines_.size() <= cap) {
+        emit Changed();
+        return;
+    }
     const long long firstKept = lines_[lines_.size() - cap].seq;
     std::size_t gone = 0;
     while (gone < shown_.size() && shown_[gone] < firstKept) ++gone;
@@ -219,13 +276,16 @@ void MonitorModel::Append(std::vector<MonitorLine> lines, std::size_t cap) {
     shown_.erase(shown_.begin(), shown_.begin() + static_cast<long>(gone));
     lines_.erase(lines_.begin(), lines_.end() - static_cast<long>(cap));
     if (gone > 0) endRemoveRows();
+    emit Changed();
 }
 
 void MonitorModel::Clear() {
     beginResetModel();
     lines_.clear();
     shown_.clear();
+    longest_ = 0;
     endResetModel();
+    emit Changed();
 }
 
 QString MonitorModel::LineText(const MonitorLine& l) const {
@@ -267,6 +327,12 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     follow_->setChecked(true);
     status_ = new QLabel;
     NameControl(status_, QStringLiteral("MonitorStatus"), true);
+    // Where "保存" wrote, under the table; a long path never widens the window.
+    saved_ = new QLabel;
+    NameControl(saved_, QStringLiteral("MonitorSaved"), true);
+    saved_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    saved_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    saved_->hide();
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w :
@@ -289,18 +355,18 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     view_->horizontalHeader()->setHighlightSections(false);
     const QFontMetrics mono(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics fm(view_->font());
-    const int widths[] = {
-        mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
-        fm.horizontalAdvance(QStringLiteral("间隔(毫秒)")) + 16,
-        fm.horizontalAdvance(QStringLiteral("传感器")) + 16,
-        fm.horizontalAdvance(QStringLiteral("接收")) + 16,
-        fm.horizontalAdvance(QStringLiteral("字节数")) + 16,
-        mono.horizontalAdvance(QStringLiteral("AA AA 05 02 F1 02 4C AA AA 05 02")) + 16};
-    for (int c = 0; c < MonitorModel::Decoded; ++c) view_->setColumnWidth(c, widths[c]);
+    const int widths[] = {mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
+                          fm.horizontalAdvance(QStringLiteral("间隔(毫秒)")) + 16,
+                          fm.horizontalAdvance(QStringLiteral("传感器")) + 16,
+                          fm.horizontalAdvance(QStringLiteral("接收")) + 16,
+                          fm.horizontalAdvance(QStringLiteral("字节数")) + 16};
+    for (int c = 0; c < MonitorModel::Hex; ++c) view_->setColumnWidth(c, widths[c]);
+    FitHexColumn(HexColumnBytes);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
+    layout->addWidget(saved_);
     resize(1100, 520);
 
     refresh_.setInterval(RefreshMs);
@@ -315,6 +381,13 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     connect(clear, &QPushButton::clicked, this, &ProtocolMonitor::Clear);
     connect(copy, &QPushButton::clicked, this, &ProtocolMonitor::CopyToClipboard);
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
+    connect(&model_, &MonitorModel::Changed, this, &ProtocolMonitor::Changed);
+    connect(follow_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) ScrollToNewest();
+    });
+    // Clicks and drags on the scroll bar; the value has moved when the queued call comes.
+    connect(view_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            &ProtocolMonitor::Scrolled, Qt::QueuedConnection);
     UpdateStatus();
 }
 
@@ -387,10 +460,7 @@ bool ProtocolMonitor::Take() {
     lines.reserve(queue_.size());
     for (auto& q : queue_) {
         MonitorLine l;
-        l.seq = nextSeq_++;
         l.atMs = q.block.atMs;
-        l.gapMs = lastAtMs_ < 0 ? 0 : l.atMs - lastAtMs_;
-        lastAtMs_ = l.atMs;
         l.port = q.port;
         l.direction = q.block.direction;
         l.bytes = q.block.bytes;
@@ -400,11 +470,53 @@ bool ProtocolMonitor::Take() {
         lines.push_back(std::move(l));
     }
     queue_.clear();
-    QScrollBar* bar = view_->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    model_.Append(std::move(lines), MaxLines);
-    if (follow_->isChecked() && atEnd) view_->scrollToBottom();
+    model_.Append(std::move(lines), MaxLines);  // Changed() follows the newest line
     return true;
+}
+
+bool ProtocolMonitor::Following() const { return follow_->isChecked(); }
+
+void ProtocolMonitor::SetFollowing(bool on) { follow_->setChecked(on); }
+
+void ProtocolMonitor::Changed() {
+    FitHexColumn(static_cast<int>(model_.LongestBytes()));
+    ScrollToNewest();
+}
+
+void ProtocolMonitor::ScrollToNewest() {
+    if (!follow_->isChecked()) return;
+    // Whatever the scroll bar says now: rows that went at the top or a filter that reset the
+    // view move it, and following must not depend on where they left it.
+    scrolling_ = true;
+    view_->scrollToBottom();
+    scrolling_ = false;
+}
+
+void ProtocolMonitor::Scrolled() {
+    if (scrolling_) return;
+    const QScrollBar* bar = view_->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    if (follow_->isChecked() != atEnd) follow_->setChecked(atEnd);
+}
+
+int ProtocolMonitor::HexColumnWidth(int bytes) const {
+    const QFontMetrics mono(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QString text = QStringLiteral("FF");
+    for (int i = 1; i < bytes; ++i) text += QStringLiteral(" FF");
+    // The delegate's margins on both sides, and a little room.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    return mono.horizontalAdvance(text) + 2 * margin + 8;
+}
+
+void ProtocolMonitor::FitHexColumn(int bytes) {
+    // Wide enough for the longest line up to MaxHexColumnBytes (longer ones are elided, their
+    // tooltip has them whole); never narrower than the operator made it.
+    bytes = std::clamp(bytes, HexColumnBytes, MaxHexColumnBytes);
+    if (bytes <= hexFitBytes_) return;
+    hexFitBytes_ = bytes;
+    const int width = HexColumnWidth(bytes);
+    if (view_->columnWidth(MonitorModel::Hex) < width)
+        view_->setColumnWidth(MonitorModel::Hex, width);
 }
 
 void ProtocolMonitor::Flush() {
@@ -449,7 +561,6 @@ void ProtocolMonitor::SetPaused(bool paused) {
 void ProtocolMonitor::Clear() {
     queue_.clear();
     dropped_ = 0;
-    lastAtMs_ = -1;
     model_.Clear();
     UpdateStatus();
 }
@@ -492,8 +603,8 @@ void ProtocolMonitor::CopyToClipboard() {
 }
 
 bool ProtocolMonitor::Save() {
-    const auto file =
-        op_.SaveFile(QStringLiteral("保存通信记录"), QStringLiteral("文本文件 (*.txt)"), true);
+    const auto file = SaveName(op_, QStringLiteral("保存通信记录"),
+                               QStringLiteral("文本文件 (*.txt)"), QStringLiteral("txt"));
     if (!file) return false;
     QStringList lines;
     QStringList titles;
@@ -505,10 +616,17 @@ bool ProtocolMonitor::Save() {
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     const QString error = CreateFileWith(*file, bytes);
+    const QString where = QDir::toNativeSeparators(*file);
     if (!error.isEmpty()) {
+        saved_->setText(QStringLiteral("通信记录没有保存: %1").arg(where));
+        saved_->setToolTip(error);
+        saved_->show();
         op_.Message(QStringLiteral("通信记录没有保存: %1\n%2").arg(*file, error));
         return false;
     }
+    saved_->setText(QStringLiteral("已保存到 %1 (%2行)").arg(where).arg(lines.size() - 1));
+    saved_->setToolTip(where);
+    saved_->show();
     return true;
 }
 

@@ -5,7 +5,11 @@
 // times a second and spaced so the refreshes take a small share of the window thread, measured
 // refresh by refresh. A line's texts are made once, and the view paints each distinct text from a
 // layout made once (a refresh that scrolls repaints every visible row). It holds at most
-// MaxLines lines; older ones go.
+// MaxLines lines; older ones go. The lines stand in the order of their times (a block read is
+// stamped with its first byte's arrival, which can be before a block written since, or one of
+// the other port), so the gap to the line before is never negative. While "跟随最新" is ticked the
+// view shows the newest line after every change (new lines, the filter, the cap); scrolling
+// away from the end unticks it, scrolling back to the end ticks it again.
 #pragma once
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -31,7 +35,7 @@ namespace tiltlink::ui {
 struct MonitorLine {
     long long seq = 0;
     qint64 atMs = 0;
-    qint64 gapMs = 0;  // since the block before it on any watched port; 0 for the first
+    qint64 gapMs = 0;  // since the line before it in time, on any watched port; 0 for the first
     int port = 0;
     LinkDirection direction = LinkDirection::Sent;
     QByteArray bytes;
@@ -54,13 +58,21 @@ class MonitorModel : public QAbstractTableModel {
     void SetPortNames(QStringList names) { portNames_ = std::move(names); }
     // -1 for all; else the direction (0 sent, 1 received) or the port index shown.
     void SetFilter(int direction, int port);
-    // Appends lines, then drops the oldest beyond `cap`.
+    // Takes lines in, in the order of their times (a line older than lines held goes before
+    // them, and those after it get their gaps again), numbers them and works out their gaps,
+    // then drops the oldest beyond `cap`.
     void Append(std::vector<MonitorLine> lines, std::size_t cap);
     void Clear();
     std::size_t Held() const { return lines_.size(); }
     const MonitorLine& Shown(int row) const;
     // One line as text: the columns separated by tabs.
     QString LineText(const MonitorLine& line) const;
+    // The most bytes of a line taken in since the last Clear().
+    qsizetype LongestBytes() const { return longest_; }
+
+  signals:
+    // After every change of the lines shown: lines taken in or dropped, a filter, a clear.
+    void Changed();
 
   private:
     bool Passes(const MonitorLine& line) const;
@@ -68,6 +80,8 @@ class MonitorModel : public QAbstractTableModel {
     std::deque<long long> shown_;  // seq of the lines that pass the filter, in order
     QStringList portNames_;
     int direction_ = -1, port_ = -1;
+    long long nextSeq_ = 0;
+    qsizetype longest_ = 0;
 };
 
 class ProtocolMonitor : public QWidget {
@@ -79,6 +93,15 @@ class ProtocolMonitor : public QWidget {
     static constexpr int RefreshMs = 250;
     static constexpr int SlowestRefreshMs = 1000;
     static constexpr double CpuShare = 0.002;
+    // The hex column holds lines of HexColumnBytes bytes (every frame of the sensor's protocol
+    // but the download blocks: a reading is 12, a command pair 14, a value reply 15); it would
+    // widen for longer ones up to MaxHexColumnBytes, kept equal so that a reading's decoded line
+    // stays whole beside the chamber's long blocks at the window's size. Longer lines are
+    // elided; their tooltip has them whole.
+    static constexpr int HexColumnBytes = 16;
+    static constexpr int MaxHexColumnBytes = 16;
+    // The width the hex column needs for a line of `bytes` bytes, without eliding.
+    int HexColumnWidth(int bytes) const;
 
     explicit ProtocolMonitor(Operator& op, QWidget* parent = nullptr);
     ~ProtocolMonitor() override;
@@ -101,8 +124,12 @@ class ProtocolMonitor : public QWidget {
     std::size_t Held() const { return model_.Held(); }
     std::size_t Queued() const { return queue_.size(); }
     MonitorModel& Model() { return model_; }
-    // Writes the lines shown to a text file the operator picks; false when cancelled or failed.
+    // Writes the lines shown to a text file the operator picks (".txt" added when the name has
+    // no such ending) and says where under the buttons; false when cancelled or failed.
     bool Save();
+    // Follows the newest line ("跟随最新").
+    bool Following() const;
+    void SetFollowing(bool on);
     void CopyToClipboard();
 
   protected:
@@ -116,6 +143,12 @@ class ProtocolMonitor : public QWidget {
     bool Take();
     void Refresh();
     void Painted(double ms);
+    // After the lines changed: the hex column wide enough and, following, the newest line shown.
+    void Changed();
+    void ScrollToNewest();
+    void FitHexColumn(int bytes);
+    // A scroll the operator made (wheel, bar, keys): following stops away from the end.
+    void Scrolled();
     QString StatusText() const;
     void UpdateStatus();
 
@@ -127,6 +160,7 @@ class ProtocolMonitor : public QWidget {
     QPushButton* pause_ = nullptr;
     QCheckBox* follow_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* saved_ = nullptr;
     QTimer refresh_;
     std::vector<std::function<DecodedBlock(LinkDirection, const QByteArray&)>> decoders_;
     std::vector<QPointer<SerialLink>> links_;
@@ -136,9 +170,9 @@ class ProtocolMonitor : public QWidget {
         LinkBlock block;
     };
     std::deque<Pending> queue_;
-    long long dropped_ = 0;  // queued blocks lost to the cap while paused
-    long long nextSeq_ = 0;
-    qint64 lastAtMs_ = -1;
+    long long dropped_ = 0;   // queued blocks lost to the cap while paused
+    bool scrolling_ = false;  // the monitor itself scrolls to the newest line
+    int hexFitBytes_ = 0;     // the hex column is wide enough for lines of this many bytes
     bool paused_ = false;
     bool tapping_ = false;
     long long refreshes_ = 0;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGraphicsLineItem>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -27,6 +30,7 @@
 
 #include "Accessible.h"
 #include "OnScreen.h"
+#include "SaveName.h"
 #include "SerialLink.h"
 #include "UserPaths.h"
 
@@ -88,6 +92,7 @@ void SetText(QLabel* label, const QString& text) {
 }
 
 QString AxisFormat(std::int64_t tickMs) {
+    if (tickMs < 1000) return QStringLiteral("hh:mm:ss.zzz");
     if (tickMs < 60'000) return QStringLiteral("hh:mm:ss");
     if (tickMs < 6 * 3'600'000LL) return QStringLiteral("hh:mm");
     return QStringLiteral("MM-dd hh:mm");
@@ -183,7 +188,9 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(angleAxis_, Qt::AlignLeft);
     chart_->addAxis(tempAxis_, Qt::AlignRight);
-    for (int i = 0; i < 4; ++i) {
+    // The temperatures first: a chart paints its series in the order they were added, so the
+    // angle lines lie over a temperature line that crosses them.
+    for (int i : {2, 3, 0, 1}) {
         series_[i] = new QLineSeries;
         // A cosmetic pen one pixel wide takes the painter's fast line path; a wider one goes
         // through the stroker, which cost most of a redraw.
@@ -194,6 +201,9 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
         series_[i]->attachAxis(timeAxis_);
         series_[i]->attachAxis(i < 2 ? angleAxis_ : tempAxis_);
     }
+    for (int i = 0; i < 4; ++i)
+        for (QLegendMarker* m : chart_->legend()->markers(series_[i]))
+            connect(m, &QLegendMarker::clicked, this, [this, i] { SetSeriesShown(i, hidden_[i]); });
     angleAxis_->setRange(-1, 1);
     tempAxis_->setRange(0, 50);
 
@@ -258,7 +268,15 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     NameControl(csv, QStringLiteral("TrendExportCsv"));
     csv->setToolTip(QStringLiteral("显示范围内的每一个读数,带时间"));
     auto* png = new QPushButton(QStringLiteral("导出图片..."));
-    NameControl(png, QStringLiteral("TrendExportPng"));
+        NameControl(png, QStringLiteral("TrendExportPng"));
+    resetZoom_ = new QPushButton(QStringLiteral("复位"));
+    NameControl(resetZoom_, QStringLiteral("TrendResetZoom"));
+    resetZoom_->setToolTip(QStringLiteral("在图上滚动鼠标滚轮缩放时间轴;复位回到整个时间窗口"));
+    resetZoom_->setEnabled(false);
+    saved_ = new QLabel;
+    NameControl(saved_, QStringLiteral("TrendSaved"), true);
+    saved_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    saved_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(windowLabel_);
@@ -266,6 +284,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     bar->addWidget(addressLabel_);
     bar->addWidget(address_);
     bar->addWidget(pause_);
+    bar->addWidget(resetZoom_);
     bar->addSpacing(12);
     bar->addWidget(auto_);
     bar->addWidget(
@@ -309,6 +328,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     layout->addWidget(marksLabel_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
+    bottom->addWidget(saved_, 1);
     bottom->addLayout(bar2);
     layout->addLayout(bottom);
     resize(1000, 620);
@@ -336,6 +356,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
         });
     connect(clearMarks_, &QPushButton::clicked, this, &TrendWindow::ClearMarks);
     connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+    connect(resetZoom_, &QPushButton::clicked, this, &TrendWindow::ResetZoom);
     connect(png, &QPushButton::clicked, this, [this] { ExportPng(); });
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
         PlaceLines();
@@ -369,6 +390,8 @@ void TrendWindow::SetPage(Page page) {
     }
     if (page == page_) return;
     page_ = page;
+    zoom_.reset();
+    resetZoom_->setEnabled(false);
     ClearMarks();
     cursor_.reset();
     // The pages run on their own clocks: a paused page starts from its own now.
@@ -428,7 +451,74 @@ void TrendWindow::ShowPageControls() {
         if (series_[i]->pointsVisible() != run) series_[i]->setPointsVisible(run);
     }
     series_[3]->setName(QStringLiteral("温箱温度"));
-    series_[3]->setVisible(run);
+    ApplySeriesVisibility();
+}
+
+void TrendWindow::ApplySeriesVisibility() {
+    const bool run = page_ == Page::Run;
+    const QColor text = palette().color(QPalette::WindowText);
+    for (int i = 0; i < 4; ++i) {
+        const bool onPage = i < 3 || run;
+        const bool shown = onPage && !hidden_[i];
+        if (series_[i]->isVisible() != shown) series_[i]->setVisible(shown);
+        // A hidden series hides its legend entry too: it stays, greyed, to be clicked again.
+        for (QLegendMarker* m : chart_->legend()->markers(series_[i])) {
+            if (m->isVisible() != onPage) m->setVisible(onPage);
+            QColor label = text, box = series_[i]->color();
+            if (hidden_[i]) {
+                label.setAlpha(90);
+                box.setAlpha(60);
+            }
+            if (m->labelBrush().color() != label) m->setLabelBrush(label);
+            if (m->brush().color() != box) m->setBrush(box);
+        }
+    }
+}
+
+void TrendWindow::SetSeriesShown(int i, bool shown) {
+    if (i < 0 || i >= 4 || hidden_[i] == !shown) return;
+    hidden_[i] = !shown;
+    ApplySeriesVisibility();
+    Redraw();
+}
+
+TrendFrame TrendWindow::PageFrame(std::int64_t end) const {
+    // Ticks on round times of the local clock, whatever its offset from UTC.
+    const std::int64_t offset = QDateTime::fromMSecsSinceEpoch(end).offsetFromUtc() * 1000LL;
+    if (page_ == Page::Run && run_)
+        return RunFrame(run_->Started() ? run_->StartMs() : end, end, offset);
+    return LiveFrame(end, windowSeconds_, offset);
+}
+
+void TrendWindow::ZoomAt(std::int64_t t, double factor) {
+    if (!(factor > 0)) return;
+    const std::int64_t end = paused_ && shownTo_ != 0 ? shownTo_ : NowOfPage();
+    const TrendFrame own = PageFrame(end);
+    const auto [from, to] = zoom_ ? *zoom_ : std::make_pair(frame_.from, frame_.to);
+    // The longest: the hour the data keeps, or twice the whole run.
+    const std::int64_t longest = page_ == Page::Live
+                                     ? TrendData::KeepMs
+                                     : std::max<std::int64_t>(2 * (own.to - own.from), 3'600'000);
+    const auto span =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(to - from) * factor));
+    const std::int64_t newSpan = std::clamp(span, MinZoomMs, longest);
+    t = std::clamp(t, from, to);
+    const double at =
+        to > from ? static_cast<double>(t - from) / static_cast<double>(to - from) : 0.5;
+    const std::int64_t newFrom =
+        t - static_cast<std::int64_t>(std::llround(at * static_cast<double>(newSpan)));
+    zoom_ = std::make_pair(newFrom, newFrom + newSpan);
+    resetZoom_->setEnabled(true);
+    cursor_.reset();
+    Schedule();
+    Redraw();
+}
+
+void TrendWindow::ResetZoom() {
+    if (!zoom_) return;
+    zoom_.reset();
+    resetZoom_->setEnabled(false);
+    Redraw();
 }
 
 void TrendWindow::Painted(double ms) {
@@ -444,7 +534,7 @@ int TrendWindow::RedrawIntervalMs() const { return timer_->interval(); }
 
 void TrendWindow::Schedule() {
     const double width = std::max(100.0, chart_->plotArea().width());
-    const double span = page_ == Page::Live || frame_.to <= frame_.from
+    const double span = (page_ == Page::Live && !zoom_) || frame_.to <= frame_.from
                             ? windowSeconds_ * 1000.0
                             : static_cast<double>(frame_.to - frame_.from);
     const int ms = Pace.IntervalMs(span / width, costMs_);
@@ -471,7 +561,8 @@ void TrendWindow::Tick() {
     if (statusStale_) ShowStatus(false);
     if (paused_) return;
     // Without new readings the picture only changes when the time axis moves on.
-    if (AddedOfPage() != drawnAdded_ || NowOfPage() >= frame_.to) Redraw();
+    // Zoomed, the axis stays where the operator put it.
+    if (AddedOfPage() != drawnAdded_ || (!zoom_ && NowOfPage() >= frame_.to)) Redraw();
 }
 
 void TrendWindow::showEvent(QShowEvent* event) {
@@ -489,6 +580,8 @@ void TrendWindow::hideEvent(QHideEvent* event) {
 void TrendWindow::SetWindowSeconds(int seconds) {
     seconds = std::clamp(seconds, WindowChoices().front(), WindowChoices().back());
     windowSeconds_ = seconds;
+    zoom_.reset();
+    resetZoom_->setEnabled(false);
     const int index = window_->findData(seconds);
     if (index >= 0 && index != window_->currentIndex()) window_->setCurrentIndex(index);
     Schedule();
@@ -546,13 +639,18 @@ void TrendWindow::Redraw() {
     QElapsedTimer cost;
     cost.start();
     // Paused, the picture keeps its end; a new length or scale redraws it there.
-    const std::int64_t end = paused_ && shownTo_ != 0 ? shownTo_ : NowOfPage();
+    std::int64_t end = paused_ && shownTo_ != 0 ? shownTo_ : NowOfPage();
     const bool run = page_ == Page::Run;
     if (run) FillAddresses();
-    // Ticks on round times of the local clock, whatever its offset from UTC.
-    const std::int64_t offset = QDateTime::fromMSecsSinceEpoch(end).offsetFromUtc() * 1000LL;
-    SetFrame(run ? RunFrame(run_->Started() ? run_->StartMs() : end, end, offset)
-                 : LiveFrame(end, windowSeconds_, offset));
+    if (zoom_) {
+        const std::int64_t offset =
+            QDateTime::fromMSecsSinceEpoch(zoom_->first).offsetFromUtc() * 1000LL;
+        SetFrame(ZoomFrame(zoom_->first, zoom_->second, offset));
+        // The readings up to now, or to the end of the zoomed frame.
+        end = std::clamp(end, frame_.from, frame_.to);
+    } else {
+        SetFrame(PageFrame(end));
+    }
     shownFrom_ = frame_.from;
     shownTo_ = end;
     const int buckets = std::max(100, static_cast<int>(chart_->plotArea().width()));
@@ -569,17 +667,23 @@ void TrendWindow::Redraw() {
         lists[3] = run_->DrawChamber(frame_.from, frame_.to, buckets, end);
     }
     for (std::size_t i = 0; i < lists.size(); ++i) {
-        // An empty series stays as it is: nothing to lay out again.
+        // An empty series stays as it is: nothing to lay out again. A hidden one is drawn when
+        // it is shown again.
         if (lists[i].empty() && series_[i]->count() == 0) continue;
+        if (!series_[i]->isVisible()) continue;
         series_[i]->replace(Points(lists[i]));
     }
     if (autoScale_) {
+        // The scales fit the series shown: hiding one lets the others fill the plot.
         double lo = INFINITY, hi = -INFINITY, tlo = INFINITY, thi = -INFINITY;
         for (std::size_t i = 0; i < 2; ++i)
-            for (const auto& p : lists[i]) lo = std::min(lo, p.second), hi = std::max(hi, p.second);
+            if (series_[i]->isVisible())
+                for (const auto& p : lists[i])
+                    lo = std::min(lo, p.second), hi = std::max(hi, p.second);
         for (std::size_t i = 2; i < 4; ++i)
-            for (const auto& p : lists[i])
-                tlo = std::min(tlo, p.second), thi = std::max(thi, p.second);
+            if (series_[i]->isVisible())
+                for (const auto& p : lists[i])
+                    tlo = std::min(tlo, p.second), thi = std::max(thi, p.second);
         const bool a = Fit(angleAxis_, lo, hi, 0.1), t = Fit(tempAxis_, tlo, thi, 2.0);
         if (a || t) UpdateScaleControls();
     }
@@ -593,7 +697,8 @@ void TrendWindow::Redraw() {
 }
 
 QString TrendWindow::StatusText() const {
-    const QString pausedText = paused_ ? QStringLiteral(" (已暂停,读数照常记录)") : QString();
+    QString pausedText = paused_ ? QStringLiteral(" (已暂停,读数照常记录)") : QString();
+    if (zoom_) pausedText += QStringLiteral(" (已缩放,按\"复位\"恢复)");
     if (page_ == Page::Live) {
         const auto [first, last] = data_.Range(shownFrom_, shownTo_);
         return QStringLiteral("显示范围内%1帧,共收到%2帧%3")
@@ -619,7 +724,8 @@ void TrendWindow::ShowStatus(bool now) {
     // A new text lays the window out again: the counts change at most once a second, a page
     // or the pause at once.
     const bool soon = statusShown_.isValid() && statusShown_.elapsed() < 1000;
-    if (soon && !now && statusPage_ == page_ && statusPaused_ == paused_) {
+    if (soon && !now && statusPage_ == page_ && statusPaused_ == paused_ &&
+        statusZoomed_ == zoom_.has_value()) {
         statusStale_ = true;
         return;
     }
@@ -627,6 +733,7 @@ void TrendWindow::ShowStatus(bool now) {
     statusStale_ = false;
     statusPage_ = page_;
     statusPaused_ = paused_;
+    statusZoomed_ = zoom_.has_value();
     statusShown_.start();
 }
 
@@ -664,6 +771,15 @@ bool TrendWindow::eventFilter(QObject* watched, QEvent* event) {
                     Mark(t);
                 else
                     MoveCursorTo(t);
+            }
+        } else if (event->type() == QEvent::Wheel) {
+            // The wheel zooms the time axis about the time under the pointer, a fifth a notch.
+            auto* w = static_cast<QWheelEvent*>(event);
+            const QPointF at = chart_->mapFromScene(view_->mapToScene(w->position().toPoint()));
+            const int delta = w->angleDelta().y();
+            if (delta != 0 && chart_->plotArea().contains(at)) {
+                ZoomAt(TimeAt(at.x()), std::pow(0.8, delta / 120.0));
+                return true;
             }
         } else if (event->type() == QEvent::Leave) {
             cursor_.reset();
@@ -745,11 +861,16 @@ QString TrendWindow::MarksText() const {
     return t;
 }
 
+void TrendWindow::ShowSaved(const QString& text, const QString& tooltip) {
+    saved_->setText(text);
+    saved_->setToolTip(tooltip);
+}
+
 bool TrendWindow::ExportCsv() {
     const bool run = page_ == Page::Run && run_;
     const auto file =
-        op_.SaveFile(run ? QStringLiteral("导出温箱运行数据") : QStringLiteral("导出趋势数据"),
-                     QStringLiteral("CSV文件 (*.csv)"), true);
+        SaveName(op_, run ? QStringLiteral("导出温箱运行数据") : QStringLiteral("导出趋势数据"),
+                 QStringLiteral("CSV文件 (*.csv)"), QStringLiteral("csv"));
     if (!file) return false;
     // UTF-8 with a byte-order mark and CR LF: spreadsheets on Windows open it with the Chinese
     // header intact.
@@ -757,16 +878,26 @@ bool TrendWindow::ExportCsv() {
         run ? RunCsv(*run_, shownFrom_, shownTo_) : TrendCsv(data_, shownFrom_, shownTo_);
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     const QString error = CreateFileWith(*file, bytes);
-    if (error.isEmpty()) return true;
+    const QString where = QDir::toNativeSeparators(*file);
+    if (error.isEmpty()) {
+        ShowSaved(QStringLiteral("已导出到 %1").arg(where), where);
+        return true;
+    }
+    ShowSaved(QStringLiteral("没有导出: %1").arg(where), error);
     op_.Message(QStringLiteral("趋势数据没有导出: %1\n%2").arg(*file, error));
     return false;
 }
 
 bool TrendWindow::ExportPng() {
-    const auto file =
-        op_.SaveFile(QStringLiteral("导出趋势图"), QStringLiteral("PNG图片 (*.png)"), true);
+    const auto file = SaveName(op_, QStringLiteral("导出趋势图"), QStringLiteral("PNG图片 (*.png)"),
+                               QStringLiteral("png"));
     if (!file) return false;
-    if (view_->grab().save(*file, "PNG")) return true;
+    const QString where = QDir::toNativeSeparators(*file);
+    if (view_->grab().save(*file, "PNG")) {
+        ShowSaved(QStringLiteral("已导出到 %1").arg(where), where);
+        return true;
+    }
+    ShowSaved(QStringLiteral("没有导出: %1").arg(where), where);
     op_.Message(QStringLiteral("趋势图没有导出: %1").arg(*file));
     return false;
 }

@@ -9,7 +9,10 @@
 // measured picture by picture. Nothing is drawn while the window is hidden or minimised. Pause
 // freezes the picture while the readings go on into the data. A cursor reads the values under
 // it; two marked points show their difference. The shown range exports as CSV (every reading
-// in it) and as PNG.
+// in it) and as PNG, and the window says where. A click on a legend entry hides its series (and
+// leaves it out of the automatic scale); another click shows it again. The mouse wheel zooms
+// the time axis about the time under the pointer, "复位" goes back to the page's own frame.
+// The temperatures have their own axis on the right and are drawn under the angle lines.
 #pragma once
 #include <QElapsedTimer>
 #include <QWidget>
@@ -95,8 +98,21 @@ class TrendWindow : public QWidget {
     QString CursorText() const;
     QString MarksText() const;
 
+    // Exports the shown range; ".csv" or ".png" is added to a name without it. Where it went is
+    // shown beside the status line.
     bool ExportCsv();
     bool ExportPng();
+
+    // Series 0-3 shown or hidden (the legend's click).
+    void SetSeriesShown(int i, bool shown);
+    bool SeriesShown(int i) const { return i >= 0 && i < 4 && !hidden_[i]; }
+    // Zooms the time axis by `factor` (below 1 narrower) keeping time t where it is on the axis;
+    // the range stays between MinZoomMs and the page's longest. ResetZoom returns to the
+    // page's rolling window or whole run.
+    void ZoomAt(std::int64_t t, double factor);
+    void ResetZoom();
+    bool Zoomed() const { return zoom_.has_value(); }
+    static constexpr std::int64_t MinZoomMs = 1000;
 
     // For tests: the series (0 X, 1 Y, 2 temperature, 3 the chamber's temperature on the run
     // page) and the axes.
@@ -126,6 +142,10 @@ class TrendWindow : public QWidget {
     std::int64_t NowOfPage() const;
     long long AddedOfPage() const;
     std::int64_t TimeAt(double xPixel) const;
+    // The page's own frame (not zoomed) for a picture ending at `end`.
+    TrendFrame PageFrame(std::int64_t end) const;
+    void ApplySeriesVisibility();
+    void ShowSaved(const QString& text, const QString& tooltip);
     void UpdateScaleControls();
 
     const TrendData& data_;
@@ -144,7 +164,9 @@ class TrendWindow : public QWidget {
     double costMs_ = 0;    // a picture's cost, averaged
     double redrawMs_ = 0;  // the last redraw's part of it, until its paint is measured
     bool paintPending_ = false;
-    bool statusStale_ = false, statusPaused_ = false;
+    bool statusStale_ = false, statusPaused_ = false, statusZoomed_ = false;
+    std::optional<std::pair<std::int64_t, std::int64_t>> zoom_;
+    bool hidden_[4] = {};
     Page statusPage_ = Page::Live;
     QElapsedTimer statusShown_;
     std::optional<std::int64_t> cursor_;
@@ -171,6 +193,8 @@ class TrendWindow : public QWidget {
     QLabel* cursorLabel_ = nullptr;
     QLabel* marksLabel_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* saved_ = nullptr;
+    QPushButton* resetZoom_ = nullptr;
     class QTimer* timer_ = nullptr;
 };
 

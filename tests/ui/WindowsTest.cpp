@@ -41,6 +41,7 @@
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
 #include "QtOperator.h"
+#include "StationScreen.h"
 #include "SimBus.h"
 #include "TrendWindow.h"
 
@@ -427,19 +428,9 @@ class WindowsTest : public QObject {
     }
 };
 
-// The offscreen platform with a station's screen of 1280 x 800 and window frames, so that a
-// frame sticking out past the screen's edge shows, not only the window's inside.
+// A station's screen with window frames (StationScreen.h).
 int main(int argc, char** argv) {
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    if (!config.open(QIODevice::WriteOnly)) return 1;
-    config.write(R"({"windowFrameMargins": true,
-                     "screens": [{"name": "station", "x": 0, "y": 0, "width": 1280,
-                                  "height": 800, "logicalDpi": 96}]})");
-    config.close();
-    // Under a display server (xvfb-run with QT_QPA_PLATFORM=xcb, for pictures) its own screen.
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    const tiltlink::test::StationScreen screen;
     QApplication app(argc, argv);
     WindowsTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -6,6 +6,7 @@
 // series, the wheel zooms the time axis and "复位" undoes it, and the temperature on its own
 // right-hand axis neither squeezes nor covers an angle line.
 // TILTLINK_TOOLS_PNG_DIR=<folder> saves pictures of both windows.
+#include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,7 @@
 #include "Frames.h"
 #include "OpCodes.h"
 #include "ProtocolMonitor.h"
+#include "StationScreen.h"
 #include "TrendWindow.h"
 
 using namespace tiltlink;
@@ -545,5 +547,12 @@ class ToolWindowFaultsTest : public QObject {
     }
 };
 
-QTEST_MAIN(ToolWindowFaultsTest)
+// The monitor and chart at the size they have on a station's screen (StationScreen.h).
+int main(int argc, char** argv) {
+    const tiltlink::test::StationScreen screen;
+    QApplication app(argc, argv);
+    ToolWindowFaultsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "ToolWindowFaultsTest.moc"

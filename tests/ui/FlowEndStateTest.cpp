@@ -10,6 +10,8 @@
 
 #include "BusScan.h"
 #include "ByteText.h"
+#include "Calc.h"
+#include "CalibrationLog.h"
 #include "FactoryInfo.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
@@ -113,7 +115,14 @@ const auto Prepared = [](EndState& s) {
 };
 // "温度补偿" waits for its mode ("全温补偿").
 const auto TemperatureMode = [](testing::MemoryWindowRig& r, Sensor&) { r.L().Option3->click(); };
-const auto Certificate = [](testing::MemoryWindowRig& r) { r.window->MakeCertificate(); };
+// A certificate needs a calibration of the day; one is logged for address 2 first.
+const auto Certificate = [](testing::MemoryWindowRig& r) {
+    calc::Result calibrated;
+    calibrated.ok = true;
+    calibrated.rows = {0.5, 0.25};
+    r.window->Log()->Add(2, QStringLiteral("精度标定"), calibrated, 1, 2);
+    r.window->MakeCertificate();
+};
 const auto Scan = [](testing::MemoryWindowRig& r) {
     BusScan scan(*r.window);
     ScanPlan plan;

@@ -245,8 +245,11 @@ QByteArray BusScan::Ask(std::uint8_t address, int baud, int marginMs) {
         1, AskTimeoutMs(baud, marginMs));
     if (got.isEmpty() || ReplyComplete(got)) return got;
     // Something is coming that is not yet a whole answer: take it until the line is quiet
-    // for a few byte times, never longer than the longest answer takes.
-    const int quietMs = std::max(5, static_cast<int>(std::ceil(4 * ByteMs(baud))));
+    // for a few byte times, never longer than the longest answer takes. A USB adapter hands
+    // an answer over in pieces up to its latency apart, so quiet means at least the gap the
+    // HEX reader allows between the pieces of one frame.
+    const int quietMs = std::max(HexReader::PieceGapMs,
+                                 static_cast<int>(std::ceil(4 * ByteMs(baud))));
     const int capMs = static_cast<int>(std::ceil(LongestReplyBytes * ByteMs(baud))) + marginMs;
     for (int spent = 0; spent < capMs && !ReplyComplete(got); spent += quietMs) {
         const int before = static_cast<int>(got.size());

@@ -38,6 +38,7 @@ class QtSerialLink final : public SerialLink {
     QString Settings() const override { return settings_; }
     bool Write(const QByteArray& bytes) override;
     int BytesWaiting() const override { return static_cast<int>(received_.Size()); }
+    qint64 LastArrivalUs() const override { return received_.LastUs(); }
     std::vector<ArrivedBlock> ReadBlocks() override;
     void Drain() override;
     QString DeviceName() const override { return device_; }

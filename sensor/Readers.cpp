@@ -126,6 +126,14 @@ std::optional<TextRead> TextTick(SerialLink& link, TextReaderState& s) {
         s.pendingCount = c;
         return std::nullopt;
     }
+    // A USB adapter hands a line over in pieces up to its latency apart, so a count that held
+    // for one tick may be half a line: the read waits until the line has been quiet for as long
+    // as the pieces of one HEX frame may be apart. A line that never pauses that long is taken
+    // once it has grown to a screenful, as it would be without stamps.
+    const qint64 last = link.LastArrivalUs();
+    if (last > 0 && c < TextPieceLimit &&
+        SteadyEpochUs() - last < HexReader::PieceGapMs * qint64{1000})
+        return std::nullopt;
     TextRead r;
     r.bytes = link.ReadAll();
     s.accumulator += BytesToText(r.bytes);

@@ -76,6 +76,8 @@ QString BytesToText(const QByteArray& bytes);
 
 // The most characters a text log shows.
 inline constexpr int TextDisplayLimit = 64 * 1024;
+// Waiting text of this many bytes is read even while it is still arriving in pieces.
+inline constexpr int TextPieceLimit = 4096;
 
 // State shared by the two text readers; kept across output-mode switches.
 struct TextReaderState {

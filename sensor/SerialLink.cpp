@@ -67,6 +67,11 @@ qint64 ArrivalQueue::Size() const {
     return size_;
 }
 
+qint64 ArrivalQueue::LastUs() const {
+    const std::lock_guard lock(mutex_);
+    return blocks_.empty() ? 0 : blocks_.back().lastUs;
+}
+
 void ArrivalQueue::Clear() { Take(); }
 
 QByteArray SerialLink::ReadAll() {

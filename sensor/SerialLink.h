@@ -67,6 +67,8 @@ class ArrivalQueue {
     void Push(const QByteArray& bytes, qint64 atUs);
     std::vector<ArrivedBlock> Take();
     qint64 Size() const;
+    // When the newest waiting byte arrived (SteadyEpochUs); 0 when nothing waits.
+    qint64 LastUs() const;
     void Clear();
 
   private:
@@ -106,6 +108,9 @@ class SerialLink : public QObject {
     virtual std::vector<ArrivedBlock> ReadBlocks() = 0;
     // Takes every waiting byte in one piece.
     QByteArray ReadAll();
+    // When the newest waiting byte arrived (SteadyEpochUs); 0 when nothing waits or the link
+    // does not stamp arrivals.
+    virtual qint64 LastArrivalUs() const { return 0; }
     // Waits until the queued bytes have left, for at most the time they need at the line rate
     // plus a margin (never more than a few seconds), while the window keeps serving events.
     virtual void Drain() = 0;
@@ -157,6 +162,7 @@ class MemorySerialLink final : public SerialLink {
     QString Settings() const override { return settings_; }
     bool Write(const QByteArray& bytes) override;
     int BytesWaiting() const override { return static_cast<int>(incoming_.Size()); }
+    qint64 LastArrivalUs() const override { return incoming_.LastUs(); }
     std::vector<ArrivedBlock> ReadBlocks() override;
     void Drain() override {}
     QString DeviceName() const override { return QStringLiteral("memory"); }

@@ -235,24 +235,68 @@ class WaitsReadersTest : public QObject {
         QVERIFY(!CombinedTilt(0, 0).defined);
     }
 
+    // Bytes that arrived whole a moment ago: the line has been quiet since.
+    static void Arrived(MemorySerialLink& link, const QByteArray& bytes) {
+        link.InjectAt(bytes, SteadyEpochUs() - 2 * HexReader::PieceGapMs * 1000);
+    }
+
+    // A text read waits until the line has been quiet for the pieces' gap, so a line that an
+    // adapter hands over in pieces is taken whole; a run that never pauses is taken once long.
+    void textReadWaitsForAQuietLine() {
+        const QByteArray line = "$ACC,+0.01234,-0.98765,+0.00012,T+25.1\r\n";
+        struct Case {
+            const char* name;
+            QByteArray bytes;
+            qint64 agoUs;
+            bool taken;
+        } cases[] = {
+            {"just arrived", line, 0, false},
+            {"half a line just arrived", line.left(20), 1000, false},
+            {"quiet for less than the gap", line, (HexReader::PieceGapMs - 8) * 1000, false},
+            {"quiet for the gap", line, (HexReader::PieceGapMs + 5) * 1000, true},
+            {"a long run still arriving", QByteArray(TextPieceLimit, 'a'), 0, true},
+        };
+        for (const Case& c : cases) {
+            MemorySerialLink link;
+            link.Open(1);
+            TextReaderState state;
+            link.InjectAt(c.bytes, SteadyEpochUs() - c.agoUs);
+            QVERIFY2(!TextTick(link, state), c.name);
+            const auto r = TextTick(link, state);
+            QVERIFY2(bool(r) == c.taken, c.name);
+            if (r) QCOMPARE(r->bytes, c.bytes);
+        }
+        // The pieces of one line, the rest 16 ms after the first part: one read of the line.
+        MemorySerialLink link;
+        link.Open(1);
+        TextReaderState state;
+        const qint64 t0 = SteadyEpochUs() - 60'000;
+        link.InjectAt(line.left(17), t0);
+        link.InjectAt(line.mid(17), t0 + 16'000);
+        QVERIFY(!TextTick(link, state));
+        const auto r = TextTick(link, state);
+        QVERIFY(r);
+        QCOMPARE(r->bytes, line);
+    }
+
     void asciiReader() {
         MemorySerialLink link;
         link.Open(1);
         TextReaderState state;
-        link.Inject("12345678+12.34 -05.67 T+25\r\n");
+        Arrived(link, "12345678+12.34 -05.67 T+25\r\n");
         QVERIFY(!AsciiTick(link, state));
         auto v = AsciiTick(link, state);
         QVERIFY(v);
         QCOMPARE(v->x, 12.34);
         QCOMPARE(v->y, -5.67);
-        link.Inject("short");
+        Arrived(link, "short");
         AsciiTick(link, state);
         v = AsciiTick(link, state);
         QVERIFY(v && v->x == 0 && v->y == 0);
         // 11 reads accumulate, the 12th starts afresh.
         state.Reset();
         for (int i = 1; i <= 12; ++i) {
-            link.Inject(QByteArray::number(i % 10));
+            Arrived(link, QByteArray::number(i % 10));
             // The previous count is kept across an empty buffer: a read of the same size as the
             // last one is taken at the first tick that sees it.
             auto r = TextTick(link, state);
@@ -358,7 +402,7 @@ class WaitsReadersTest : public QObject {
             const int n = static_cast<int>(rng() % 30);
             QByteArray burst(n, '\0');
             for (auto& b : burst) b = static_cast<char>(rng());
-            link.Inject(burst);
+            Arrived(link, burst);
             injected += n;
             if (i % 2) {
                 frames += static_cast<long long>(hex.Tick().size());

@@ -18,6 +18,7 @@ class RecordingLink final : public SerialLink {
     QString Settings() const override { return inner_.Settings(); }
     bool Write(const QByteArray& bytes) override { return inner_.Write(bytes); }
     int BytesWaiting() const override { return inner_.BytesWaiting(); }
+    qint64 LastArrivalUs() const override { return inner_.LastArrivalUs(); }
     std::vector<ArrivedBlock> ReadBlocks() override {
         auto blocks = inner_.ReadBlocks();
         taken.insert(taken.end(), blocks.begin(), blocks.end());

@@ -61,6 +61,7 @@ void FactoryInfoFlow::ConfirmComposer() {
     if (!composer_.Loaded()) return;
     chanPin_ = composer_.Confirm();
     SetLabel30(chanPin_);
+    emit CodeOfAddress(host_.Address().Address(), chanPin_, ProductCodeOrigin::Composed);
     emit ComposerChanged();
 }
 
@@ -123,6 +124,8 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
         SetLabel30(o.stopped);
         return o;
     }
+    if (x.complete)
+        emit CodeOfAddress(host_.Address().Address(), parsed.text, ProductCodeOrigin::Read);
     o.text = parsed.text;
     SetLabel30(parsed.text);
     LoadProductCode(parsed.text);
@@ -166,6 +169,7 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         else {
             o.read = true;
             o.code = parsed.text;
+            emit CodeOfAddress(address, o.code, ProductCodeOrigin::Read);
         }
     }
     // The readers run again before the sensor streams.
@@ -194,6 +198,7 @@ FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
         return o;
     }
     o.sent = true;
+    emit CodeOfAddress(address, chanPin_, ProductCodeOrigin::Written);
     host_.Status(QStringLiteral("工厂信息已发送到%1号地址: %2").arg(address).arg(chanPin_));
     return o;
 }

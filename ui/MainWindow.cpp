@@ -121,6 +121,10 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);
     factory_panel_ = std::make_unique<FactoryPanel>(*layout_, factory_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
+    connect(&factory_, &FactoryInfoFlow::CodeOfAddress, this,
+            [this](std::uint8_t address, const QString& code, ProductCodeOrigin origin) {
+                productCodes_.Note(address, code, origin);
+            });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.
     connect(&link_, &SerialLink::BytesArrived, &waits_, &Waits::Wake);
@@ -305,8 +309,9 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
             return std::nullopt;
         }
     }
-    info.productCode = factory_.ChanPin_XX();
-    // Nothing composed this session: the code the sensor itself holds.
+    // The code known for this very address (read from it, written into it or composed for it
+    // this session); ChanPin_XX may belong to another sensor. Nothing known: the sensor is asked.
+    info.productCode = productCodes_.CodeFor(info.address).value_or(QString());
     QString codeMissing;
     if (info.productCode.isEmpty()) {
         ShowStatus(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));

@@ -10,6 +10,7 @@
 
 #include "AntennaFlow.h"
 #include "CalibrationLog.h"
+#include "Certificate.h"
 #include "ChamberHost.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
@@ -152,6 +153,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};
     FactoryInfoFlow factory_{*this};
+    ProductCodeBook productCodes_;  // the code of each address, for its certificate
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;

@@ -82,6 +82,19 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
            }),
       journal_(paths.DataRoot()) {
     run_.SetJournal(&journal_);
+    // The run's sampling keeps the HEX reader off: the followed address's samples are what
+    // the live values show meanwhile.
+    connect(&run_, &ChamberRun::Sampled, this, [this](const RunSampleRead& read) {
+        if (read.address != address_.Address() || !read.x100) return;
+        display_->ShowRunSample(read);
+        runSampleHint_ = QStringLiteral("温度标定进行中, 显示第%1轮采样 (地址%2)")
+                             .arg(read.pass)
+                             .arg(read.address);
+        ShowStatus(runSampleHint_);
+    });
+    connect(&run_, &ChamberRun::StateChanged, this, [this] {
+        if (!run_.Running()) runSampleHint_.clear();
+    });
     FeedRunTrend(run_, runTrend_, [this] { return ProgramEpochMs(); });
     // A run that starts shows itself on the trend chart, if it is open.
     connect(&run_, &ChamberRun::StateChanged, this, [this, running = run_.Running()]() mutable {
@@ -116,6 +129,12 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     calibration_ = std::make_unique<CalibrationPanels>(*layout_, precision_, orthogonal_,
                                                        tiltCheck_, [this] { CloseFigures(); });
     chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices);
+    // After the panel's own status text: the hint where the live values come from stays in
+    // front of the run's progress.
+    connect(&run_, &ChamberRun::Progress, this, [this](const QString& t) {
+        if (!runSampleHint_.isEmpty() && run_.Running())
+            ShowStatus(runSampleHint_ + QStringLiteral(" | ") + t);
+    });
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
     currentLoop_panel_ = std::make_unique<CurrentLoopPanel>(*layout_, currentLoop_);
     antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);

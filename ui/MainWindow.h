@@ -150,6 +150,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     RunJournal journal_;
     CalibrationLog log_;
     bool autoCertificate_ = false;
+    QString runSampleHint_;  // which sample of a run the live values show; empty: none
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};
     FactoryInfoFlow factory_{*this};

@@ -62,6 +62,7 @@ void FactoryInfoFlow::ConfirmComposer() {
     if (!composer_.Loaded()) return;
     chanPin_ = composer_.Confirm();
     SetLabel30(chanPin_);
+    emit CodeOfAddress(host_.Address().Address(), chanPin_, ProductCodeOrigin::Composed);
     emit ComposerChanged();
 }
 
@@ -124,6 +125,8 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
         SetLabel30(o.stopped);
         return o;
     }
+    if (x.complete)
+        emit CodeOfAddress(host_.Address().Address(), parsed.text, ProductCodeOrigin::Read);
     o.text = parsed.text;
     SetLabel30(parsed.text);
     LoadProductCode(parsed.text);
@@ -168,6 +171,7 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         else {
             o.read = true;
             o.code = parsed.text;
+            emit CodeOfAddress(address, o.code, ProductCodeOrigin::Read);
         }
     }
     // The readers run again before the sensor streams. A sensor the program had not set since
@@ -199,6 +203,7 @@ FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
         return o;
     }
     o.sent = true;
+    emit CodeOfAddress(address, chanPin_, ProductCodeOrigin::Written);
     host_.Status(QStringLiteral("工厂信息已发送到%1号地址: %2").arg(address).arg(chanPin_));
     return o;
 }

@@ -29,6 +29,9 @@ struct ProductCodeRead {
     bool foundUnknown = false;
 };
 
+// How a product code came to be known for an address.
+enum class ProductCodeOrigin { Read, Written, Composed };
+
 struct FactoryWriteOutcome {
     bool sent = false;
     QString stopped;  // why nothing was written
@@ -70,6 +73,10 @@ class FactoryInfoFlow : public QObject {
     void Label30Changed(const QString& text);
     // The composer was loaded, unloaded, recaptioned or filled: its window follows.
     void ComposerChanged();
+    // A product code now known for `address`: read from that sensor (empty: it holds none),
+    // written into it, or confirmed in the composer while the window followed it.
+    void CodeOfAddress(std::uint8_t address, const QString& code,
+                       tiltlink::ProductCodeOrigin origin);
 
   private:
     void SetLabel30(const QString& text);

@@ -242,6 +242,25 @@ void DrawChart(QPainter& p, const QRect& area, const Chart& c) {
 
 }  // namespace
 
+void ProductCodeBook::Note(std::uint8_t address, const QString& code, Origin origin) {
+    if (origin == Origin::Read && code.isEmpty()) {
+        known_.erase(address);
+        return;
+    }
+    if (origin == Origin::Written)
+        std::erase_if(known_, [&](const auto& k) {
+            return k.first != address && k.second.origin == Origin::Composed &&
+                   k.second.code == code;
+        });
+    known_[address] = {code, origin};
+}
+
+std::optional<QString> ProductCodeBook::CodeFor(std::uint8_t address) const {
+    const auto it = known_.find(address);
+    if (it == known_.end()) return std::nullopt;
+    return it->second.code;
+}
+
 QString NoCalibrationText(const CertificateInfo& info) {
     return QStringLiteral("%1号地址倾角%2没有做过标定,没有生成证书")
         .arg(info.address)

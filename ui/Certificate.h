@@ -6,11 +6,33 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 #include "CalibrationLog.h"
+#include "FactoryInfoFlow.h"
 
 namespace tiltlink::ui {
+
+// The product codes this session knows, each for the address it belongs to: read from that
+// sensor, written into it, or confirmed in the composer while the window followed it. A
+// certificate takes its sensor's code from here and never another address's; an address with
+// nothing known is asked.
+class ProductCodeBook {
+  public:
+    using Origin = ProductCodeOrigin;
+    // A read that found no code forgets what was known: the sensor is asked again next time.
+    // A code written to one address no longer counts as composed for another.
+    void Note(std::uint8_t address, const QString& code, Origin origin);
+    std::optional<QString> CodeFor(std::uint8_t address) const;
+
+  private:
+    struct Known {
+        QString code;
+        Origin origin;
+    };
+    std::map<std::uint8_t, Known> known_;
+};
 
 struct CertificateInfo {
     QString productCode;

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "Accessible.h"
 #include "BubbleLevel.h"
@@ -154,6 +155,14 @@ void PlaceInGap(QLabel* label, QWidget* field, const QString& prefix, const QStr
     const int x = label->x() + label->contentsMargins().left() + fm.horizontalAdvance(prefix) + 1;
     const int w = fm.horizontalAdvance(gap) - 2;
     field->setGeometry(x, label->y(), w, label->height());
+}
+
+// The unit of a field, in a small label just right of it.
+QLabel* UnitAfter(QWidget* field, const QString& name, const QString& unit) {
+    const QFontMetrics fm(field->font());
+    const QRect f = field->geometry();
+    return Label(field->parentWidget(), name, unit,
+                 QRect(f.right() + 3, f.y(), fm.horizontalAdvance(unit) + 2, f.height()));
 }
 
 // The grid of the factory frames, in twips inside the frame (below its caption).
@@ -446,26 +455,34 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
     }
 
     constexpr int c2 = 3180, field2 = 3960, fieldWidth = 600;
+    const QString degrees = QStringLiteral("°C"), minutes = QStringLiteral("min");
     Label60 = Label(f, QStringLiteral("Label60"), QStringLiteral("开始温度"),
                     TwipRect(c2, Row(0), 780, kRowHeight));
     Text26 = Edit(f, QStringLiteral("Text26"), QStringLiteral("-40"),
                   TwipRect(field2, Row(0), fieldWidth, kRowHeight));
+    Text26Unit = UnitAfter(Text26, QStringLiteral("Text26Unit"), degrees);
     Label61 = Label(f, QStringLiteral("Label61"), QStringLiteral("结束温度"),
                     TwipRect(c2, Row(1), 780, kRowHeight));
     Text27 = Edit(f, QStringLiteral("Text27"), QStringLiteral("80"),
                   TwipRect(field2, Row(1), fieldWidth, kRowHeight));
+    Text27Unit = UnitAfter(Text27, QStringLiteral("Text27Unit"), degrees);
     Label64 = Label(f, QStringLiteral("Label64"), QStringLiteral("温度间隔"),
                     TwipRect(c2, Row(2), 780, kRowHeight));
     Text31 = Edit(f, QStringLiteral("Text31"), QStringLiteral("20"),
                   TwipRect(field2, Row(2), fieldWidth, kRowHeight));
+    Text31Unit = UnitAfter(Text31, QStringLiteral("Text31Unit"), degrees);
     const QString ramp = QStringLiteral("升温时间");
     const QString rampGap = QStringLiteral("         ");
     Label65 = Label(f, QStringLiteral("Label65"), ramp + rampGap + QStringLiteral("恒温时间  "),
                     TwipRect(c2, Row(3), 2010, kRowHeight));
     Text32 = Edit(f, QStringLiteral("Text32"), QStringLiteral("10"), QRect());
     PlaceInGap(Label65, Text32, ramp, rampGap);
+    // The caption's gap holds the ramp time's field and nothing more: the one unit label of the
+    // row stands after the soak time and serves both times of the row.
     Text33 = Edit(f, QStringLiteral("Text33"), QStringLiteral("40"),
                   TwipRect(c2 + 2040, Row(3), 480, kRowHeight));
+    for (QLineEdit* e : {Text32, Text33}) e->setToolTip(QStringLiteral("单位: 分钟 (min)"));
+    TimesUnit = UnitAfter(Text33, QStringLiteral("TimesUnit"), minutes);
     Command78 = Button(f, QStringLiteral("Command78"), QStringLiteral("设置温箱"),
                        TwipRect(c2, Row(4), 1380, kRowHeight));
     // Not of the original layout: the operator's way to stop a run, in the free row below.
@@ -473,7 +490,9 @@ void Form1Layout::BuildTemperatureFrame(QWidget* page) {
                      TwipRect(c2, Row(5), 1380, kRowHeight));
     StopRun->setEnabled(false);  // only while a run goes
 
-    constexpr int c3 = 5880, buttonWidth = 1380;
+    // The address column keeps its place unless the units of the row before need the room.
+    constexpr int buttonWidth = 1380;
+    const int c3 = std::max(5880, (TimesUnit->geometry().right() + 5) * kTwipsPerPixel);
     const QString address = QStringLiteral("地址号");
     const QString addressGap = QStringLiteral("             ");
     Label63 = Label(f, QStringLiteral("Label63"), address + addressGap + QStringLiteral("到"),

@@ -226,6 +226,11 @@ class Form1Layout {
     QLabel* Label65 = nullptr;  // its caption has room for Text32 between its two words
     QLineEdit* Text32 = nullptr;
     QLineEdit* Text33 = nullptr;
+    // added: the units of the programme's fields, right of each
+    QLabel* Text26Unit = nullptr;
+    QLabel* Text27Unit = nullptr;
+    QLabel* Text31Unit = nullptr;
+    QLabel* TimesUnit = nullptr;  // after Text33, for both times of the row (no room in the gap)
     QPushButton* Command78 = nullptr;
     QPushButton* StopRun = nullptr;  // added: stops a temperature run
     QLabel* Label63 = nullptr;       // its caption has room for Text29 between its two words

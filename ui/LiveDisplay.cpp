@@ -48,6 +48,27 @@ void LiveDisplay::Show(const HexView& v) {
     if (v.tilt.defined) SetText(ui.Label31, FormatFixed(v.tilt.theta, 3));
 }
 
+void LiveDisplay::ShowRunSample(const RunSampleRead& r) {
+    if (!r.x100 || !r.y100 || !r.temperature) return;
+    auto& ui = ui_;
+    label6Red_ = !label6Red_;
+    ui.SetLabel6Red(label6Red_);
+    const QString x = QString::number(*r.x100 / 100.0, 'f', 2);
+    const QString y = QString::number(*r.y100 / 100.0, 'f', 2);
+    SetText(ui.Label9, QString());  // no frame of the reader's to show
+    SetText(ui.Label7, QString::number(r.address));
+    SetText(ui.Label10, x);
+    SetText(ui.Label11, y);
+    SetText(ui.Label13, QString::number(*r.temperature));
+    SetText(ui.Label14, QStringLiteral("温度标定第%1轮采样").arg(r.pass));
+    const double xd = *r.x100 / 100.0, yd = *r.y100 / 100.0;
+    ui.Bubble->SetBubbleFromAngles(xd, yd);
+    SetText(ui.Label16, QStringLiteral("X角度") + x);
+    SetText(ui.Label17, QStringLiteral("Y角度") + y);
+    if (const CombinedTiltResult tilt = CombinedTilt(xd, yd); tilt.defined)
+        SetText(ui.Label31, FormatFixed(tilt.theta, 3));
+}
+
 bool LiveDisplay::AsciiTick() {
     const auto v = tiltlink::AsciiTick(link_, text_);
     if (v) {

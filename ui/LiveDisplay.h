@@ -4,6 +4,7 @@
 #pragma once
 #include <QObject>
 
+#include "ChamberRun.h"
 #include "HexFeed.h"
 #include "Notices.h"
 #include "Recorder.h"
@@ -20,6 +21,12 @@ class LiveDisplay : public QObject {
     // The display comes first among the sinks of the HEX reading; the tilt check last.
     void AddDisplaySink(HexFeed& reading);
     void AddTiltCheckSink(HexFeed& reading, TiltCheck& check);
+
+    // A temperature run keeps the HEX reader off for hours; its sampling of the followed
+    // address takes the reader's place: the HEX fields and the bubble show the sampled angles
+    // and temperature, the check field says where they come from. A read without its HEX
+    // reply changes nothing.
+    void ShowRunSample(const RunSampleRead& read);
 
     // Tells the user a record line was not written.
     void Report(const RecordOutcome& outcome);

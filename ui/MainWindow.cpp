@@ -82,6 +82,19 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
            }),
       journal_(paths.DataRoot()) {
     run_.SetJournal(&journal_);
+    // The run's sampling keeps the HEX reader off: the followed address's samples are what
+    // the live values show meanwhile.
+    connect(&run_, &ChamberRun::Sampled, this, [this](const RunSampleRead& read) {
+        if (read.address != address_.Address() || !read.x100) return;
+        display_->ShowRunSample(read);
+        runSampleHint_ = QStringLiteral("温度标定进行中, 显示第%1轮采样 (地址%2)")
+                             .arg(read.pass)
+                             .arg(read.address);
+        ShowStatus(runSampleHint_);
+    });
+    connect(&run_, &ChamberRun::StateChanged, this, [this] {
+        if (!run_.Running()) runSampleHint_.clear();
+    });
     FeedRunTrend(run_, runTrend_, [this] { return ProgramEpochMs(); });
     // A run that starts shows itself on the trend chart, if it is open.
     connect(&run_, &ChamberRun::StateChanged, this, [this, running = run_.Running()]() mutable {
@@ -118,11 +131,21 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                                                        tiltCheck_, [this] { CloseFigures(); });
     chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices,
                                                     ports);
+    // After the panel's own status text: the hint where the live values come from stays in
+    // front of the run's progress.
+    connect(&run_, &ChamberRun::Progress, this, [this](const QString& t) {
+        if (!runSampleHint_.isEmpty() && run_.Running())
+            ShowStatus(runSampleHint_ + QStringLiteral(" | ") + t);
+    });
     temperature_panel_ = std::make_unique<TemperaturePanel>(*layout_, temperature_);
     currentLoop_panel_ = std::make_unique<CurrentLoopPanel>(*layout_, currentLoop_);
     antenna_panel_ = std::make_unique<AntennaPanel>(*layout_, antenna_);
     factory_panel_ = std::make_unique<FactoryPanel>(*layout_, factory_);
     commands_.SetNotice([this](const QString& t) { ShowStatus(t); });
+    connect(&factory_, &FactoryInfoFlow::CodeOfAddress, this,
+            [this](std::uint8_t address, const QString& code, ProductCodeOrigin origin) {
+                productCodes_.Note(address, code, origin);
+            });
 
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.
     connect(&link_, &SerialLink::BytesArrived, &waits_, &Waits::Wake);
@@ -307,8 +330,9 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
             return std::nullopt;
         }
     }
-    info.productCode = factory_.ChanPin_XX();
-    // Nothing composed this session: the code the sensor itself holds.
+    // The code known for this very address (read from it, written into it or composed for it
+    // this session); ChanPin_XX may belong to another sensor. Nothing known: the sensor is asked.
+    info.productCode = productCodes_.CodeFor(info.address).value_or(QString());
     QString codeMissing, leftSingle;
     if (info.productCode.isEmpty()) {
         ShowStatus(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));

@@ -10,6 +10,7 @@
 
 #include "AntennaFlow.h"
 #include "CalibrationLog.h"
+#include "Certificate.h"
 #include "ChamberHost.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
@@ -149,9 +150,11 @@ class MainWindow : public QMainWindow, public ChamberHost {
     RunJournal journal_;
     CalibrationLog log_;
     bool autoCertificate_ = false;
+    QString runSampleHint_;  // which sample of a run the live values show; empty: none
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};
     FactoryInfoFlow factory_{*this};
+    ProductCodeBook productCodes_;  // the code of each address, for its certificate
     std::unique_ptr<PortPanel> port_;
     std::unique_ptr<CommandPanel> commands_panel_;
     std::unique_ptr<CalibrationPanels> calibration_;

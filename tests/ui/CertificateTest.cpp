@@ -7,6 +7,7 @@
 //
 // TILTLINK_E2E_SHOTS=<folder> keeps the certificate of all three calibrations to look at.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -424,6 +425,87 @@ class CertificateTest : public QObject {
                  qPrintable(r.window->StatusText()));
         QVERIFY(QFile::exists(r.paths.DataRoot() + "/证书/" + code.trimmed() + "/2号-" +
                               QDate::currentDate().toString("yyyyMMdd") + ".csv"));
+    }
+
+    // The certificate of an address takes the code known for that address, never the code of
+    // another one. Steps: "c<a>" composes a code while the window follows a, "w<a>" writes the
+    // composed code to a, "r<a>" reads a's factory information ("读工厂信息"); then the
+    // certificate of `address`. Every sensor <a> holds "KB417-S<a>".
+    void certificateTakesItsOwnAddressCode_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("address");
+        QTest::addColumn<QString>("code");  // "composed", or the code expected
+        QTest::addColumn<bool>("asked");    // the sensor is asked for its code
+        QTest::newRow("composed for 2, certificate of 3")
+            << QStringList{"c2"} << 3 << "KB417-S3" << true;
+        QTest::newRow("composed for 2, certificate of 2")
+            << QStringList{"c2"} << 2 << "composed" << false;
+        QTest::newRow("composed at 2, written to 3, certificate of 3")
+            << QStringList{"c2", "w3"} << 3 << "composed" << false;
+        QTest::newRow("composed at 2, written to 3, certificate of 2")
+            << QStringList{"c2", "w3"} << 2 << "KB417-S2" << true;
+        QTest::newRow("composed and written at 4, certificate of 2")
+            << QStringList{"c4", "w4"} << 2 << "KB417-S2" << true;
+        QTest::newRow("read from 4, composed for 2, certificate of 4")
+            << QStringList{"r4", "c2"} << 4 << "KB417-S4" << false;
+        QTest::newRow("composed for 3, then read from 3: the sensor's code")
+            << QStringList{"c3", "r3"} << 3 << "KB417-S3" << false;
+    }
+    void certificateTakesItsOwnAddressCode() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, address);
+        QFETCH(QString, code);
+        QFETCH(bool, asked);
+        testing::MemoryWindowRig r;
+        r.Open();
+        r.link.responder = [](const QByteArray& w) {
+            for (int a = 0; a < 8; ++a)
+                if (w == Q(FactoryReadRequest(static_cast<std::uint8_t>(a))))
+                    return QByteArray("$KB417-S") + QByteArray::number(a) + "$\r\n";
+            return QByteArray();
+        };
+        const auto follow = [&](int a) {
+            r.L().Text5->setText(QString::number(a));
+            return QTest::qWaitFor([&] { return r.window->Address().Address() == a; }, 2000);
+        };
+        QString composed;
+        for (const QString& step : steps) {
+            QVERIFY(follow(step.mid(1).toInt()));
+            if (step[0] == 'c') {
+                r.L().Command10->click();
+                ui::Form3* form = nullptr;
+                for (ui::Form3* f : r.window->findChildren<ui::Form3*>("Form3"))
+                    if (f->isVisible()) form = f;
+                QVERIFY(form);
+                composed = form->Label6->text();
+                form->Command1->click();  // 确定
+            } else if (step[0] == 'w') {
+                r.L().Command9->click();
+            } else {
+                r.L().Command7->click();
+                for (ui::Form3* f : r.window->findChildren<ui::Form3*>("Form3"))
+                    if (f->isVisible()) f->close();  // the read opened it for viewing
+            }
+        }
+        QVERIFY(!composed.isEmpty());
+        QVERIFY(composed != "KB417-S2" && composed != "KB417-S3");
+        QVERIFY(follow(address));
+        AddCalibration(*r.window->Log(), static_cast<std::uint8_t>(address));
+        r.link.TakeWrites();
+        const auto files = r.window->MakeCertificate();
+        QVERIFY(files);
+        const QList<QByteArray> writes = r.link.TakeWrites();
+        QCOMPARE(writes.contains(Q(FactoryReadRequest(static_cast<std::uint8_t>(address)))),
+                 asked);
+        for (int other = 0; other < 8; ++other)
+            if (other != address)
+                QVERIFY(!writes.contains(Q(FactoryReadRequest(static_cast<std::uint8_t>(other)))));
+        const QString wanted = code == "composed" ? composed.trimmed() : code;
+        QFile csv(files->at(1));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(Lines(csv.readAll()).value(1).value.trimmed(), wanted);
+        QVERIFY2(files->at(0).contains(QString("/证书/%1/%2号-").arg(wanted).arg(address)),
+                 qPrintable(files->at(0)));
     }
 
     // Without a calibration of the day nothing is written and the operator is told why; the

@@ -276,6 +276,57 @@ class MainWindowTest : public QObject {
         QVERIFY(r.window->StatusText().contains("串口未打开"));
     }
 
+    // A temperature run keeps the HEX reader off for hours; its sampling passes feed the live
+    // values instead: the followed address's sample, not the last address sampled.
+    void runSamplesKeepTheLiveValuesCurrent() {
+        Rig r;
+        r.Open();
+        r.L().Text29->setText("2");
+        r.L().Text30->setText("4");
+        r.L().Text5->setText("3");
+        QTRY_COMPARE_WITH_TIMEOUT(int(r.window->Address().Address()), 3, 2000);
+        // Each sensor answers the switch to HEX output with its own reading.
+        r.link.responder = [](const QByteArray& w) {
+            for (int a = 2; a <= 4; ++a)
+                if (w == Q(CommandPair(static_cast<std::uint8_t>(a), EnableOutputMode,
+                                       OpHexOutput)))
+                    return Q(BuildHexFrame(static_cast<std::uint8_t>(a),
+                                           static_cast<std::int16_t>(100 * a + 25),
+                                           static_cast<std::int16_t>(-50 * a), 20 + a));
+            return QByteArray();
+        };
+        QList<RunSampleRead> reads;
+        QStringList statuses;     // when each address's line is written
+        QList<bool> hexReaderOn;  // the run keeps the reader off: it switches it as before
+        QObject::connect(&r.window->Run(), &ChamberRun::Sampled, [&](const RunSampleRead& s) {
+            reads.append(s);
+            statuses.append(r.window->StatusText());
+            hexReaderOn.append(r.window->Timer(2).IsEnabled());
+        });
+        r.window->Run().Resume({RunState::Sampling, 7, r.dir.filePath("t.txt"), {2, 4}});
+        QTRY_VERIFY_WITH_TIMEOUT(reads.size() >= 3, 15000);
+        r.window->Run().Stop();
+        QCOMPARE(reads[1].address, 3);
+        QCOMPARE(reads[1].pass, 7);
+        QVERIFY(reads[1].x100.has_value());
+        QCOMPARE(r.L().Label7->text(), QString("3"));
+        QCOMPARE(r.L().Label10->text(), QString("3.25"));
+        QCOMPARE(r.L().Label11->text(), QString("-1.50"));
+        QCOMPARE(r.L().Label13->text(), QString("23"));
+        QCOMPARE(r.L().Label16->text(), QString("X角度3.25"));
+        QCOMPARE(r.L().Label14->text(), QString("温度标定第7轮采样"));
+        ui::BubbleLevel expected;
+        expected.SetBubbleFromAngles(3.25, -1.5);
+        QCOMPARE(r.L().Bubble->Shape3Left(), expected.Shape3Left());
+        QCOMPARE(r.L().Bubble->Shape3Top(), expected.Shape3Top());
+        // The status line says so from the followed address on, in front of the progress.
+        QVERIFY2(!statuses[0].contains("轮采样"), qPrintable(statuses[0]));
+        QCOMPARE(statuses[1], QString("温度标定进行中, 显示第7轮采样 (地址3)"));
+        QVERIFY2(statuses[2].startsWith("温度标定进行中, 显示第7轮采样 (地址3) | 温度标定: "),
+                 qPrintable(statuses[2]));
+        QCOMPARE(hexReaderOn, (QList<bool>{false, false, false}));
+    }
+
     void hexFrameUpdatesDisplayAndBubble() {
         Rig r;
         r.Open();

@@ -331,6 +331,10 @@ class Form1LayoutTest : public QObject {
         ROW(Label65, "升温时间         恒温时间  ", "Frame8");
         ROW(Text32, "10", "Frame8");
         ROW(Text33, "40", "Frame8");
+        ROW(Text26Unit, "°C", "Frame8");
+        ROW(Text27Unit, "°C", "Frame8");
+        ROW(Text31Unit, "°C", "Frame8");
+        ROW(TimesUnit, "min", "Frame8");
         ROW(Command78, "设置温箱", "Frame8");
         ROW(Label63, "地址号             到", "Frame8");
         ROW(Text29, "2", "Frame8");
@@ -534,6 +538,21 @@ class Form1LayoutTest : public QObject {
                 }
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    }
+
+    // Each unit stands just right of its field, in the field's row.
+    void unitsStandRightOfTheirFields() {
+        Form1Layout& l = *layout_;
+        const std::pair<QWidget*, QWidget*> pairs[] = {{l.Text26, l.Text26Unit},
+                                                       {l.Text27, l.Text27Unit},
+                                                       {l.Text31, l.Text31Unit},
+                                                       {l.Text33, l.TimesUnit}};
+        for (const auto& [field, unit] : pairs) {
+            QCOMPARE(unit->y(), field->y());
+            QVERIFY2(
+                unit->x() > field->geometry().right() && unit->x() - field->geometry().right() < 8,
+                qPrintable(unit->objectName()));
+        }
     }
 
     void controlsLieInsideTheirContainer() {

@@ -409,7 +409,11 @@ void ChamberRun::WaitingStep() {
         c.Poll().SetEnabled(false);
         emit Shown({std::nullopt, std::nullopt, QStringLiteral("温度标定结束!"), std::nullopt});
         c.Sampling().SetEnabled(false);
+        // The HEX reader comes back as after a stop, so the display is not left frozen; the
+        // sensors stay quiet in single output until the operator asks for continuous output.
+        host_.Readers().Hex().SetEnabled(true);
         SetState(RunState::Finished);
+        emit Progress(QStringLiteral("温度标定结束: 传感器停在单次输出, 按\"连续输出\"恢复显示"));
     }
 }
 

@@ -106,11 +106,14 @@ class ChamberRunTest : public QObject {
         };
         QObject::connect(&r.run, &ChamberRun::Shown,
                          [&](const ChamberTexts& t) { r.shown.append(t); });
+        r.h.Readers().Hex().SetEnabled(false);  // as the run's passes leave it
         if (from == RunState::Polling)
             r.run.PollTick();
         else
             r.run.SamplingTick();
         QCOMPARE(r.run.State(), to);
+        // The end of the programme gives the display its reader back; no other step does.
+        QCOMPARE(r.h.Readers().Hex().IsEnabled(), to == RunState::Finished);
         QCOMPARE(r.h.chamber.Poll().IsEnabled(), poll);
         QCOMPARE(r.h.chamber.Sampling().IsEnabled(), sampling);
         QCOMPARE(r.run.SampleCount(), sampleCountAfter);

@@ -286,8 +286,9 @@ class StationDayE2ETest : public QObject {
             op.files = {ofile, ofile};
             op.asked.clear();
             L().Command56->click();
-            QCOMPARE(op.Messages(), (QStringList{QString("%1号倾角可以正交标定!").arg(a),
-                                                 " 正交文件" + ofile + "创建成功!"}));
+            QVERIFY2(op.Messages() == (QStringList{QString("%1号倾角可以正交标定!").arg(a),
+                                                   " 正交文件" + ofile + "创建成功!"}),
+                     qPrintable(op.asked.join(" | ") + " | " + window->StatusText()));
             std::vector<sim::Vec3> poses = {sim::OnPlane(0.1, -0.1, 0), sim::OnPlane(0.1, -0.1, 180),
                                             sim::OnLeftSideFace(0.1, -0.1, false),
                                             sim::OnLeftSideFace(0.1, -0.1, true)};
@@ -322,13 +323,13 @@ class StationDayE2ETest : public QObject {
         l.Command74->click();
         QCOMPARE(l.Command74->text(), QString("关闭串口"));
         Type(l.Text26, "20");
-        Type(l.Text27, "40");
-        Type(l.Text31, "20");
+        Type(l.Text27, "50");
+        Type(l.Text31, "10");
         Type(l.Text32, "5");
-        Type(l.Text33, "15");
+        Type(l.Text33, "10");
         op.asked.clear();
         l.Command78->click();
-        QCOMPARE(op.Messages(), QStringList{"温箱设置成功，请检查！预计总时间4小时."});
+        QCOMPARE(op.Messages(), QStringList{"温箱设置成功，请检查！预计总时间6小时."});
         Type(l.Text29, "2");
         Type(l.Text30, "4");
         QVERIFY(Choose(2));
@@ -358,9 +359,9 @@ class StationDayE2ETest : public QObject {
                 }
             }
         };
-        checkRecords("run", 40);
+        checkRecords("run", 80);
         for (int a : Addresses)
-            QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{40});
+            QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{80});
 
         // The zero-point compensation of each sensor from its own record.
         for (int a : Addresses) {
@@ -374,7 +375,9 @@ class StationDayE2ETest : public QObject {
             l.Command76->click();
             QVERIFY2(op.Messages().value(0) == QString("%1号地址倾角可做温度标定!").arg(a),
                      qPrintable(op.asked.join(" | ")));
-            QVERIFY(WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.temperature; }, 2000));
+            QVERIFY2(WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.temperature; }, 2000),
+                     qPrintable(window->StatusText() + " | " + l.Label52->text() + " | " +
+                                op.asked.join(" | ")));
             afterTemperature[a] = Stored(a);
             Button("Command34")->click();  // quiet before the next one
             QVERIFY(WaitFor([&] { return !bus.State(static_cast<std::uint8_t>(a))->continuous; }, 2000));
@@ -386,9 +389,9 @@ class StationDayE2ETest : public QObject {
         l.Command80->click();
         QCOMPARE(op.Messages(), QStringList{});
         QVERIFY(WaitFor([&] { return window->Run().State() == RunState::Finished; }, 120000));
-        checkRecords("check", 40);
+        checkRecords("check", 80);
         for (int a : Addresses)
-            QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{40});
+            QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{80});
 
         window->WaitsRef().SetMinimumWallMs(0);
         QVERIFY(chamber.SetTimeScale(1));
@@ -416,7 +419,24 @@ class StationDayE2ETest : public QObject {
             QCOMPARE(f->Label6->text().trimmed(), code);
             f->Command1->click();
             L().Command9->click();
-            QVERIFY(WaitFor([&] { return QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) == code; }, 2000));
+            QVERIFY2(WaitFor([&] { return QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode).trimmed() == code; }, 2000),
+                     qPrintable(QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) +
+                                " | " + L().Label30->text() + " | " + op.asked.join(" | ") + " | " +
+                                window->StatusText()));
+            // The read takes whatever waits, so a streaming bus is quieted first, as at the bench.
+            Button("Command34")->click();
+            for (int other : Addresses) {
+                if (!bus.State(static_cast<std::uint8_t>(other))->continuous) continue;
+                QVERIFY(Choose(other));
+                Button("Command34")->click();
+            }
+            QVERIFY(Choose(a));
+            QVERIFY(WaitFor([&] {
+                for (const auto& st : bus.States())
+                    if (st.continuous) return false;
+                return true;
+            }, 2000));
+            Spin(100);
             L().Command7->click();
             QCOMPARE(L().Label30->text().trimmed(), code);
             for (ui::Form3* c : window->findChildren<ui::Form3*>("Form3"))

@@ -415,11 +415,13 @@ class StationDayE2ETest : public QObject {
             for (const char* name : {"Option1", "Option7", "Option12", "Option15", "Option18",
                                      "Option22", "Option25", "Option31", "Option36", "Option40"})
                 f->Option(name)->click();
-            const QString code = QString("KB417-PMFANAFAAH%1%2").arg(today).arg(40 + a, 3, 10, QChar('0'));
-            QCOMPARE(f->Label6->text().trimmed(), code);
+            // The code ends in the repair mark, a blank when "返修" is not chosen.
+            const QString code =
+                QString("KB417-PMFANAFAAH%1%2 ").arg(today).arg(40 + a, 3, 10, QChar('0'));
+            QCOMPARE(f->Label6->text(), code);
             f->Command1->click();
             L().Command9->click();
-            QVERIFY2(WaitFor([&] { return QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode).trimmed() == code; }, 2000),
+            QVERIFY2(WaitFor([&] { return QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) == code; }, 2000),
                      qPrintable(QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) +
                                 " | " + L().Label30->text() + " | " + op.asked.join(" | ") + " | " +
                                 window->StatusText()));
@@ -438,7 +440,7 @@ class StationDayE2ETest : public QObject {
             }, 2000));
             Spin(100);
             L().Command7->click();
-            QCOMPARE(L().Label30->text().trimmed(), code);
+            QCOMPARE(L().Label30->text(), code);
             for (ui::Form3* c : window->findChildren<ui::Form3*>("Form3"))
                 if (c->isVisible()) c->Command1->click();  // "关闭"
             codes[a] = code;
@@ -456,7 +458,9 @@ class StationDayE2ETest : public QObject {
             QVERIFY(Choose(a));
             make->trigger();
             QVERIFY(WaitFor([&] { return window->StatusText().startsWith("证书已保存"); }, 5000));
-            const QString base = paths->DataRoot() + "/证书/" + codes[a] + QString("/%1号-").arg(a) + day;
+            // The folder is named by the code without its trailing repair blank.
+            const QString base =
+                paths->DataRoot() + "/证书/" + codes[a].trimmed() + QString("/%1号-").arg(a) + day;
             QVERIFY2(ReadAll(base + ".pdf").startsWith("%PDF-"),
                      qPrintable(base + ": " + window->StatusText()));
             const QStringList lines = QString::fromUtf8(ReadAll(base + ".csv")).split("\r\n");

@@ -15,6 +15,7 @@
 #include "EventLoopWait.h"
 #include "Form3.h"
 #include "SimWindowRig.h"
+#include "Typing.h"
 
 using namespace tiltlink;
 using namespace tiltlink::testing;
@@ -36,11 +37,6 @@ class FactoryInfoE2ETest : public QObject {
         if (!dir.isEmpty()) QVERIFY(w->grab().save(dir + "/" + name + ".png"));
     }
     static QString Today() { return QDate::currentDate().toString("yy-MM-dd"); }
-    void Type(QLineEdit* e, const QString& text) {
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-    }
 
   private slots:
     void init() {

@@ -26,6 +26,7 @@
 #include "LiveDisplay.h"
 #include "RecipeRig.h"
 #include "SimBus.h"
+#include "Typing.h"
 
 using namespace tiltlink;
 using namespace tiltlink::testing;
@@ -54,12 +55,7 @@ QAction* Tool(ui::MainWindow& w, const QString& text) {
 
 double Shown(QLabel* l) { return l->text().toDouble(); }
 
-// Types a field as a user does: select all, then the new text.
-void Type(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
+using tiltlink::testing::Type;
 
 }  // namespace
 
@@ -71,8 +67,8 @@ class RecipesE2ETest : public QObject {
     void demo_data() {
         QTest::addColumn<QStringList>("commandLine");
         QTest::addColumn<bool>("ideal");
-        QTest::newRow("factory edition (demo.sh)") << QStringList{"tiltlink-factory", "--demo"}
-                                                   << false;
+        QTest::newRow("factory edition (demo.sh)")
+            << QStringList{"tiltlink-factory", "--demo"} << false;
         QTest::newRow("user edition") << QStringList{"tiltlink", "--demo"} << true;
     }
     void demo() {
@@ -146,8 +142,9 @@ class RecipesE2ETest : public QObject {
         r.op.files = {base};
         r.op.asked.clear();
         L.Command75->click();
-        QCOMPARE(r.op.Messages(), (QStringList{"2号地址倾角可做温度标定!", "3号地址倾角可做温度标定!",
-                                               "4号地址倾角可做温度标定!"}));
+        QCOMPARE(r.op.Messages(),
+                 (QStringList{"2号地址倾角可做温度标定!", "3号地址倾角可做温度标定!",
+                              "4号地址倾角可做温度标定!"}));
         QCOMPARE(r.window->Run().State(), RunState::Polling);
         QVERIFY(L.StopRun->isEnabled());
         Shot(r.window.get(), "recipe-temperature-run");
@@ -167,8 +164,10 @@ class RecipesE2ETest : public QObject {
             for (int k = 0; k < lines.size(); ++k) {
                 const QByteArray l = lines[k].endsWith('\r') ? lines[k].chopped(1) : lines[k];
                 const auto m = line.match(QString::fromLatin1(l));
-                QVERIFY2(m.hasMatch(), qPrintable(QString("%1 line %2: %3").arg(file).arg(k + 1).arg(
-                                           QString::fromLatin1(l))));
+                QVERIFY2(m.hasMatch(), qPrintable(QString("%1 line %2: %3")
+                                                      .arg(file)
+                                                      .arg(k + 1)
+                                                      .arg(QString::fromLatin1(l))));
                 QCOMPARE(m.captured(1).toInt(), k % 20 + 1);
                 const double step = 20 + 10 * (k / 20);
                 QVERIFY2(std::abs(m.captured(5).toDouble() - step) <= 10, qPrintable(l));
@@ -191,7 +190,8 @@ class RecipesE2ETest : public QObject {
         QVERIFY(scan);
         // 9600 alone.
         for (int b : ScanBauds)
-            scan->findChild<QCheckBox*>(qPrintable(QString("ScanBaud%1").arg(b)))->setChecked(b == 9600);
+            scan->findChild<QCheckBox*>(qPrintable(QString("ScanBaud%1").arg(b)))
+                ->setChecked(b == 9600);
         auto* start = scan->findChild<QPushButton*>("ScanStart");
         QCOMPARE(start->text(), QString("开始扫描"));
         QElapsedTimer wall;

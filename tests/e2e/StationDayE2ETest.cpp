@@ -39,6 +39,7 @@
 #include "SimBus.h"
 #include "SimChamber.h"
 #include "TemperaturePanel.h"
+#include "Typing.h"
 
 using namespace tiltlink;
 using namespace tiltlink::testing;
@@ -65,7 +66,9 @@ class DayClock final : public Clock {
 
   private:
     static constexpr int StartMs = 9 * 3'600'000;  // the day starts at nine
-    double Elapsed() const { return base_ + static_cast<double>(wall_.nsecsElapsed()) / 1e6 * scale_; }
+    double Elapsed() const {
+        return base_ + static_cast<double>(wall_.nsecsElapsed()) / 1e6 * scale_;
+    }
     QElapsedTimer wall_;
     double base_ = 0, scale_ = 1;
 };
@@ -82,11 +85,7 @@ QList<QByteArray> RecordLines(const QString& file) {
     return text.mid(2).chopped(2).split('\n');
 }
 
-void Type(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
+using tiltlink::testing::Type;
 
 }  // namespace
 
@@ -110,7 +109,8 @@ class StationDayE2ETest : public QObject {
     QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
     sim::StoredCoefficients Stored(int a) {
         sim::StoredCoefficients s;
-        bus.WithSensor(static_cast<std::uint8_t>(a), [&](sim::SimSensor& u) { s = u.Model().Stored(); });
+        bus.WithSensor(static_cast<std::uint8_t>(a),
+                       [&](sim::SimSensor& u) { s = u.Model().Stored(); });
         return s;
     }
     // What the sensor's firmware reports now, without noise, before rounding to a frame.
@@ -122,7 +122,8 @@ class StationDayE2ETest : public QObject {
         return t;
     }
     void Pose(int a, const sim::Vec3& up) {
-        bus.WithSensor(static_cast<std::uint8_t>(a), [&](sim::SimSensor& s) { s.Model().SetPose(up); });
+        bus.WithSensor(static_cast<std::uint8_t>(a),
+                       [&](sim::SimSensor& s) { s.Model().SetPose(up); });
     }
     bool Choose(int a) {
         Type(L().Text5, QString::number(a));
@@ -161,7 +162,8 @@ class StationDayE2ETest : public QObject {
             return *why = QString("address %1: the display did not go on showing it").arg(a), false;
         // Quiet again before the next sensor: on a bus one sensor talks at a time.
         Button("Command34")->click();
-        return WaitFor([&] { return !bus.State(static_cast<std::uint8_t>(a))->continuous; }, 2000) ||
+        return WaitFor([&] { return !bus.State(static_cast<std::uint8_t>(a))->continuous; },
+                       2000) ||
                (*why = "did not go quiet", false);
     }
     void CheckDisplays(const char* step) {
@@ -222,7 +224,8 @@ class StationDayE2ETest : public QObject {
             if (auto* s = qobject_cast<ui::BusScanWindow*>(w); s && s->isVisible()) scan = s;
         QVERIFY(scan);
         for (int b : ScanBauds)
-            scan->findChild<QCheckBox*>(qPrintable(QString("ScanBaud%1").arg(b)))->setChecked(b == 9600);
+            scan->findChild<QCheckBox*>(qPrintable(QString("ScanBaud%1").arg(b)))
+                ->setChecked(b == 9600);
         scan->findChild<QPushButton*>("ScanStart")->click();
         const ScanOutcome& o = scan->Outcome();
         QVERIFY2(!o.stopped, qPrintable(o.why));
@@ -251,7 +254,8 @@ class StationDayE2ETest : public QObject {
             L().SSTab3->setCurrentIndex(0);
             // The calibration output streams only in continuous output; the scan left it single.
             Button("Command35")->click();
-            QVERIFY(WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->continuous; }, 2000));
+            QVERIFY(
+                WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->continuous; }, 2000));
             const QString pfile = dir.filePath(QString("precision%1.txt").arg(a));
             op.files = {pfile, pfile};
             L().Command51->click();
@@ -263,15 +267,17 @@ class StationDayE2ETest : public QObject {
                     Spin(150);
                     L().Command49->click();
                     ++presses;
-                    QVERIFY(WaitFor([&] { return !window->RecorderRef().State().AccelRecordPending; },
-                                    3000));
+                    QVERIFY(WaitFor(
+                        [&] { return !window->RecorderRef().State().AccelRecordPending; }, 3000));
                 }
             // One record per press; each holds the calibration line as received, CR LF and all.
             QCOMPARE(int(ReadAll(pfile).count("$ACC,")), presses);
             CloseFigureWhenShown(0);
             L().Command45->click();
-            QVERIFY2(WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.precision; }, 2000),
-                     qPrintable(L().Label35->text()));
+            QVERIFY2(
+                WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.precision; },
+                        2000),
+                qPrintable(L().Label35->text()));
             afterPrecision[a] = Stored(a);
             {
                 QString why;
@@ -289,21 +295,24 @@ class StationDayE2ETest : public QObject {
             QVERIFY2(op.Messages() == (QStringList{QString("%1号倾角可以正交标定!").arg(a),
                                                    " 正交文件" + ofile + "创建成功!"}),
                      qPrintable(op.asked.join(" | ") + " | " + window->StatusText()));
-            std::vector<sim::Vec3> poses = {sim::OnPlane(0.1, -0.1, 0), sim::OnPlane(0.1, -0.1, 180),
-                                            sim::OnLeftSideFace(0.1, -0.1, false),
-                                            sim::OnLeftSideFace(0.1, -0.1, true)};
+            std::vector<sim::Vec3> poses = {
+                sim::OnPlane(0.1, -0.1, 0), sim::OnPlane(0.1, -0.1, 180),
+                sim::OnLeftSideFace(0.1, -0.1, false), sim::OnLeftSideFace(0.1, -0.1, true)};
             for (int k = 0; k < 12; ++k) poses.push_back(sim::OnSlope(20.0, 30.0 * k));
             for (const auto& p : poses) {
                 Pose(a, p);
                 Spin(500);
                 L().Command54->click();
-                QVERIFY(WaitFor([&] { return !window->RecorderRef().State().OrthoRecordPending; }, 3000));
+                QVERIFY(WaitFor([&] { return !window->RecorderRef().State().OrthoRecordPending; },
+                                3000));
             }
             QCOMPARE(RecordLines(ofile).size(), qsizetype(poses.size()));
             CloseFigureWhenShown(1);
             L().Command55->click();
-            QVERIFY2(L().Label36->text().startsWith("正交控件版本号"), qPrintable(L().Label36->text()));
-            QVERIFY(WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.orthogonal; }, 2000));
+            QVERIFY2(L().Label36->text().startsWith("正交控件版本号"),
+                     qPrintable(L().Label36->text()));
+            QVERIFY(WaitFor(
+                [&] { return bus.State(static_cast<std::uint8_t>(a))->marks.orthogonal; }, 2000));
             afterOrthogonal[a] = Stored(a);
             QString why;
             QVERIFY2(ShowsSensor(a, &why), qPrintable("after orthogonal: " + why));
@@ -355,13 +364,15 @@ class StationDayE2ETest : public QObject {
                     const QByteArray t = lines[k].endsWith('\r') ? lines[k].chopped(1) : lines[k];
                     const auto m = line.match(QString::fromLatin1(t));
                     QVERIFY2(m.hasMatch() && m.captured(1).toInt() == k % 20 + 1,
-                             qPrintable(QString("%1 line %2: %3").arg(file).arg(k + 1).arg(QString::fromLatin1(t))));
+                             qPrintable(QString("%1 line %2: %3")
+                                            .arg(file)
+                                            .arg(k + 1)
+                                            .arg(QString::fromLatin1(t))));
                 }
             }
         };
         checkRecords("run", 80);
-        for (int a : Addresses)
-            QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{80});
+        for (int a : Addresses) QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{80});
 
         // The zero-point compensation of each sensor from its own record.
         for (int a : Addresses) {
@@ -375,12 +386,15 @@ class StationDayE2ETest : public QObject {
             l.Command76->click();
             QVERIFY2(op.Messages().value(0) == QString("%1号地址倾角可做温度标定!").arg(a),
                      qPrintable(op.asked.join(" | ")));
-            QVERIFY2(WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.temperature; }, 2000),
-                     qPrintable(window->StatusText() + " | " + l.Label52->text() + " | " +
-                                op.asked.join(" | ")));
+            QVERIFY2(
+                WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.temperature; },
+                        2000),
+                qPrintable(window->StatusText() + " | " + l.Label52->text() + " | " +
+                           op.asked.join(" | ")));
             afterTemperature[a] = Stored(a);
             Button("Command34")->click();  // quiet before the next one
-            QVERIFY(WaitFor([&] { return !bus.State(static_cast<std::uint8_t>(a))->continuous; }, 2000));
+            QVERIFY(WaitFor([&] { return !bus.State(static_cast<std::uint8_t>(a))->continuous; },
+                            2000));
         }
 
         // The check run over the same programme.
@@ -390,8 +404,7 @@ class StationDayE2ETest : public QObject {
         QCOMPARE(op.Messages(), QStringList{});
         QVERIFY(WaitFor([&] { return window->Run().State() == RunState::Finished; }, 120000));
         checkRecords("check", 80);
-        for (int a : Addresses)
-            QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{80});
+        for (int a : Addresses) QCOMPARE(window->RunReadings().Samples(a).size(), std::size_t{80});
 
         window->WaitsRef().SetMinimumWallMs(0);
         QVERIFY(chamber.SetTimeScale(1));
@@ -421,10 +434,17 @@ class StationDayE2ETest : public QObject {
             QCOMPARE(f->Label6->text(), code);
             f->Command1->click();
             L().Command9->click();
-            QVERIFY2(WaitFor([&] { return QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) == code; }, 2000),
-                     qPrintable(QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) +
-                                " | " + L().Label30->text() + " | " + op.asked.join(" | ") + " | " +
-                                window->StatusText()));
+            QVERIFY2(WaitFor(
+                         [&] {
+                             return QString::fromLatin1(
+                                        bus.State(static_cast<std::uint8_t>(a))->productCode) ==
+                                    code;
+                         },
+                         2000),
+                     qPrintable(
+                         QString::fromLatin1(bus.State(static_cast<std::uint8_t>(a))->productCode) +
+                         " | " + L().Label30->text() + " | " + op.asked.join(" | ") + " | " +
+                         window->StatusText()));
             // The read takes whatever waits, so a streaming bus is quieted first, as at the bench.
             Button("Command34")->click();
             for (int other : Addresses) {
@@ -433,11 +453,13 @@ class StationDayE2ETest : public QObject {
                 Button("Command34")->click();
             }
             QVERIFY(Choose(a));
-            QVERIFY(WaitFor([&] {
-                for (const auto& st : bus.States())
-                    if (st.continuous) return false;
-                return true;
-            }, 2000));
+            QVERIFY(WaitFor(
+                [&] {
+                    for (const auto& st : bus.States())
+                        if (st.continuous) return false;
+                    return true;
+                },
+                2000));
             Spin(100);
             L().Command7->click();
             QCOMPARE(L().Label30->text(), code);
@@ -468,11 +490,14 @@ class StationDayE2ETest : public QObject {
             auto compare = [&](const QString& kind, const float* values, int n) {
                 for (int i = 0; i < n; ++i) {
                     const QString prefix = QString("%1,系数%2,").arg(kind).arg(i + 1);
-                    const auto it = std::find_if(lines.begin(), lines.end(),
-                                                 [&](const QString& l) { return l.startsWith(prefix); });
+                    const auto it = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+                        return l.startsWith(prefix);
+                    });
                     QVERIFY2(it != lines.end(), qPrintable(QString("%1 %2").arg(a).arg(prefix)));
-                    const float back = std::strtof(it->mid(prefix.size()).toLatin1().constData(), nullptr);
-                    QVERIFY2(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(values[i]),
+                    const float back =
+                        std::strtof(it->mid(prefix.size()).toLatin1().constData(), nullptr);
+                    QVERIFY2(std::bit_cast<std::uint32_t>(back) ==
+                                 std::bit_cast<std::uint32_t>(values[i]),
                              qPrintable(QString("%1 %2: %3").arg(a).arg(prefix, *it)));
                 }
             };

@@ -22,6 +22,7 @@
 
 #include "Frames.h"
 #include "QtSerialLink.h"
+#include "RawPty.h"
 #include "Readers.h"
 #include "RecordingLink.h"
 
@@ -30,26 +31,7 @@ using tiltlink::testing::RecordingLink;
 
 namespace {
 
-// The far end of a pseudo-terminal, raw, as a device would hold it.
-struct Pty {
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        slave = QString::fromLocal8Bit(ptsname(master));
-        keep = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(keep, &t);
-        cfmakeraw(&t);
-        tcsetattr(keep, TCSANOW, &t);
-    }
-    ~Pty() {
-        if (keep >= 0) ::close(keep);
-        if (master >= 0) ::close(master);
-    }
-    int master = -1, keep = -1;
-    QString slave;
-};
+using Pty = tiltlink::testing::RawPty;
 
 using Header = std::array<std::uint8_t, 3>;
 const Header Headers[] = {{0x68, 0x0C, 0x00}, {0x68, 0x0B, 0x00}, {0x55, 0xAA, 0x01}, {0, 0, 0}};

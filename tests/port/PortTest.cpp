@@ -18,45 +18,11 @@
 #include <thread>
 
 #include "QtSerialLink.h"
+#include "RawPty.h"
 
 using namespace tiltlink;
 
-// The far end of a pseudo-terminal, as a device would hold it.
-struct Pty {
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        slave = QString::fromLocal8Bit(ptsname(master));
-        // Keep one slave descriptor so the line stays up between the program's opens.
-        keep = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(keep, &t);
-        cfmakeraw(&t);
-        tcsetattr(keep, TCSANOW, &t);
-    }
-    ~Pty() { Unplug(); }
-    void Unplug() {
-        if (keep >= 0) ::close(keep), keep = -1;
-        if (master >= 0) ::close(master), master = -1;
-    }
-    QByteArray Read(int bytes, int timeoutMs) {
-        QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (out.size() < bytes && t.elapsed() < timeoutMs) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) {
-                char buf[256];
-                const auto n = ::read(master, buf, sizeof buf);
-                if (n > 0) out.append(buf, static_cast<int>(n));
-            }
-        }
-        return out;
-    }
-    int master = -1, keep = -1;
-    QString slave;
-};
+using Pty = tiltlink::testing::RawPty;
 
 // A timer of the window thread that counts its ticks and the longest gap between two of them,
 // so a test sees whether events were served while something ran.

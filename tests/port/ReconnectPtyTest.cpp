@@ -16,32 +16,13 @@
 #include "EventLoopWait.h"
 #include "PortWatcher.h"
 #include "QtSerialLink.h"
+#include "RawPty.h"
 
 using namespace tiltlink;
 
 namespace {
 
-// The far end of a pseudo-terminal, as a device would hold it.
-struct Pty {
-    Pty() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        slave = QString::fromLocal8Bit(ptsname(master));
-        keep = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-        termios t{};
-        tcgetattr(keep, &t);
-        cfmakeraw(&t);
-        tcsetattr(keep, TCSANOW, &t);
-    }
-    ~Pty() { Unplug(); }
-    void Unplug() {
-        if (keep >= 0) ::close(keep), keep = -1;
-        if (master >= 0) ::close(master), master = -1;
-    }
-    int master = -1, keep = -1;
-    QString slave;
-};
+using Pty = tiltlink::testing::RawPty;
 
 }  // namespace
 

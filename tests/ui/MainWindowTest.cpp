@@ -303,6 +303,8 @@ class MainWindowTest : public QObject {
             statuses.append(r.window->StatusText());
             hexReaderOn.append(r.window->Timer(2).IsEnabled());
         });
+        r.L().Command74->click();  // the chamber port: a run waits while either port is away
+        QVERIFY(r.chamberLink.IsOpen());
         r.window->Run().Resume({RunState::Sampling, 7, r.dir.filePath("t.txt"), {2, 4}});
         QTRY_VERIFY_WITH_TIMEOUT(reads.size() >= 3, 15000);
         r.window->Run().Stop();

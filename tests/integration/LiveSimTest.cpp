@@ -65,13 +65,20 @@ class LiveSimTest : public QObject {
         r.Button("Command18")->click();  // 速度5
         WAIT_VERIFY(r.bus.State(2)->speed == 5, 2000);
         r.bus.SetAdapterLatency(std::chrono::milliseconds(adapterMs));
-        QTimer stall;
-        QObject::connect(&stall, &QTimer::timeout, [stallMs] { ::usleep(stallMs * 1000); });
-        if (stallMs > 0) stall.start(500);
         Spin(300);
         const long long shown0 = r.window->Display().FramesShown();
         const int sent0 = sent;
+        // Hold-ups twice a second, at 250, 750, ... 2750 ms into the count: none at its end,
+        // where the frames it holds back would be counted as sent but not yet shown.
+        QTimer stall;
+        QObject::connect(&stall, &QTimer::timeout, [stallMs] { ::usleep(stallMs * 1000); });
+        if (stallMs > 0)
+            QTimer::singleShot(250, &stall, [&stall, stallMs] {
+                ::usleep(stallMs * 1000);
+                stall.start(500);
+            });
         Spin(3000);
+        stall.stop();
         const long long shown = r.window->Display().FramesShown() - shown0;
         const int total = sent - sent0;
         qInfo("adapter %d ms, stall %d ms: %lld of %d frames shown", adapterMs, stallMs, shown,

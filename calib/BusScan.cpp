@@ -484,7 +484,6 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
     std::vector<int> streamed;
     for (const ScanFind& f : o.found)
         if (f.wasStreaming) streamed.push_back(f.address);
-    // One line of the status bar: short words, the addresses at most four.
     QString text = QStringLiteral("扫描后: %1波特率, 读数%2").arg(o.startBaud).arg(readers);
     if (o.found.empty()) return text + QStringLiteral("; 没有找到传感器");
     text += QStringLiteral("; 传感器停在单次输出");

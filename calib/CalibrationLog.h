@@ -37,6 +37,13 @@ class CalibrationLog {
              int count, QList<std::pair<QString, double>> extraMerits = {},
              std::optional<Verdict> verdict = std::nullopt);
     QList<CalibrationEntry> Entries(std::uint8_t address) const { return entries_.value(address); }
+    // The entries of one address made on the given day, oldest first.
+    QList<CalibrationEntry> EntriesOfDay(std::uint8_t address, const QDate& day) const {
+        QList<CalibrationEntry> out;
+        for (const CalibrationEntry& e : entries_.value(address))
+            if (e.at.date() == day) out.append(e);
+        return out;
+    }
     // Called after every entry (the automatic certificate).
     std::function<void(std::uint8_t address)> added;
 

@@ -7,6 +7,7 @@
 
 #include "Form1Layout.h"
 #include "NumberRule.h"
+#include "PortWatchWords.h"
 
 namespace tiltlink::ui {
 
@@ -60,6 +61,8 @@ ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeF
     });
 }
 
+static QString Name(int port) { return QStringLiteral("温箱串口%1").arg(port); }
+
 void ChamberPanel::WireWatcher() {
     // While the watcher waits, the caption stays "关闭串口" and the lamp is dark; a press
     // stops the waiting and closes. A run goes on waiting meanwhile (its poll asks nothing).
@@ -69,20 +72,19 @@ void ChamberPanel::WireWatcher() {
                 ShowLamp(false);
                 ui_.Label52->setText(QStringLiteral("串口已断开"));
                 ui_.Label52->setToolTip(QStringLiteral("%1: %2").arg(device, reason));
-                host_.Status(QStringLiteral("温箱串口%1已断开, 等待重新连接…").arg(port),
+                host_.Status(port_watch::Waiting(Name(port)),
                              QStringLiteral("%1: %2").arg(device, reason));
             });
-    connect(
-        &watcher_, &PortWatcher::TryFailed, this,
-        [this](int port, const QString& device, OpenResult r) {
-            const QString text = r == OpenResult::Busy           ? QStringLiteral("串口被占用")
-                                 : r == OpenResult::NoPermission ? QStringLiteral("无权限打开串口")
-                                                                 : QStringLiteral("串口打开失败");
-            ui_.Label52->setText(text);
-            ui_.Label52->setToolTip(device);
-            host_.Status(QStringLiteral("温箱串口%1: %2, 继续等待重新连接…").arg(port).arg(text),
-                         device);
-        });
+    connect(&watcher_, &PortWatcher::TryFailed, this,
+            [this](int port, const QString& device, OpenResult r) {
+                const QString text = r == OpenResult::Busy ? QStringLiteral("串口被占用")
+                                     : r == OpenResult::NoPermission
+                                         ? QStringLiteral("无权限打开串口")
+                                         : QStringLiteral("串口打开失败");
+                ui_.Label52->setText(text);
+                ui_.Label52->setToolTip(device);
+                host_.Status(port_watch::StillWaiting(Name(port), text), device);
+            });
     connect(&watcher_, &PortWatcher::Reopened, this, [this](int port, const QString& device) {
         if (!numberEdited_) {
             ui_.Command74->setText(CloseCaption);
@@ -90,23 +92,18 @@ void ChamberPanel::WireWatcher() {
         }
         ui_.Label52->setText(QString());
         ui_.Label52->setToolTip(QString());
-        host_.Status(QStringLiteral("温箱串口%1已重新连接").arg(port), device);
+        host_.Status(port_watch::Reopened(Name(port)), device);
     });
     connect(&watcher_, &PortWatcher::SeenElsewhere, this,
             [this](int port, const QString& device, const QString& other) {
-                host_.Status(
-                    QStringLiteral("温箱串口%1的适配器可能以另一个名字出现: %2, 没有自动打开; "
-                                   "如要使用, 请在\"串口设置\"中选择")
-                        .arg(port)
-                        .arg(other),
-                    QStringLiteral("%1 -> %2").arg(device, other));
+                host_.Status(port_watch::SeenElsewhere(Name(port), other),
+                             QStringLiteral("%1 -> %2").arg(device, other));
             });
     connect(&watcher_, &PortWatcher::GaveUp, this, [this](int port, const QString& device) {
         ui_.Command74->setText(OpenCaption);
         ShowLamp(false);
         ui_.Label52->setText(QStringLiteral("串口已断开"));
-        host_.Status(QStringLiteral("温箱串口%1已改为其他设备, 不再等待重新连接").arg(port),
-                     device);
+        host_.Status(port_watch::GaveUp(Name(port)), device);
     });
 }
 

@@ -129,8 +129,8 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     op_ = dialogs_box_.get();
     calibration_ = std::make_unique<CalibrationPanels>(*layout_, precision_, orthogonal_,
                                                        tiltCheck_, [this] { CloseFigures(); });
-    chamber_panel_ = std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices,
-                                                    ports);
+    chamber_panel_ =
+        std::make_unique<ChamberPanel>(*layout_, *this, programme_, run_, notices, ports);
     // After the panel's own status text: the hint where the live values come from stays in
     // front of the run's progress.
     connect(&run_, &ChamberRun::Progress, this, [this](const QString& t) {
@@ -317,18 +317,13 @@ void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
 std::optional<QStringList> MainWindow::MakeCertificate() {
     CertificateInfo info;
     info.address = address_.Address();
-    // Without a calibration of the day there is nothing to certify: say so before the sensor
-    // is asked for its product code.
-    {
-        CertificateInfo day = info;
-        day.at = QDateTime::currentDateTime();
-        const auto entries = log_.Entries(info.address);
-        if (std::none_of(entries.begin(), entries.end(), [&](const CalibrationEntry& e) {
-                return e.at.date() == day.at.date();
-            })) {
-            Alert(ui::NoCalibrationText(day));
-            return std::nullopt;
-        }
+    info.at = QDateTime::currentDateTime();
+    // The day's calibrations of this sensor. Without one there is nothing to certify: say so
+    // before the sensor is asked for its product code.
+    info.entries = log_.EntriesOfDay(info.address, info.at.date());
+    if (info.entries.isEmpty()) {
+        Alert(ui::NoCalibrationText(info));
+        return std::nullopt;
     }
     // The code known for this very address (read from it, written into it or composed for it
     // this session); ChanPin_XX may belong to another sensor. Nothing known: the sensor is asked.
@@ -348,10 +343,6 @@ std::optional<QStringList> MainWindow::MakeCertificate() {
                              .arg(info.address);
     }
     info.station = QSysInfo::machineHostName();
-    info.at = QDateTime::currentDateTime();
-    // The day's calibrations of this sensor.
-    for (const CalibrationEntry& e : log_.Entries(info.address))
-        if (e.at.date() == info.at.date()) info.entries.append(e);
     QString error;
     const auto files = ui::MakeCertificate(paths_.DataRoot(), info, &error);
     if (!files)

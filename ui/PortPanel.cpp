@@ -8,6 +8,7 @@
 
 #include "Form1Layout.h"
 #include "NumberRule.h"
+#include "PortWatchWords.h"
 
 namespace tiltlink::ui {
 
@@ -36,6 +37,8 @@ void PortPanel::Say(const QString& text, const QString& detail) {
         notices_.status(text);
 }
 
+static QString Name(int port) { return QStringLiteral("串口%1").arg(port); }
+
 void PortPanel::WireWatcher() {
     // While the watcher waits, the caption stays "关闭串口" (the port is meant to be open) and
     // the lamp is dark, as after a failed opening: a click stops the waiting and closes.
@@ -45,36 +48,30 @@ void PortPanel::WireWatcher() {
                 ui_.Shape1->SetColor(QApplication::palette().color(QPalette::WindowText));
                 ui_.Label3->setText(QStringLiteral("已断开,等待重连…"));
                 ui_.Label3->setToolTip(QStringLiteral("%1: %2").arg(device, reason));
-                Say(QStringLiteral("串口%1已断开, 等待重新连接…").arg(port),
-                    QStringLiteral("%1: %2").arg(device, reason));
+                Say(port_watch::Waiting(Name(port)), QStringLiteral("%1: %2").arg(device, reason));
             });
     connect(&watcher_, &PortWatcher::TryFailed, this,
             [this](int port, const QString& device, OpenResult r) {
                 ui_.Label3->setText(MessageFor(r));
                 ui_.Label3->setToolTip(device);
-                Say(QStringLiteral("串口%1: %2, 继续等待重新连接…").arg(port).arg(MessageFor(r)),
-                    device);
+                Say(port_watch::StillWaiting(Name(port), MessageFor(r)), device);
             });
     connect(&watcher_, &PortWatcher::Reopened, this, [this](int port, const QString& device) {
         if (!numberEdited_) ShowOpen();
         ui_.Label3->setText(QString());
         ui_.Label3->setToolTip(QString());
-        Say(QStringLiteral("串口%1已重新连接").arg(port),
+        Say(port_watch::Reopened(Name(port)),
             QStringLiteral("%1, %2").arg(device, link_.Settings()));
     });
-    connect(
-        &watcher_, &PortWatcher::SeenElsewhere, this,
-        [this](int port, const QString& device, const QString& other) {
-            Say(QStringLiteral("串口%1的适配器可能以另一个名字出现: %2, 没有自动打开; 如要使用, "
-                               "请在\"串口设置\"中选择")
-                    .arg(port)
-                    .arg(other),
-                QStringLiteral("%1 -> %2").arg(device, other));
-        });
+    connect(&watcher_, &PortWatcher::SeenElsewhere, this,
+            [this](int port, const QString& device, const QString& other) {
+                Say(port_watch::SeenElsewhere(Name(port), other),
+                    QStringLiteral("%1 -> %2").arg(device, other));
+            });
     connect(&watcher_, &PortWatcher::GaveUp, this, [this](int port, const QString& device) {
         ShowClosed();
         ui_.Label3->setText(QStringLiteral("串口已断开"));
-        Say(QStringLiteral("串口%1已改为其他设备, 不再等待重新连接").arg(port), device);
+        Say(port_watch::GaveUp(Name(port)), device);
     });
 }
 

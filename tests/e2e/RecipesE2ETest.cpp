@@ -26,6 +26,7 @@
 #include "LiveDisplay.h"
 #include "RecipeRig.h"
 #include "SimBus.h"
+#include "ToolWindows.h"
 #include "Typing.h"
 
 using namespace tiltlink;
@@ -45,17 +46,7 @@ void Shot(QWidget* w, const QString& name) {
     w->grab().save(dir + "/" + name + ".png");
 }
 
-// The entry of the "工具" menu at the right end of the status line.
-QAction* Tool(ui::MainWindow& w, const QString& text) {
-    if (auto* tools = w.findChild<QToolButton*>("ToolsButton"))
-        for (QAction* a : tools->menu()->actions())
-            if (a->text() == text) return a;
-    return nullptr;
-}
-
 double Shown(QLabel* l) { return l->text().toDouble(); }
-
-using tiltlink::testing::Type;
 
 }  // namespace
 
@@ -181,12 +172,10 @@ class RecipesE2ETest : public QObject {
         RecipeRig r({"tiltlink-factory", "--demo", "--demo-addresses", "2,3,4"});
         QVERIFY2(r.started, qPrintable(r.error));
         r.L().Command1->click();
-        QAction* opener = Tool(*r.window, "总线扫描");
+        QAction* opener = ToolAction(*r.window, "总线扫描");
         QVERIFY(opener);
         opener->trigger();
-        ui::BusScanWindow* scan = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ui::BusScanWindow*>(w); s && s->isVisible()) scan = s;
+        ui::BusScanWindow* scan = ShownBusScan();
         QVERIFY(scan);
         // 9600 alone.
         for (int b : ScanBauds)
@@ -271,7 +260,7 @@ class RecipesE2ETest : public QObject {
         QVERIFY2(L.Label36->text().startsWith("正交控件版本号"), qPrintable(L.Label36->text()));
         QVERIFY(WaitFor([&] { return r.Bus().State(2)->marks.orthogonal; }, 2000));
 
-        QAction* make = Tool(*r.window, "生成证书");
+        QAction* make = ToolAction(*r.window, "生成证书");
         QVERIFY(make);
         make->trigger();
         WAIT_VERIFY(r.window->StatusText().startsWith("证书已保存"), 5000);

@@ -39,6 +39,7 @@
 #include "SimBus.h"
 #include "SimChamber.h"
 #include "TemperaturePanel.h"
+#include "ToolWindows.h"
 #include "Typing.h"
 
 using namespace tiltlink;
@@ -85,8 +86,6 @@ QList<QByteArray> RecordLines(const QString& file) {
     return text.mid(2).chopped(2).split('\n');
 }
 
-using tiltlink::testing::Type;
-
 }  // namespace
 
 class StationDayE2ETest : public QObject {
@@ -129,12 +128,7 @@ class StationDayE2ETest : public QObject {
         Type(L().Text5, QString::number(a));
         return WaitFor([&] { return int(window->Address().Address()) == a; }, 2000);
     }
-    QAction* Tool(const QString& text) {
-        if (auto* tools = window->findChild<QToolButton*>("ToolsButton"))
-            for (QAction* a : tools->menu()->actions())
-                if (a->text() == text) return a;
-        return nullptr;
-    }
+    QAction* Tool(const QString& text) { return ToolAction(*window, text); }
 
     // The display shows sensor a: its address and its angles. A sensor the last flow left in
     // single output is put into continuous output first, as the technician does to watch it.
@@ -219,9 +213,7 @@ class StationDayE2ETest : public QObject {
         QAction* opener = Tool("总线扫描");
         QVERIFY(opener);
         opener->trigger();
-        ui::BusScanWindow* scan = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<ui::BusScanWindow*>(w); s && s->isVisible()) scan = s;
+        ui::BusScanWindow* scan = ShownBusScan();
         QVERIFY(scan);
         for (int b : ScanBauds)
             scan->findChild<QCheckBox*>(qPrintable(QString("ScanBaud%1").arg(b)))

@@ -11,7 +11,6 @@
 
 #include "ChamberFrames.h"
 #include "ChamberHost.h"
-#include "RunTrend.h"
 
 namespace tiltlink {
 
@@ -147,10 +146,5 @@ class ChamberRun : public QObject {
     // A port was lost while sampling; the pass under way is redone when it is back.
     bool portGap_ = false, gapSaid_ = false;
 };
-
-// Feeds what a run reads into the trend chart's store, stamped with `now`: a run that starts
-// (from Idle or Finished) starts the store afresh; then the chamber's temperature of every poll
-// and each address of every sampling pass (angles in degrees, temperatures in ℃) go in.
-void FeedRunTrend(ChamberRun& run, RunTrend& store, std::function<std::int64_t()> now);
 
 }  // namespace tiltlink

@@ -30,6 +30,7 @@
 #include "ProtocolMonitor.h"
 #include "QtOperator.h"
 #include "QtSerialLink.h"
+#include "RunTrendFeed.h"
 #include "TemperaturePanel.h"
 #include "TrendWindow.h"
 

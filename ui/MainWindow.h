@@ -21,6 +21,7 @@
 #include "PrecisionFlow.h"
 #include "RunJournal.h"
 #include "TemperatureFlow.h"
+#include "RunTrend.h"
 #include "TrendData.h"
 #include "UserPaths.h"
 

@@ -7,6 +7,8 @@
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
 #include "FlowTestHost.h"
+#include "RunTrend.h"
+#include "RunTrendFeed.h"
 #include "UserPaths.h"
 
 using namespace tiltlink;

@@ -243,6 +243,7 @@ class FactoryInfoTest : public QObject {
         h.link.Close();
         const FactoryReadOutcome o = flow.ReadFactoryInfo();
         QVERIFY(!o.sent && !o.opened);
+        QCOMPARE(o.end, FlowEnd::Refused("串口未打开,没有读工厂信息"));
         QCOMPARE(flow.CodeShown(), QString("串口未打开,没有读工厂信息"));
         QVERIFY(!flow.Composer().Loaded());
         QVERIFY(h.readers.Hex().IsEnabled() && !h.readers.Ascii().IsEnabled());

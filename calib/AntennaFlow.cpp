@@ -26,33 +26,34 @@ std::optional<Bytes> AntennaFlow::AdjustmentBlock(std::uint8_t address,
                             {values.begin(), values.end()}, 1, AntennaValues, error);
 }
 
-AntennaOutcome AntennaFlow::Stop(AntennaOutcome o, const QString& message) {
-    o.stopped = message;
-    host_.Op().Message(message);
+AntennaOutcome AntennaFlow::Stop(AntennaOutcome o, FlowEnd end) {
+    o.end = std::move(end);
+    host_.Op().Message(o.end.reason);
     return o;
 }
 
 bool AntennaFlow::Send(AntennaOutcome& o, const Bytes& block) {
     auto& s = host_.Sensor();
     if (s.commands.SendBytes(block)) return o.downloaded = true;
-    o.stopped = s.link.IsOpen() ? QStringLiteral("调整值发送失败,没有下载")
-                                : QStringLiteral("串口未打开,调整值没有下载");
-    host_.Op().Message(o.stopped);
+    const bool open = s.link.IsOpen();
+    o.end = FlowEnd::NotSent(open, open ? QStringLiteral("调整值发送失败,没有下载")
+                                        : QStringLiteral("串口未打开,调整值没有下载"));
+    host_.Op().Message(o.end.reason);
     return false;
 }
 
-bool AntennaFlow::CreateFile(const QString& text21) {
+bool AntennaFlow::CreateFile(const QString& pitchPath) {
     auto& records = host_.Records();
     // Until a file is really made, no pitch line may go anywhere.
     records.SetAntennaRecordPath({});
-    const QString folder = UserPaths::FolderPart(text21);
+    const QString folder = UserPaths::FolderPart(pitchPath);
     if (folder.trimmed().isEmpty()) {
         host_.Op().Message(
             QStringLiteral("保存数据的路径没有文件夹,请写完整的路径,例如 "
                            "C:\\天线调整数据\\俯仰数据.txt"));
         return false;
     }
-    if (UserPaths::FileNamePart(text21).trimmed().isEmpty()) {
+    if (UserPaths::FileNamePart(pitchPath).trimmed().isEmpty()) {
         host_.Op().Message(QStringLiteral("请在路径后写上文件名"));
         return false;
     }
@@ -63,9 +64,9 @@ bool AntennaFlow::CreateFile(const QString& text21) {
                 .arg(Native(paths.Resolve(folder)), EnsureFolder(paths.Resolve(folder))));
         return false;
     }
-    const QString file = paths.Resolve(text21);
+    const QString file = paths.Resolve(pitchPath);
     if (!flow::CreateRecordFile(host_, file)) return false;
-    records.SetAntennaRecordPath(text21);
+    records.SetAntennaRecordPath(pitchPath);
     host_.Status(QStringLiteral("俯仰数据文件: %1").arg(Native(file)));
     return true;
 }
@@ -76,17 +77,18 @@ bool AntennaFlow::RecordPitch() {
     return false;
 }
 
-AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
+AntennaOutcome AntennaFlow::FirstAdjustment(const QString& pitchPath) {
     AntennaOutcome o;
-    host_.Records().SetAntennaRecordPath(text21);
-    const QString file = host_.Records().Paths().Resolve(text21);
+    host_.Records().SetAntennaRecordPath(pitchPath);
+    const QString file = host_.Records().Paths().Resolve(pitchPath);
     const calc::Result result = calc::Rotation(QFile::encodeName(file).toStdString());
     if (!result.ok) {
         const QString reason = CalcFailureText(result.failure);
         host_.Status(QStringLiteral("转动计算失败: %1").arg(reason),
                      QString::fromStdString(result.error));
-        return Stop(o, QStringLiteral("转动计算失败,没有下载调整值: %1\n请检查俯仰数据文件 %2")
-                           .arg(reason, Native(file)));
+        return Stop(o, FlowEnd::Failed(
+                           QStringLiteral("转动计算失败,没有下载调整值: %1\n请检查俯仰数据文件 %2")
+                               .arg(reason, Native(file))));
     }
     o.version = QStringLiteral("转动控件版本号:") + QString::fromStdString(result.version);
     QString invalid;
@@ -98,7 +100,7 @@ AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
     if (!block) {
         host_.Status(QStringLiteral("转动计算结果: %1")
                          .arg(invalid.isEmpty() ? QStringLiteral("不足3行") : invalid));
-        return Stop(o, QStringLiteral("转动计算结果无效,没有下载调整值"));
+        return Stop(o, FlowEnd::Failed(QStringLiteral("转动计算结果无效,没有下载调整值")));
     }
     for (std::size_t i = 0; i < 3; ++i) o.values[i] = static_cast<float>(result.rows[i]);
     // The readings cannot show which way the antenna was swept; the calculation reads the
@@ -111,7 +113,7 @@ AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
                        "由低到高重新记录。\n按\"确定\"下载调整值。")
             .arg(Degrees(o.values[1]), Degrees(o.values[0]), Degrees(o.values[2])));
     if (!go) {
-        o.stopped = QStringLiteral("没有下载调整值");
+        o.end = FlowEnd::Cancelled(QStringLiteral("没有下载调整值"));
         return o;
     }
     adjustParam1_ = o.values[0];
@@ -120,14 +122,14 @@ AntennaOutcome AntennaFlow::FirstAdjustment(const QString& text21) {
     return o;
 }
 
-AntennaOutcome AntennaFlow::SecondAdjustment(const QString& text20) {
+AntennaOutcome AntennaFlow::SecondAdjustment(const QString& angleText) {
     AntennaOutcome o;
-    const double angle = NumberValue(text20.toStdString());
+    const double angle = NumberValue(angleText.toStdString());
     QString invalid;
     // An angle beyond single precision (or not finite) would reach the sensor as infinity.
     const auto block =
         AdjustmentBlock(host_.Address().Address(), {adjustParam1_, angle, adjustParam3_}, &invalid);
-    if (!block) return Stop(o, QStringLiteral("安装偏差角无效,没有下载调整值"));
+    if (!block) return Stop(o, FlowEnd::Refused(QStringLiteral("安装偏差角无效,没有下载调整值")));
     o.values = {adjustParam1_, static_cast<float>(angle), adjustParam3_};
     Send(o, *block);
     return o;

@@ -17,7 +17,7 @@ struct AntennaOutcome {
     QString version;
     std::array<float, 3> values{};  // the three values of the block, when one was built
     bool downloaded = false;
-    QString stopped;  // why nothing (or nothing more) was sent; empty when the block went out
+    FlowEnd end;  // how the flow ended: Done when the block went out
 };
 
 class AntennaFlow : public QObject {
@@ -25,17 +25,18 @@ class AntennaFlow : public QObject {
   public:
     explicit AntennaFlow(FlowHost& host) : host_(host) {}
 
-    // "创建文件" (Command69 with Text21): the pitch data file, made anew with its empty line,
-    // becomes the file of the pitch lines. A path without a folder or a file name, or one that
-    // cannot be made, is told to the operator and leaves no file for the pitch lines.
-    bool CreateFile(const QString& text21);
+    // "创建文件" (Command69; the path as typed in Text21): the pitch data file, made anew with
+    // its empty line, becomes the file of the pitch lines. A path without a folder or a file
+    // name, or one that cannot be made, is told to the operator and leaves no file for the
+    // pitch lines.
+    bool CreateFile(const QString& pitchPath);
     // "天线俯仰记录" (Command67): arms the next HEX frame; without a file it says so instead.
     bool RecordPitch();
-    // "初次调整" (Command68 with Text21).
-    AntennaOutcome FirstAdjustment(const QString& text21);
-    // "再次调整" (Command72 with Text20): values 1 and 3 of the last first adjustment, the
-    // typed angle as value 2.
-    AntennaOutcome SecondAdjustment(const QString& text20);
+    // "初次调整" (Command68 with the pitch data path of Text21).
+    AntennaOutcome FirstAdjustment(const QString& pitchPath);
+    // "再次调整" (Command72 with the installation deviation angle typed in Text20): values 1
+    // and 3 of the last first adjustment, the typed angle as value 2.
+    AntennaOutcome SecondAdjustment(const QString& angleText);
     // "取消调整" (Command70).
     void CancelAdjustment();
 
@@ -48,7 +49,7 @@ class AntennaFlow : public QObject {
                                                 QString* error);
 
   private:
-    AntennaOutcome Stop(AntennaOutcome o, const QString& message);
+    AntennaOutcome Stop(AntennaOutcome o, FlowEnd end);
     bool Send(AntennaOutcome& o, const Bytes& block);
 
     FlowHost& host_;

@@ -7,6 +7,7 @@
 
 #include "AddressFollower.h"
 #include "DialogMemory.h"
+#include "FlowEnd.h"
 #include "Operator.h"
 #include "ReaderSwitch.h"
 #include "Recorder.h"

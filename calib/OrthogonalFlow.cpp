@@ -38,8 +38,7 @@ QString OrthogonalFlow::FaceCaption(int i) {
 bool OrthogonalFlow::CreateFile() {
     auto port = PortOf(host_);
     const std::uint8_t address = host_.Address().Address();
-    if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready)
-        return false;
+    if (!PrepareCalibration(port, address, OrthogonalPrepareSettings()).IsDone()) return false;
     const auto file =
         host_.Op().SaveFile(QStringLiteral("KB417正交标定文件保存为"), flow::TextFilter, true);
     if (!file) return false;
@@ -65,11 +64,10 @@ void OrthogonalFlow::CancelZero() {
     tiltlink::CancelZero(host_.Sensor().commands, host_.Address().Address());
 }
 
-OrthogonalOutcome OrthogonalFlow::Fail(OrthogonalOutcome o, const QString& why,
-                                       const QString& tip) {
+OrthogonalOutcome OrthogonalFlow::Fail(OrthogonalOutcome o, FlowEnd end, const QString& tip) {
     o.version = ComponentError;
     o.versionTip = tip;
-    o.stopped = why;
+    o.end = std::move(end);
     emit Shown(o);
     return o;
 }
@@ -81,14 +79,15 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     const std::uint8_t address = host_.Address().Address();
     // The output the program last set for the sensor, given back at the end.
     const std::optional<Delivery> found = host_.Readers().DeliveryOf(address);
-    if (PrepareCalibration(port, address, OrthogonalPrepareSettings()) != Prepared::Ready)
-        return Fail(o, QStringLiteral("传感器没有准备好"));
+    if (const FlowEnd prepared = PrepareCalibration(port, address, OrthogonalPrepareSettings());
+        !prepared.IsDone())
+        return Fail(o, {prepared.kind, QStringLiteral("传感器没有准备好")});
     o.version = QStringLiteral(" ");
     emit Shown(o);
     // The dialog only picks the file to read: no question about replacing it.
     const auto file =
         host_.Op().SaveFile(QStringLiteral("KB417正交标定文件为"), flow::TextFilter, false);
-    if (!file) return Fail(o, QStringLiteral("没有选择文件"));
+    if (!file) return Fail(o, FlowEnd::Cancelled(QStringLiteral("没有选择文件")));
     // The file chosen here is the tab's dialog file: later record lines go to it too.
     host_.Dialogs().Remember(CommonDialog::Orthogonal, *file);
     host_.Records().State().OrthoRecordPath = *file;
@@ -106,7 +105,7 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
             result.ok ? QStringLiteral("计算结果无效") : CalcFailureText(result.failure);
         const QString why = QStringLiteral("正交标定计算失败,没有下载系数: %1").arg(reason);
         host_.Status(why, english);
-        return Fail(o, why, reason + QLatin1Char('\n') + english);
+        return Fail(o, FlowEnd::Failed(why), reason + QLatin1Char('\n') + english);
     }
     o.version = QStringLiteral("正交控件版本号") + QString::fromStdString(result.version);
     const char* names[] = {"补偿前最大值", "补偿前最小值", "补偿后最大值", "补偿后最小值"};
@@ -119,6 +118,12 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     }
     emit Shown(o);
     o.downloaded = host_.Sensor().commands.SendBytes(*block);
+    // The commands' notice has told the status line why; the result stays on show.
+    if (!o.downloaded) {
+        const bool open = host_.Sensor().link.IsOpen();
+        o.end = FlowEnd::NotSent(open, open ? QStringLiteral("正交标定系数发送失败,没有下载")
+                                            : QStringLiteral("串口未打开,正交标定系数没有下载"));
+    }
     // A success replaces the note an earlier failure left in the status line.
     if (o.downloaded) {
         host_.Status(QStringLiteral("%1号地址倾角正交标定系数已下载").arg(address));

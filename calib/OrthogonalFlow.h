@@ -17,7 +17,7 @@ struct OrthogonalOutcome {
     QString verdict;
     bool passed = false;
     bool downloaded = false;
-    QString stopped;  // why the flow stopped early; empty when it ran to its end
+    FlowEnd end;  // how the flow ended: Done when it ran to its end
 };
 
 class OrthogonalFlow : public QObject {
@@ -42,7 +42,7 @@ class OrthogonalFlow : public QObject {
     void Shown(const tiltlink::OrthogonalOutcome& outcome);
 
   private:
-    OrthogonalOutcome Fail(OrthogonalOutcome o, const QString& why, const QString& tip = {});
+    OrthogonalOutcome Fail(OrthogonalOutcome o, FlowEnd end, const QString& tip = {});
 
     FlowHost& host_;
 };

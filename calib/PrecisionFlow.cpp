@@ -35,8 +35,8 @@ QString PrecisionFlow::RecordAccel() {
     return QStringLiteral("记录加速度%1").arg(accelRecordCount_);
 }
 
-PrecisionOutcome PrecisionFlow::Stop(PrecisionOutcome o, const QString& why) {
-    o.stopped = why;
+PrecisionOutcome PrecisionFlow::Stop(PrecisionOutcome o, FlowEnd end) {
+    o.end = std::move(end);
     return o;
 }
 
@@ -44,7 +44,7 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
     PrecisionOutcome o;
     emit Shown(o);
     const auto file = host_.Op().OpenFile(QStringLiteral("KB417精度标定文件为"), flow::TextFilter);
-    if (!file) return Stop(o, QStringLiteral("没有选择文件"));
+    if (!file) return Stop(o, FlowEnd::Cancelled(QStringLiteral("没有选择文件")));
     host_.Dialogs().Remember(CommonDialog::Precision, *file);
     host_.Records().State().AccelRecordPath = *file;
     const std::uint8_t address = host_.Address().Address();
@@ -63,7 +63,7 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
                 .arg(reason.isEmpty() ? QStringLiteral("请检查记录文件") : reason);
         host_.Op().Message(why);
         host_.Status(why, QString::fromStdString(result.error));
-        return Stop(o, why);
+        return Stop(o, FlowEnd::Failed(why));
     }
     o.version = QStringLiteral("精度控件版本号:") + QString::fromStdString(result.version);
     emit Shown(o);
@@ -73,20 +73,21 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
     if (!block) {
         const QString why = QStringLiteral("精度标定结果无效,没有下载系数: %1").arg(invalid);
         host_.Op().Message(why);
-        return Stop(o, why);
+        return Stop(o, FlowEnd::Failed(why));
     }
     if (!host_.Sensor().commands.SendBytes(*block)) {
-        const QString why = host_.Sensor().link.IsOpen()
-                                ? QStringLiteral("精度标定系数发送失败,没有下载")
-                                : QStringLiteral("串口未打开,精度标定系数没有下载");
+        const bool open = host_.Sensor().link.IsOpen();
+        const QString why = open ? QStringLiteral("精度标定系数发送失败,没有下载")
+                                 : QStringLiteral("串口未打开,精度标定系数没有下载");
         host_.Op().Message(why);
-        return Stop(o, why);
+        return Stop(o, FlowEnd::NotSent(open, why));
     }
     o.downloaded = true;
     const std::optional<Verdict> verdict = Judge(JudgedCalibration::Precision, result);
     if (auto* log = host_.Log())
         log->Add(address, QStringLiteral("精度标定"), result, 1, PrecisionValues, {}, verdict);
-    if (result.rows.size() < 28) return Stop(o, QStringLiteral("计算结果没有误差值"));
+    if (result.rows.size() < 28)
+        return Stop(o, FlowEnd::Failed(QStringLiteral("计算结果没有误差值")));
     o.errors = {GeneralNumber(result.rows[26]), GeneralNumber(result.rows[27])};
     if (verdict) {
         o.verdict = verdict->Label();

@@ -23,7 +23,7 @@ struct PrecisionOutcome {
     QString verdict;
     bool passed = false;
     bool downloaded = false;
-    QString stopped;  // why the flow stopped early; empty when it ran to its end
+    FlowEnd end;  // how the flow ended: Done when it ran to its end
 };
 
 class PrecisionFlow : public QObject {
@@ -47,7 +47,7 @@ class PrecisionFlow : public QObject {
     void Shown(const tiltlink::PrecisionOutcome& outcome);
 
   private:
-    PrecisionOutcome Stop(PrecisionOutcome o, const QString& why);
+    static PrecisionOutcome Stop(PrecisionOutcome o, FlowEnd end);
 
     FlowHost& host_;
     int accelRecordCount_ = 0;

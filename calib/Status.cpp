@@ -62,13 +62,14 @@ void CancelZero(Commands& c, std::uint8_t a) {
     c.SendCommandPair(a, EnablePrecision, OpCancelZero);
 }
 
-Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s) {
+FlowEnd PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s) {
     const QString a = QString::number(address);
     port.addressTimer.SetEnabled(false);
     if (!port.link.IsOpen()) {
         // Nothing could be sent: say why instead of a status time-out.
-        port.op.Message(QStringLiteral("串口未打开,请先打开串口!"));
-        return Prepared::Abandoned;
+        const QString why = QStringLiteral("串口未打开,请先打开串口!");
+        port.op.Message(why);
+        return FlowEnd::Refused(why);
     }
     port.commands.SendCommand(address, OpSingleOutput);
     port.waits.WaitMs(200);
@@ -80,11 +81,12 @@ Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const P
     const auto first = QueryStatus(port, address);
     if (!first) {
         port.op.Message(s.firstTimeoutMessage);
-        return Prepared::Abandoned;
+        return FlowEnd::Failed(s.firstTimeoutMessage);
     }
     if (!first->Precision()) {
-        port.op.Message(a + QStringLiteral("号地址倾角请先做精度标定!"));
-        return Prepared::Abandoned;
+        const QString why = a + QStringLiteral("号地址倾角请先做精度标定!");
+        port.op.Message(why);
+        return FlowEnd::Refused(why);
     }
     struct Offer {
         bool offered, present;
@@ -97,21 +99,24 @@ Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const P
         {s.offerZero, first->Zero(), s.zeroPrompt, CancelZero}};
     for (const Offer& o : offers) {
         if (!o.offered || !o.present) continue;
-        if (!port.op.Question(a + o.prompt)) return Prepared::Abandoned;
+        if (!port.op.Question(a + o.prompt))
+            return FlowEnd::Cancelled(QStringLiteral("%1号地址倾角已有的标定没有取消").arg(a));
         o.cancel(port.commands, address);
     }
     port.link.ReadAll();
     const auto second = QueryStatus(port, address);
     if (!second) {
         port.op.Message(a + s.secondTimeoutMessage);
-        return Prepared::Abandoned;
+        return FlowEnd::Failed(a + s.secondTimeoutMessage);
     }
     if (ReadinessText(*second, s.readinessBytes) == s.readinessText) {
         port.op.Message(a + s.readyMessage);
-        return Prepared::Ready;
+        return {};
     }
     if (!s.notReadyMessage.isEmpty()) port.op.Message(s.notReadyMessage);
-    return Prepared::Abandoned;
+    return FlowEnd::Failed(s.notReadyMessage.isEmpty()
+                               ? QStringLiteral("%1号地址倾角没有准备好").arg(a)
+                               : s.notReadyMessage);
 }
 
 }  // namespace tiltlink

@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "Commands.h"
+#include "FlowEnd.h"
 #include "Operator.h"
 #include "TickTimer.h"
 
@@ -57,12 +58,13 @@ struct PrepareSettings {
 PrepareSettings OrthogonalPrepareSettings();
 PrepareSettings TemperaturePrepareSettings();
 
-enum class Prepared { Ready, Abandoned };
-
 // Single output, factory zero, status, offer to cancel present marks, status again, readiness.
 // Leaves the sensor in single output and the address timer stopped, whatever the outcome.
 // With the port closed it says so and sends nothing (the address timer is stopped still).
-Prepared PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s);
+// Done when the sensor is ready; refused with the port closed or without the precision mark,
+// cancelled when the operator keeps a mark, failed when the sensor does not answer the status
+// query or is not ready afterwards. The reason is what the operator was told.
+FlowEnd PrepareCalibration(CalibrationPort& port, std::uint8_t address, const PrepareSettings& s);
 
 void CancelTemperature(Commands& c, std::uint8_t address);
 void CancelOrthogonal(Commands& c, std::uint8_t address);

@@ -64,8 +64,9 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     auto& s = host_.Sensor();
     CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
     const std::uint8_t address = host_.Address().Address();
-    if (PrepareCalibration(port, address, TemperaturePrepareSettings()) != Prepared::Ready) {
-        o.stopped = QStringLiteral("传感器没有准备好");
+    if (const FlowEnd prepared = PrepareCalibration(port, address, TemperaturePrepareSettings());
+        !prepared.IsDone()) {
+        o.end = {prepared.kind, QStringLiteral("传感器没有准备好")};
         return o;
     }
     // No reader may take the reply of the value read.
@@ -79,8 +80,8 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     const auto values =
         r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
     if (!values) {
-        o.stopped = QStringLiteral("读传感器数值错误,没有温度补偿!");
-        host_.Op().Message(QString::number(address) + QStringLiteral("号地址倾角") + o.stopped);
+        o.end = FlowEnd::Failed(QStringLiteral("读传感器数值错误,没有温度补偿!"));
+        host_.Op().Message(QString::number(address) + QStringLiteral("号地址倾角") + o.end.reason);
         host_.Readers().Hex().SetEnabled(true);
         return o;
     }
@@ -97,8 +98,9 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
         const auto block = CoefficientBlock(address, EnableTemperature, OpWriteTemperature,
                                             result.rows, 1, TemperatureValues, &invalid);
         if (!block) {
-            o.stopped = QStringLiteral("温度补偿结果无效,没有下载系数: %1").arg(invalid);
-            host_.Op().Message(o.stopped);
+            o.end =
+                FlowEnd::Failed(QStringLiteral("温度补偿结果无效,没有下载系数: %1").arg(invalid));
+            host_.Op().Message(o.end.reason);
             return o;
         }
         const Plausibility p = TemperaturePlausibility(result.rows);
@@ -111,7 +113,13 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
                     address,
                     in.mode == 0 ? QStringLiteral("温度补偿(零点)") : QStringLiteral("温度补偿"),
                     result, 1, TemperatureValues, {}, verdict);
-        if (!o.downloaded) o.stopped = p.send ? QStringLiteral("串口未打开") : p.text;
+        if (!o.downloaded) {
+            // Held back by the plausibility test, or the block did not go out.
+            const bool open = s.link.IsOpen();
+            o.end = !p.send ? FlowEnd::Failed(p.text)
+                    : open ? FlowEnd::Failed(QStringLiteral("温度补偿系数发送失败,没有下载"))
+                           : FlowEnd::Refused(QStringLiteral("串口未打开"));
+        }
         host_.Readers().Hex().SetEnabled(true);
         if (o.downloaded) {
             // What the compensation did, as the other calibrations show it: the figures
@@ -142,23 +150,23 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
             calc::Failure f = result.failure;
             f.file = i;
             const QString reason = CalcFailureText(f);
-            o.stopped =
+            o.end = FlowEnd::Failed(
                 QStringLiteral("检查") +
                 (f.kind == calc::FailureKind::None
                      ? QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i - 1)])
-                     : reason);
-            host_.Op().Message(o.stopped);
-            host_.Status(o.stopped, QString::fromStdString(result.error));
+                     : reason));
+            host_.Op().Message(o.end.reason);
+            host_.Status(o.end.reason, QString::fromStdString(result.error));
             return o;
         }
     // Any other status: nothing downloaded. A component that failed for a reason of its own
     // says so; the reason text stays for support.
-    o.stopped = QStringLiteral("温度补偿计算失败,没有下载系数");
+    o.end = FlowEnd::Failed(QStringLiteral("温度补偿计算失败,没有下载系数"));
     if (const QString reason = CalcFailureText(result.failure); !reason.isEmpty())
-        o.stopped += QStringLiteral(": ") + reason;
+        o.end.reason += QStringLiteral(": ") + reason;
     if (!result.ok) {
-        host_.Op().Message(o.stopped);
-        host_.Status(o.stopped, QString::fromStdString(result.error));
+        host_.Op().Message(o.end.reason);
+        host_.Status(o.end.reason, QString::fromStdString(result.error));
     }
     return o;
 }

@@ -23,7 +23,7 @@ struct TemperatureOutcome {
     QString plausibility;           // for Label52; empty when there is nothing to say
     bool reachedComponent = false;  // the mode must be chosen again before the next run
     bool downloaded = false;
-    QString stopped;  // why the flow stopped early; empty when it downloaded
+    FlowEnd end;  // how the flow ended: Done when it downloaded
     // After a download: the largest angle change over the temperature range before and after
     // the compensation, and the result against the pass mark. Empty otherwise.
     QString result;

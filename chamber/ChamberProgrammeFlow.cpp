@@ -19,14 +19,14 @@ ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input)
     ProgrammeOutcome o;
     auto& c = host_.Chamber();
     if (!c.IsOpen()) {
-        o.stopped = QStringLiteral("温箱串口未打开,请先打开温箱串口!");
-        host_.Op().Message(o.stopped);
+        o.end = FlowEnd::Refused(QStringLiteral("温箱串口未打开,请先打开温箱串口!"));
+        host_.Op().Message(o.end.reason);
         return o;
     }
     const ChamberProgrammeResult r = BuildChamberProgramme(input);
     if (!r.Ok()) {
-        o.stopped = QString::fromStdString(r.reason);
-        host_.Op().Message(QStringLiteral("温箱没有设置: ") + o.stopped);
+        o.end = FlowEnd::Refused(QString::fromStdString(r.reason));
+        host_.Op().Message(QStringLiteral("温箱没有设置: ") + o.end.reason);
         return o;
     }
     emit Progress(QStringLiteral("请稍后！"));
@@ -47,7 +47,7 @@ ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input)
     c.Poll().SetEnabled(polling);
     emit Progress(QString());
     if (!failure.isEmpty()) {
-        o.stopped = failure;
+        o.end = FlowEnd::Failed(failure);
         host_.Op().Message(QStringLiteral("温箱设置失败: ") + failure);
         return o;
     }

@@ -5,6 +5,7 @@
 
 #include "ChamberHost.h"
 #include "ChamberProgramme.h"
+#include "FlowEnd.h"
 
 namespace tiltlink {
 
@@ -14,8 +15,8 @@ QString ChamberWriteFailure(const std::string& answer, const std::string& body, 
 
 struct ProgrammeOutcome {
     bool written = false;
-    int hours = 0;    // the estimate of the success message
-    QString stopped;  // why nothing was written
+    int hours = 0;  // the estimate of the success message
+    FlowEnd end;    // Done when the programme was written
 };
 
 class ChamberProgrammeFlow : public QObject {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ChamberProgrammeFlow.h"
+#include "FlowBusy.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "RunJournal.h"
@@ -13,6 +14,24 @@
 #include "UserPaths.h"
 
 namespace tiltlink {
+
+namespace {
+
+// The passes sampled at the end of each soak; the count stands one past the last once they
+// are done, and the run then waits for the next soak.
+constexpr int PassesPerSoak = 20;
+
+// The waits of one address in a sampling pass, program milliseconds: long enough for the
+// reply at the slowest line rate and for the sensor to switch its output.
+constexpr int QuietenMs = 250;       // single output to the shown sensor, its reading dropped
+constexpr int AccelReplyMs = 250;    // the acceleration line after its output pair
+constexpr int HexReplyMs = 200;      // one HEX frame after the HEX output pair
+constexpr int ChamberReplyMs = 200;  // the chamber's answer to the record read
+// An acceleration line is taken only when more than 16 bytes came (the record piece drops the
+// last byte of what came).
+constexpr int AccelReplyLeastBytes = 17;
+
+}  // namespace
 
 QString RunStateName(RunState s) {
     switch (s) {
@@ -90,7 +109,7 @@ void ChamberRun::ResumeAfterRestart(const RunSnapshot& s, int segment) {
     RunSnapshot r = s;
     r.sampleCount = PrepareRecordsForResume(s);
     resumePass_ = 0;
-    if (r.state == RunState::Sampling && r.sampleCount >= 21) r.state = RunState::Waiting;
+    if (r.state == RunState::Sampling && r.sampleCount > PassesPerSoak) r.state = RunState::Waiting;
     if (r.state == RunState::Sampling) {
         // Where the chamber now stands is for the poll to see.
         resumePass_ = r.sampleCount;
@@ -119,17 +138,18 @@ void ChamberRun::ClosingStep() {
     host_.Address().Follow(true);
 }
 
-bool ChamberRun::PrepareForRun(const AddressRange& range) {
+FlowEnd ChamberRun::PrepareForRun(const AddressRange& range) {
     auto& s = host_.Sensor();
     CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
     const PrepareSettings settings = RunPrepareSettings(host_.Address().Address());
     for (int i = range.first; i <= range.last; ++i)
-        if (PrepareCalibration(port, static_cast<std::uint8_t>(i), settings) != Prepared::Ready)
-            return false;
-    return true;
+        if (FlowEnd e = PrepareCalibration(port, static_cast<std::uint8_t>(i), settings);
+            !e.IsDone())
+            return e;
+    return {};
 }
 
-bool ChamberRun::ConfirmCalibrated(const AddressRange& range) {
+FlowEnd ChamberRun::ConfirmCalibrated(const AddressRange& range) {
     auto& s = host_.Sensor();
     CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
     const std::uint8_t shown = host_.Address().Address();
@@ -142,26 +162,28 @@ bool ChamberRun::ConfirmCalibrated(const AddressRange& range) {
         s.link.ReadAll();
         const auto reply = QueryStatus(port, a);
         if (!reply) {
-            host_.Op().Message(QStringLiteral("读状态错误!"));
-            return false;
+            const QString why = QStringLiteral("读状态错误!");
+            host_.Op().Message(why);
+            return FlowEnd::Failed(why);
         }
         if (!reply->Precision()) {
-            host_.Op().Message(QString::number(i) + QStringLiteral("号地址倾角请先做精度标定!"));
-            return false;
+            const QString why = QString::number(i) + QStringLiteral("号地址倾角请先做精度标定!");
+            host_.Op().Message(why);
+            return FlowEnd::Refused(why);
         }
         if (reply->Temperature()) continue;
         // Whichever the answer, the check ends: a sensor without the mark cannot be checked.
-        host_.Op().Question(QString::number(i) +
-                            QStringLiteral("号地址倾角未做过温度标定,请确认!"));
-        return false;
+        const QString why = QString::number(i) + QStringLiteral("号地址倾角未做过温度标定,请确认!");
+        host_.Op().Question(why);
+        return FlowEnd::Refused(why);
     }
-    return true;
+    return {};
 }
 
-QString ChamberRun::StartChamberRun() {
+FlowEnd ChamberRun::StartChamberRun() {
     const auto file =
         host_.Op().SaveFile(QStringLiteral("温度标定文件保存为"), flow::TextFilter, false);
-    if (!file) return QStringLiteral("没有选择文件");
+    if (!file) return FlowEnd::Cancelled(QStringLiteral("没有选择文件"));
     // The chosen name is the run's own: "记录加速度" of the precision tab, which shares the
     // dialog, keeps writing to the file chosen on that tab.
     auto& c = host_.Chamber();
@@ -173,7 +195,7 @@ QString ChamberRun::StartChamberRun() {
     const QString failure = ChamberWriteFailure(c.ReadAll(), std::string(ChamberStartBody), 1);
     if (!failure.isEmpty()) {
         host_.Op().Message(QStringLiteral("温箱程序没有启动: ") + failure);
-        return failure;
+        return FlowEnd::Failed(failure);
     }
     c.Poll().SetEnabled(true);
     host_.Address().Follow(true);
@@ -186,17 +208,21 @@ QString ChamberRun::StartChamberRun() {
 }
 
 RunStartOutcome ChamberRun::Begin(const AddressRange& range,
-                                  bool (ChamberRun::*ready)(const AddressRange&),
+                                  FlowEnd (ChamberRun::*ready)(const AddressRange&),
                                   const QString& notReady) {
     RunStartOutcome o;
     if (!ChamberReady()) {
-        o.stopped = QStringLiteral("温箱串口未打开");
+        o.end = FlowEnd::Refused(QStringLiteral("温箱串口未打开"));
         return o;
     }
     host_.Address().Follow(false);
     range_ = range;
-    o.stopped = (this->*ready)(range) ? StartChamberRun() : notReady;
-    o.started = o.stopped.isEmpty();
+    // The sensors' test says how it ended; the reason is the start's own.
+    if (const FlowEnd sensors = (this->*ready)(range); sensors.IsDone())
+        o.end = StartChamberRun();
+    else
+        o.end = {sensors.kind, notReady};
+    o.started = o.end.IsDone();
     ClosingStep();
     return o;
 }
@@ -233,12 +259,8 @@ void ChamberRun::Stop() {
 }
 
 void ChamberRun::PollTick() {
-    if (polling_) return;
-    polling_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{polling_};
+    const FlowBusy busy(polling_);
+    if (!busy.Entered()) return;
     auto& c = host_.Chamber();
     if (!c.Send(ChamberFrameAsStored(ChamberPollBody))) return;  // port closed: nothing to ask
     c.WaitsRef().WaitMs(200);
@@ -283,14 +305,10 @@ void ChamberRun::PollTick() {
 
 void ChamberRun::SamplingTick() {
     // A pass never runs inside another (its waits serve the window's events).
-    if (sampling_) return;
-    sampling_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{sampling_};
+    const FlowBusy busy(sampling_);
+    if (!busy.Entered()) return;
     if (state_ == RunState::Sampling && !PortsBack()) return;
-    if (sampleCount_ >= 21)
+    if (sampleCount_ > PassesPerSoak)
         WaitingStep();
     else
         SamplingPass();
@@ -328,66 +346,78 @@ void ChamberRun::Append(const QString& file, const std::string& piece) {
 }
 
 void ChamberRun::SamplingPass() {
+    // The address boxes are read again: the operator may correct the range between passes.
     if (rangeSource_)
         if (const auto r = rangeSource_()) range_ = *r;
-    auto& s = host_.Sensor();
-    auto& c = host_.Chamber();
     const std::uint8_t shown = host_.Address().Address();
-    for (int i = range_.first; i <= range_.last && !stopRequested_ && !portGap_; ++i) {
-        const auto a = static_cast<std::uint8_t>(i);
-        runAddress_ = i;
-        const QString file = RecordPathFor(recordBasePath_, i);
-        emit Progress(QStringLiteral("温度标定: 第%1/20次采样, 地址%2, 记录文件 %3")
-                          .arg(sampleCount_)
-                          .arg(i)
-                          .arg(QDir::toNativeSeparators(file)));
-        c.Poll().SetEnabled(false);
-        host_.Readers().Hex().SetEnabled(false);
-        Append(file, TemperaturePassPiece(sampleCount_));
-        s.commands.SendCommand(shown, OpSingleOutput);
-        s.waits.WaitMs(250);
-        s.link.ReadAll();
-        s.commands.SendCommandPair(a, EnableOutputMode, OpAccelOutput);
-        s.waits.WaitMs(250);
-        if (s.link.BytesWaiting() > 16)
-            if (const auto piece = TemperatureAccelPiece(s.link.ReadAll().toStdString()))
-                Append(file, *piece);
-        s.commands.SendCommandPair(a, EnableOutputMode, OpHexOutput);
-        s.waits.WaitMs(200);
-        RunSampleRead read{i, sampleCount_, {}, {}, {}, {}};
-        if (s.link.BytesWaiting() > 11)
-            if (const auto v = DecodeTemperatureHex(s.link.ReadAll().toStdString())) {
-                Append(file, TemperatureHexPiece(v->x100, v->y100, v->temperature));
-                read.x100 = v->x100;
-                read.y100 = v->y100;
-                read.temperature = v->temperature;
-            }
-        c.Send(ChamberFrameAsStored(ChamberRecordReadBody));
-        c.WaitsRef().WaitMs(200);
-        // A port lost on the way: the line stays without its end, and the pass is redone.
-        if (portGap_) return;
-        const auto tenths = c.Waiting() >= ChamberOneWordReplySize
-                                ? DecodeChamberOneWord(c.ReadAll())
-                                : std::nullopt;
-        if (tenths) {
-            const QDateTime now = QDateTime::currentDateTime();
-            const RecordStamp stamp{now.date().year(), now.date().month(),  now.date().day(),
-                                    now.time().hour(), now.time().minute(), now.time().second()};
-            Append(file, TemperatureChamberPiece(*tenths, stamp));
-        } else {
-            // Without the chamber piece the line still ends here: one line per pass, so the
-            // next pass never runs on into this one.
-            Append(file, "\r\n");
-        }
-        read.chamberTenths = tenths;
-        emit Sampled(read);
-    }
+    for (int i = range_.first; i <= range_.last && !stopRequested_ && !portGap_; ++i)
+        SampleAddress(i, shown);
     if (stopRequested_ || portGap_) return;
     ++sampleCount_;
-    if (sampleCount_ >= 21)
+    if (sampleCount_ > PassesPerSoak)
         SetState(RunState::Waiting);
     else
         Journal();
+}
+
+void ChamberRun::SampleAddress(int address, std::uint8_t shown) {
+    auto& s = host_.Sensor();
+    auto& c = host_.Chamber();
+    const auto a = static_cast<std::uint8_t>(address);
+    runAddress_ = address;
+    const QString file = RecordPathFor(recordBasePath_, address);
+    emit Progress(QStringLiteral("温度标定: 第%1/20次采样, 地址%2, 记录文件 %3")
+                      .arg(sampleCount_)
+                      .arg(address)
+                      .arg(QDir::toNativeSeparators(file)));
+    // Neither the poll nor the HEX reader may take the replies of the pass.
+    c.Poll().SetEnabled(false);
+    host_.Readers().Hex().SetEnabled(false);
+    Append(file, TemperaturePassPiece(sampleCount_));
+
+    // The shown sensor stops streaming; its one reading after the command is dropped.
+    s.commands.SendCommand(shown, OpSingleOutput);
+    s.waits.WaitMs(QuietenMs);
+    s.link.ReadAll();
+
+    // The acceleration line.
+    s.commands.SendCommandPair(a, EnableOutputMode, OpAccelOutput);
+    s.waits.WaitMs(AccelReplyMs);
+    if (s.link.BytesWaiting() >= AccelReplyLeastBytes)
+        if (const auto piece = TemperatureAccelPiece(s.link.ReadAll().toStdString()))
+            Append(file, *piece);
+
+    // The angles and the sensor's temperature of one HEX frame.
+    s.commands.SendCommandPair(a, EnableOutputMode, OpHexOutput);
+    s.waits.WaitMs(HexReplyMs);
+    RunSampleRead read{address, sampleCount_, {}, {}, {}, {}};
+    if (s.link.BytesWaiting() >= HexFrameSize)
+        if (const auto v = DecodeTemperatureHex(s.link.ReadAll().toStdString())) {
+            Append(file, TemperatureHexPiece(v->x100, v->y100, v->temperature));
+            read.x100 = v->x100;
+            read.y100 = v->y100;
+            read.temperature = v->temperature;
+        }
+
+    // The chamber's temperature, with the time, ends the line.
+    c.Send(ChamberFrameAsStored(ChamberRecordReadBody));
+    c.WaitsRef().WaitMs(ChamberReplyMs);
+    // A port lost on the way: the line stays without its end, and the pass is redone.
+    if (portGap_) return;
+    const auto tenths =
+        c.Waiting() >= ChamberOneWordReplySize ? DecodeChamberOneWord(c.ReadAll()) : std::nullopt;
+    if (tenths) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const RecordStamp stamp{now.date().year(), now.date().month(),  now.date().day(),
+                                now.time().hour(), now.time().minute(), now.time().second()};
+        Append(file, TemperatureChamberPiece(*tenths, stamp));
+    } else {
+        // Without the chamber piece the line still ends here: one line per pass, so the next
+        // pass never runs on into this one.
+        Append(file, "\r\n");
+    }
+    read.chamberTenths = tenths;
+    emit Sampled(read);
 }
 
 void ChamberRun::WaitingStep() {

@@ -11,6 +11,7 @@
 
 #include "ChamberFrames.h"
 #include "ChamberHost.h"
+#include "FlowEnd.h"
 
 namespace tiltlink {
 
@@ -50,7 +51,7 @@ struct RunSampleRead {
 
 struct RunStartOutcome {
     bool started = false;
-    QString stopped;  // why the start ended without a run; empty when it started
+    FlowEnd end;  // Done when the run started
 };
 
 class ChamberRun : public QObject {
@@ -112,15 +113,20 @@ class ChamberRun : public QObject {
   private:
     // The start and the check: the sensors' test, then the record file and the programme
     // start, then the closing step whichever way it went.
-    RunStartOutcome Begin(const AddressRange& range, bool (ChamberRun::*ready)(const AddressRange&),
+    RunStartOutcome Begin(const AddressRange& range,
+                          FlowEnd (ChamberRun::*ready)(const AddressRange&),
                           const QString& notReady);
-    bool PrepareForRun(const AddressRange& range);
-    bool ConfirmCalibrated(const AddressRange& range);
-    // Empty when the run is under way; otherwise why it did not start.
-    QString StartChamberRun();
+    FlowEnd PrepareForRun(const AddressRange& range);
+    FlowEnd ConfirmCalibrated(const AddressRange& range);
+    // Done when the run is under way; otherwise why it did not start.
+    FlowEnd StartChamberRun();
     void ClosingStep();
     bool ChamberReady();
     void SamplingPass();
+    // One address of a pass: its record line (the pass number, the acceleration line, the HEX
+    // reading, the chamber's temperature and the time) and what it read. `shown`: the address
+    // on the window, put into single output first.
+    void SampleAddress(int address, std::uint8_t shown);
     void WaitingStep();
     // A port went away during the passes: false while it is away; once both ports are back,
     // the pass is taken up by ResumeAfterRestart's rules, and false too.

@@ -1,51 +1,14 @@
 #include "FactoryInfoFlow.h"
 
 #include "FactoryInfo.h"
+#include "FlowBusy.h"
 #include "OpCodes.h"
 
 namespace tiltlink {
 
-namespace {
-
-// Marks a factory-information read under way for as long as it lives.
-struct ReadingFlag {
-    explicit ReadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~ReadingFlag() { flag_ = false; }
-    ReadingFlag(const ReadingFlag&) = delete;
-    ReadingFlag& operator=(const ReadingFlag&) = delete;
-    bool& flag_;
-};
-
-// The read takes the reply as it arrives; the readers stay off meanwhile as well, so a reader
-// tick already due cannot take the bytes that were waiting or a first piece of the reply.
-// Afterwards exactly the readers that ran before run again. (The code read is shown in Label30
-// and the composer; an ASCII reader switched on beside the HEX reader would only take the HEX
-// frames apart as text and starve the HEX reader.)
-class ReadersPaused {
-  public:
-    explicit ReadersPaused(ReaderSwitch& r)
-        : r_(r),
-          hex_(r.Hex().IsEnabled()),
-          ascii_(r.Ascii().IsEnabled()),
-          calib_(r.Calib().IsEnabled()) {
-        for (TickTimer* t : {&r.Hex(), &r.Ascii(), &r.Calib()}) t->SetEnabled(false);
-    }
-    ~ReadersPaused() {
-        r_.Hex().SetEnabled(hex_);
-        r_.Ascii().SetEnabled(ascii_);
-        r_.Calib().SetEnabled(calib_);
-    }
-
-  private:
-    ReaderSwitch& r_;
-    bool hex_, ascii_, calib_;
-};
-
-}  // namespace
-
-void FactoryInfoFlow::SetLabel30(const QString& text) {
-    label30_ = text;
-    emit Label30Changed(text);
+void FactoryInfoFlow::ShowCode(const QString& text) {
+    codeShown_ = text;
+    emit CodeShownChanged(text);
 }
 
 void FactoryInfoFlow::OpenComposer() {
@@ -60,9 +23,9 @@ void FactoryInfoFlow::LoadProductCode(const QString& text) {
 
 void FactoryInfoFlow::ConfirmComposer() {
     if (!composer_.Loaded()) return;
-    chanPin_ = composer_.Confirm();
-    SetLabel30(chanPin_);
-    emit CodeOfAddress(host_.Address().Address(), chanPin_, ProductCodeOrigin::Composed);
+    codeToWrite_ = composer_.Confirm();
+    ShowCode(codeToWrite_);
+    emit CodeOfAddress(host_.Address().Address(), codeToWrite_, ProductCodeOrigin::Composed);
     emit ComposerChanged();
 }
 
@@ -98,22 +61,27 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     FactoryReadOutcome o;
     // The window keeps serving its buttons while the read waits; a second press then would
     // send a second request into the reply of the first.
-    if (reading_) {
-        o.stopped = QStringLiteral("正在读工厂信息");
+    const FlowBusy reading(reading_);
+    if (!reading.Entered()) {
+        o.end = FlowEnd::Refused(QStringLiteral("正在读工厂信息"));
         return o;
     }
-    const ReadingFlag reading(reading_);
 
-    SetLabel30(QString());
-    ReadersPaused readers(host_.Readers());
+    ShowCode(QString());
+    // The read takes the reply as it arrives. Afterwards exactly the readers that ran before
+    // run again (an ASCII reader switched on beside the HEX reader would only take the HEX
+    // frames apart as text and starve the HEX reader).
+    const ReadersPaused readers(host_.Readers());
     const Exchange x = Request(host_.Address().Address());
     if (!x.sent) {
-        o.stopped = NotSent();
-        SetLabel30(o.stopped);
+        o.end = FlowEnd::NotSent(host_.Sensor().link.IsOpen(), NotSent());
+        ShowCode(o.end.reason);
         return o;
     }
     o.sent = true;
     o.reply = x.reply;
+    // What came is still shown and opened; the read itself did not get its whole answer.
+    if (!x.complete) o.end = FlowEnd::Failed(QStringLiteral("读工厂信息没有收到完整的回复"));
     if (!x.complete)
         host_.Status(QStringLiteral("读工厂信息: %1 ms内没有收到完整的回复(收到%2字节)")
                          .arg(FactoryReadTimeoutMs)
@@ -121,14 +89,15 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
 
     const FactoryReply parsed = ParseFactoryReply(x.reply);
     if (parsed.noInfo) {
-        o.stopped = QStringLiteral("没有工厂信息");
-        SetLabel30(o.stopped);
+        // An answer that is not a product code.
+        o.end = FlowEnd::Failed(QStringLiteral("没有工厂信息"));
+        ShowCode(o.end.reason);
         return o;
     }
     if (x.complete)
         emit CodeOfAddress(host_.Address().Address(), parsed.text, ProductCodeOrigin::Read);
     o.text = parsed.text;
-    SetLabel30(parsed.text);
+    ShowCode(parsed.text);
     LoadProductCode(parsed.text);
     o.opened = true;
     return o;
@@ -136,7 +105,8 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
 
 ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
     ProductCodeRead o;
-    if (reading_) {
+    const FlowBusy reading(reading_);
+    if (!reading.Entered()) {
         o.why = QStringLiteral("正在读工厂信息");
         return o;
     }
@@ -145,12 +115,11 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         o.why = QStringLiteral("串口未打开");
         return o;
     }
-    const ReadingFlag reading(reading_);
     // Single or continuous output as the program last set it: given back afterwards.
     const std::optional<Delivery> found = host_.Readers().DeliveryOf(address);
 
     {
-        ReadersPaused readers(host_.Readers());
+        const ReadersPaused readers(host_.Readers());
         s.commands.SendCommand(address, OpSingleOutput);
         s.waits.WaitMs(200);
         s.link.ReadAll();
@@ -184,27 +153,28 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
 
 FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
     FactoryWriteOutcome o;
-    if (chanPin_.isEmpty()) {
-        o.stopped = QStringLiteral("请输入工厂信息!");
-        SetLabel30(o.stopped);
+    if (codeToWrite_.isEmpty()) {
+        o.end = FlowEnd::Refused(QStringLiteral("请输入工厂信息!"));
+        ShowCode(o.end.reason);
         return o;
     }
-    if (const QString why = ProductCodeRefusal(chanPin_); !why.isEmpty()) {
-        o.stopped = why;
+    if (const QString why = ProductCodeRefusal(codeToWrite_); !why.isEmpty()) {
+        o.end = FlowEnd::Refused(why);
         host_.Op().Message(why);
         return o;
     }
     const std::uint8_t address = host_.Address().Address();
     SensorConnection& s = host_.Sensor();
-    if (!s.commands.SendBytes(*FactoryWriteBlock(address, chanPin_))) {
-        o.stopped = s.link.IsOpen() ? QStringLiteral("工厂信息发送失败,没有写入")
-                                    : QStringLiteral("串口未打开,工厂信息没有写入");
-        host_.Op().Message(o.stopped);
+    if (!s.commands.SendBytes(*FactoryWriteBlock(address, codeToWrite_))) {
+        const bool open = s.link.IsOpen();
+        o.end = FlowEnd::NotSent(open, open ? QStringLiteral("工厂信息发送失败,没有写入")
+                                            : QStringLiteral("串口未打开,工厂信息没有写入"));
+        host_.Op().Message(o.end.reason);
         return o;
     }
     o.sent = true;
-    emit CodeOfAddress(address, chanPin_, ProductCodeOrigin::Written);
-    host_.Status(QStringLiteral("工厂信息已发送到%1号地址: %2").arg(address).arg(chanPin_));
+    emit CodeOfAddress(address, codeToWrite_, ProductCodeOrigin::Written);
+    host_.Status(QStringLiteral("工厂信息已发送到%1号地址: %2").arg(address).arg(codeToWrite_));
     return o;
 }
 

@@ -1,10 +1,12 @@
 // The factory information on "工厂信息": compose a product code, write it into the sensor,
 // read the sensor's code and open it in the composer for viewing. The flow owns the composer's
-// state (it outlives the composer window) and ChanPin_XX, the code a write sends.
+// state (it outlives the composer window), the code a write sends (CodeToWrite) and the text
+// shown for the code (CodeShown, in Label30).
 #pragma once
 #include <QObject>
 #include <QString>
 
+#include "FlowEnd.h"
 #include "FlowHost.h"
 #include "ProductComposer.h"
 
@@ -14,8 +16,8 @@ struct FactoryReadOutcome {
     bool sent = false;    // the request went out
     bool opened = false;  // the composer was opened for viewing
     QByteArray reply;     // the bytes taken as the reply
-    QString text;         // the code read (Label30)
-    QString stopped;      // why the read ended without opening the composer
+    QString text;         // the code read (shown in Label30)
+    FlowEnd end;          // Done when the composer was opened
 };
 
 // The product code read for a paper that needs it (the certificate), shown nowhere.
@@ -34,7 +36,7 @@ enum class ProductCodeOrigin { Read, Written, Composed };
 
 struct FactoryWriteOutcome {
     bool sent = false;
-    QString stopped;  // why nothing was written
+    FlowEnd end;  // Done when the code went out
 };
 
 class FactoryInfoFlow : public QObject {
@@ -51,7 +53,7 @@ class FactoryInfoFlow : public QObject {
     // single output first and its one reading is discarded, so frames of a streaming sensor
     // cannot come in front of the reply; afterwards it is back in the output the program last
     // set for it (continuous only when it had set continuous; an address it never set stays in
-    // single output). Label30, ChanPin_XX, the composer and the readers stay as they were. The
+    // single output). CodeShown, CodeToWrite, the composer and the readers stay as they were. The
     // wait is that of "读工厂信息" (FactoryReadTimeoutMs) plus 200 ms.
     ProductCodeRead ReadProductCode(std::uint8_t address);
     // "写工厂信息" (Command9).
@@ -59,18 +61,21 @@ class FactoryInfoFlow : public QObject {
     // Opens the composer for viewing with the fields of a code.
     void LoadProductCode(const QString& text);
 
-    // The composer's confirm button ("确定" or "关闭"): the composed code becomes ChanPin_XX
-    // and Label30, the composer is unloaded.
+    // The composer's confirm button ("确定" or "关闭"): the composed code becomes the code to
+    // write and the code shown, the composer is unloaded.
     void ConfirmComposer();
     // The composer's close box: unloaded, nothing handed over.
     void CloseComposer();
 
     ProductComposer& Composer() { return composer_; }
-    const QString& ChanPin_XX() const { return chanPin_; }
-    const QString& Label30() const { return label30_; }
+    // The code "写工厂信息" sends: the last one confirmed in the composer; empty until then.
+    const QString& CodeToWrite() const { return codeToWrite_; }
+    // The text shown for the code (Label30): the code confirmed or read, or why a read or a
+    // write did not get as far.
+    const QString& CodeShown() const { return codeShown_; }
 
   signals:
-    void Label30Changed(const QString& text);
+    void CodeShownChanged(const QString& text);
     // The composer was loaded, unloaded, recaptioned or filled: its window follows.
     void ComposerChanged();
     // A product code now known for `address`: read from that sensor (empty: it holds none),
@@ -79,7 +84,7 @@ class FactoryInfoFlow : public QObject {
                        tiltlink::ProductCodeOrigin origin);
 
   private:
-    void SetLabel30(const QString& text);
+    void ShowCode(const QString& text);
     // One read request to `address` and its reply, gathered until it is decided or the wait
     // ends; the caller has paused the readers.
     struct Exchange {
@@ -92,8 +97,8 @@ class FactoryInfoFlow : public QObject {
 
     FlowHost& host_;
     ProductComposer composer_;
-    QString chanPin_;
-    QString label30_ = QStringLiteral(" ");
+    QString codeToWrite_;
+    QString codeShown_ = QStringLiteral(" ");
     bool reading_ = false;
 };
 

@@ -69,4 +69,18 @@ QString ReaderSwitch::RunningText() const {
     return on.isEmpty() ? QStringLiteral("无") : on.join(QStringLiteral("、"));
 }
 
+ReadersPaused::ReadersPaused(ReaderSwitch& r)
+    : readers_(r),
+      hex_(r.Hex().IsEnabled()),
+      ascii_(r.Ascii().IsEnabled()),
+      calib_(r.Calib().IsEnabled()) {
+    for (TickTimer* t : {&r.Hex(), &r.Ascii(), &r.Calib()}) t->SetEnabled(false);
+}
+
+ReadersPaused::~ReadersPaused() {
+    readers_.Hex().SetEnabled(hex_);
+    readers_.Ascii().SetEnabled(ascii_);
+    readers_.Calib().SetEnabled(calib_);
+}
+
 }  // namespace tiltlink

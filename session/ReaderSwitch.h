@@ -60,4 +60,19 @@ class ReaderSwitch {
     TickTimer hex_, ascii_, calib_;
 };
 
+// Every reader paused for as long as it lives, then exactly the readers that ran before run
+// again. A flow that takes the sensor's reply itself holds one: a reader tick already due
+// would otherwise take the bytes that were waiting, or a first piece of the reply.
+class ReadersPaused {
+  public:
+    explicit ReadersPaused(ReaderSwitch& readers);
+    ~ReadersPaused();
+    ReadersPaused(const ReadersPaused&) = delete;
+    ReadersPaused& operator=(const ReadersPaused&) = delete;
+
+  private:
+    ReaderSwitch& readers_;
+    const bool hex_, ascii_, calib_;
+};
+
 }  // namespace tiltlink

@@ -15,16 +15,16 @@ RecordOutcome Recorder::Append(const QString& typedPath, const std::string& line
     return r;
 }
 
-RecordOutcome Recorder::StartContinuous(const QString& text14) {
+RecordOutcome Recorder::StartContinuous(const QString& typedPath) {
     RecordOutcome r;
-    r.file = paths_.Resolve(text14);
+    r.file = paths_.Resolve(typedPath);
     state_.ContinuousRecordOn = false;
     continuousFailing_ = false;
-    if (UserPaths::FileNamePart(text14).trimmed().isEmpty()) {
+    if (UserPaths::FileNamePart(typedPath).trimmed().isEmpty()) {
         r.error = QStringLiteral("请在路径后写上文件名");
         return r;
     }
-    const QString folder = UserPaths::FolderPart(text14);
+    const QString folder = UserPaths::FolderPart(typedPath);
     if (!folder.isEmpty()) {
         r.error = EnsureFolder(paths_.Resolve(folder));
         if (!r.ok()) return r;
@@ -32,7 +32,7 @@ RecordOutcome Recorder::StartContinuous(const QString& text14) {
     r.error = CreateFileWith(r.file, QByteArray::fromStdString(RecordFileHead()));
     if (!r.ok()) return r;
     state_.ContinuousRecordOn = true;
-    state_.ContinuousRecordPath = text14;
+    state_.ContinuousRecordPath = typedPath;
     return r;
 }
 

@@ -42,9 +42,10 @@ class Recorder {
     const RecordState& State() const { return state_; }
     const UserPaths& Paths() const { return paths_; }
 
-    // Starts continuous recording into the file named by text14 (the folder is created when
-    // missing, the file emptied, one empty line written). On failure recording stays off.
-    RecordOutcome StartContinuous(const QString& text14);
+    // Starts continuous recording into the file of the path as typed (in Text14): the folder
+    // is created when missing, the file emptied, one empty line written. On failure recording
+    // stays off.
+    RecordOutcome StartContinuous(const QString& typedPath);
     void StopContinuous() {
         state_.ContinuousRecordOn = false;
         continuousFailing_ = false;

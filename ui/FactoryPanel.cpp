@@ -11,7 +11,7 @@ FactoryPanel::FactoryPanel(Form1Layout& ui, FactoryInfoFlow& flow) : ui_(ui), fl
     connect(ui.Command10, &QPushButton::clicked, &flow, &FactoryInfoFlow::OpenComposer);
     connect(ui.Command9, &QPushButton::clicked, &flow, [&flow] { flow.WriteFactoryInfo(); });
     connect(ui.Command7, &QPushButton::clicked, &flow, [&flow] { flow.ReadFactoryInfo(); });
-    connect(&flow, &FactoryInfoFlow::Label30Changed, ui.Label30, &QLabel::setText);
+    connect(&flow, &FactoryInfoFlow::CodeShownChanged, ui.Label30, &QLabel::setText);
     connect(&flow, &FactoryInfoFlow::ComposerChanged, this, &FactoryPanel::FollowComposer);
 }
 

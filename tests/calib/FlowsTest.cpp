@@ -34,21 +34,23 @@ class FlowsTest : public QObject {
         QTest::addColumn<QString>("port");     // "open", "closed", "write fails"
         QTest::addColumn<QString>("message");  // start of the one message; "" for none
         QTest::addColumn<bool>("downloaded");
+        QTest::addColumn<QString>("end");  // how the flow ended (FlowEnd::Kind)
         QTest::newRow("main path") << "good"
                                    << "open"
-                                   << "" << true;
+                                   << "" << true << "Done";
         QTest::newRow("dialog cancelled") << ""
                                           << "open"
-                                          << "" << false;
+                                          << "" << false << "Cancelled";
         QTest::newRow("component failure") << "bad"
                                            << "open"
-                                           << "精度标定计算失败,没有下载系数" << false;
+                                           << "精度标定计算失败,没有下载系数" << false << "Failed";
         QTest::newRow("port closed") << "good"
                                      << "closed"
-                                     << "串口未打开,精度标定系数没有下载" << false;
-        QTest::newRow("write of the block fails") << "good"
-                                                  << "write fails"
-                                                  << "精度标定系数发送失败,没有下载" << false;
+                                     << "串口未打开,精度标定系数没有下载" << false << "Refused";
+        QTest::newRow("write of the block fails")
+            << "good"
+            << "write fails"
+            << "精度标定系数发送失败,没有下载" << false << "Failed";
     }
     void precisionCompensation() {
         QFETCH(QString, file);
@@ -56,6 +58,7 @@ class FlowsTest : public QObject {
         const bool portOpen = port != "closed";
         QFETCH(QString, message);
         QFETCH(bool, downloaded);
+        QFETCH(QString, end);
         FlowTestHost h;
         PrecisionFlow flow(h);
         if (file == "good")
@@ -75,7 +78,9 @@ class FlowsTest : public QObject {
         QCOMPARE(shown.first().version, QString(" "));  // Label35 is cleared first
         QCOMPARE(o.downloaded, downloaded);
         QCOMPARE(h.SentBlockOfSize(124), downloaded);
-        QCOMPARE(o.stopped.isEmpty(), downloaded);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
+        QCOMPARE(o.end.reason.isEmpty(), downloaded);
+        if (!message.isEmpty()) QVERIFY(o.end.reason.startsWith(message));
         const QStringList messages = h.op.Messages();
         QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) QVERIFY2(messages[0].startsWith(message), qPrintable(messages[0]));
@@ -186,24 +191,28 @@ class FlowsTest : public QObject {
         QTest::addColumn<QString>("file");  // "" cancels the dialog
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("downloaded");
+        QTest::addColumn<QString>("end");  // how the flow ended (FlowEnd::Kind)
         QTest::newRow("main path") << QList<QByteArray>{Ready, Ready} << "good"
-                                   << QStringList{"2号倾角可以正交标定!"} << true;
+                                   << QStringList{"2号倾角可以正交标定!"} << true << "Done";
         QTest::newRow("preparation abandoned")
             << QList<QByteArray>{QByteArray::fromHex("00000000")} << "bad"
-            << QStringList{"2号地址倾角请先做精度标定!"} << false;
-        QTest::newRow("dialog cancelled") << QList<QByteArray>{Ready, Ready} << ""
-                                          << QStringList{"2号倾角可以正交标定!"} << false;
-        QTest::newRow("component failure") << QList<QByteArray>{Ready, Ready} << "bad"
-                                           << QStringList{"2号倾角可以正交标定!"} << false;
+            << QStringList{"2号地址倾角请先做精度标定!"} << false << "Refused";
+        QTest::newRow("dialog cancelled")
+            << QList<QByteArray>{Ready, Ready} << "" << QStringList{"2号倾角可以正交标定!"} << false
+            << "Cancelled";
+        QTest::newRow("component failure")
+            << QList<QByteArray>{Ready, Ready} << "bad" << QStringList{"2号倾角可以正交标定!"}
+            << false << "Failed";
         QTest::newRow("device lost before the second query")
             << QList<QByteArray>{Ready, Ready} << "good" << QStringList{"2号地址倾角读状态错误!"}
-            << false;
+            << false << "Failed";
     }
     void orthogonalCompensation() {
         QFETCH(QList<QByteArray>, replies);
         QFETCH(QString, file);
         QFETCH(QStringList, messages);
         QFETCH(bool, downloaded);
+        QFETCH(QString, end);
         FlowTestHost h;
         OrthogonalFlow flow(h);
         h.sensor.statusReplies = replies;
@@ -221,6 +230,7 @@ class FlowsTest : public QObject {
         const OrthogonalOutcome o = flow.Compensate();
 
         QCOMPARE(h.op.Messages(), messages);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
         QCOMPARE(o.downloaded, downloaded);
         QCOMPARE(h.SentBlockOfSize(60), downloaded);
         QCOMPARE(h.address.Following(), downloaded);

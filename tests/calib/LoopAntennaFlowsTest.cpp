@@ -220,6 +220,7 @@ class LoopAntennaFlowsTest : public QObject {
             QVERIFY(!o.downloaded);
             QVERIFY(h.sensor.received.isEmpty());
             QCOMPARE(h.op.Messages(), QStringList{"安装偏差角无效,没有下载调整值"});
+            QCOMPARE(o.end.kind, FlowEnd::Kind::Refused);
             return;
         }
         QVERIFY(o.downloaded);
@@ -331,7 +332,7 @@ class LoopAntennaFlowsTest : public QObject {
         h.op.answers = {true};
 
         const AntennaOutcome first = flow.FirstAdjustment(file);
-        QVERIFY2(first.downloaded, qPrintable(first.stopped));
+        QVERIFY2(first.downloaded, qPrintable(first.end.reason));
         QCOMPARE(first.version, QString("转动控件版本号:1.0.0"));
         // The operator was asked about the direction of the sweep, with the values found.
         QCOMPARE(h.op.asked.size(), 1);
@@ -364,13 +365,17 @@ class LoopAntennaFlowsTest : public QObject {
         QTest::addColumn<bool>("portOpen");
         QTest::addColumn<QString>("message");  // "" for none
         QTest::addColumn<bool>("versionShown");
+        QTest::addColumn<QString>("end");  // how the flow ended (FlowEnd::Kind)
         QTest::newRow("only the empty line")
-            << "empty" << true << true << "转动计算失败,没有下载调整值: 文件里没有记录" << false;
+            << "empty" << true << true << "转动计算失败,没有下载调整值: 文件里没有记录" << false
+            << "Failed";
         QTest::newRow("no such file")
-            << "missing" << true << true << "转动计算失败,没有下载调整值: 文件不存在" << false;
-        QTest::newRow("direction not confirmed") << "sweep" << false << true << "" << true;
+            << "missing" << true << true << "转动计算失败,没有下载调整值: 文件不存在" << false
+            << "Failed";
+        QTest::newRow("direction not confirmed")
+            << "sweep" << false << true << "" << true << "Cancelled";
         QTest::newRow("port closed")
-            << "sweep" << true << false << "串口未打开,调整值没有下载" << true;
+            << "sweep" << true << false << "串口未打开,调整值没有下载" << true << "Refused";
     }
     void firstAdjustmentTellsWhyNothingWasSent() {
         QFETCH(QString, file);
@@ -378,6 +383,7 @@ class LoopAntennaFlowsTest : public QObject {
         QFETCH(bool, portOpen);
         QFETCH(QString, message);
         QFETCH(bool, versionShown);
+        QFETCH(QString, end);
         FlowTestHost h;
         AntennaFlow flow(h);
         const QString path = "C:\\天线调整数据\\俯仰数据.txt";
@@ -392,7 +398,8 @@ class LoopAntennaFlowsTest : public QObject {
         const AntennaOutcome o = flow.FirstAdjustment(path);
 
         QVERIFY(!o.downloaded);
-        QVERIFY(!o.stopped.isEmpty());
+        QVERIFY(!o.end.reason.isEmpty());
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
         QVERIFY(h.sensor.received.isEmpty());
         QCOMPARE(!o.version.isEmpty(), versionShown);
         const QStringList messages = h.op.Messages();

@@ -54,53 +54,56 @@ class StatusTest : public QObject {
         QTest::addColumn<QList<QByteArray>>("replies");
         QTest::addColumn<QList<bool>>("answers");
         QTest::addColumn<QStringList>("asked");
-        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QString>("end");  // how the preparation ended (FlowEnd::Kind)
         QTest::addColumn<QList<QByteArray>>("cancels");
         const QByteArray clean = QByteArray::fromHex("aa000000");
-        QTest::newRow("clean sensor")
-            << QList<QByteArray>{clean, clean} << QList<bool>{}
-            << QStringList{"message:2号倾角可以正交标定!"} << true << QList<QByteArray>{};
+        QTest::newRow("clean sensor") << QList<QByteArray>{clean, clean} << QList<bool>{}
+                                      << QStringList{"message:2号倾角可以正交标定!"}
+                                      << QString("Done") << QList<QByteArray>{};
         QTest::newRow("zero mark cancelled")
             << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), clean} << QList<bool>{true}
             << QStringList{"question:2号地址倾角已做过零点标定,是否取消?",
                            "message:2号倾角可以正交标定!"}
-            << true << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+            << QString("Done")
+            << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
         QTest::newRow("both marks, temperature not offered") << QList<QByteArray>{QByteArray::fromHex("aabbccdd"), QByteArray::fromHex("aabb0000")}
             << QList<bool>{true, true}
             << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!",
-                           "question:2号地址倾角已做过零点标定,是否取消?", "message:2号倾角可以正交标定!"} << true
-            << QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)), Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+                           "question:2号地址倾角已做过零点标定,是否取消?", "message:2号倾角可以正交标定!"} << QString("Done") << QList<QByteArray>{Q(CommandPair(2, EnableOrthogonal, OpCancelOrthogonal)), Q(CommandPair(2, EnablePrecision, OpCancelZero))};
         QTest::newRow("cancel in a prompt") << QList<QByteArray>{QByteArray::fromHex("aa00cc00")} << QList<bool>{false}
-            << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!"} << false << QList<QByteArray>{};
+            << QStringList{"question:2号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!"} << QString("Cancelled") << QList<QByteArray>{};
         QTest::newRow("no precision")
             << QList<QByteArray>{QByteArray::fromHex("00000000")} << QList<bool>{}
-            << QStringList{"message:2号地址倾角请先做精度标定!"} << false << QList<QByteArray>{};
-        QTest::newRow("first query silent")
-            << QList<QByteArray>{} << QList<bool>{} << QStringList{"message:读状态错误!"} << false
+            << QStringList{"message:2号地址倾角请先做精度标定!"} << QString("Refused")
             << QList<QByteArray>{};
-        QTest::newRow("second query silent")
-            << QList<QByteArray>{clean} << QList<bool>{}
-            << QStringList{"message:2号地址倾角读状态错误!"} << false << QList<QByteArray>{};
+        QTest::newRow("first query silent")
+            << QList<QByteArray>{} << QList<bool>{} << QStringList{"message:读状态错误!"}
+            << QString("Failed") << QList<QByteArray>{};
+        QTest::newRow("second query silent") << QList<QByteArray>{clean} << QList<bool>{}
+                                             << QStringList{"message:2号地址倾角读状态错误!"}
+                                             << QString("Failed") << QList<QByteArray>{};
         QTest::newRow("mark not cleared")
             << QList<QByteArray>{QByteArray::fromHex("aa0000dd"), QByteArray::fromHex("aa0000dd")}
             << QList<bool>{true}
             << QStringList{"question:2号地址倾角已做过零点标定,是否取消?",
                            "message:开始正交标定失败,请重试!"}
-            << false << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
+            << QString("Failed")
+            << QList<QByteArray>{Q(CommandPair(2, EnablePrecision, OpCancelZero))};
     }
 
     void prepareOutcomes() {
         QFETCH(QList<QByteArray>, replies);
         QFETCH(QList<bool>, answers);
         QFETCH(QStringList, asked);
-        QFETCH(bool, ready);
+        QFETCH(QString, end);
         QFETCH(QList<QByteArray>, cancels);
         Rig r;
         r.sensor.replies = replies;
         for (bool a : answers) r.op.answers.push_back(a);
         auto port = r.Port();
         const auto result = PrepareCalibration(port, 2, OrthogonalPrepareSettings());
-        QCOMPARE(result == Prepared::Ready, ready);
+        QCOMPARE(QString(FlowEndKindName(result.kind)), end);
+        QCOMPARE(result.reason.isEmpty(), result.IsDone());
         QCOMPARE(r.op.asked, asked);
         QVERIFY(!r.timer.IsEnabled());
         QVERIFY(r.sensor.received.size() >= 3);
@@ -120,7 +123,8 @@ class StatusTest : public QObject {
         auto port = r.Port();
         QElapsedTimer t;
         t.start();
-        QCOMPARE(PrepareCalibration(port, 2, OrthogonalPrepareSettings()), Prepared::Abandoned);
+        QCOMPARE(PrepareCalibration(port, 2, OrthogonalPrepareSettings()),
+                 FlowEnd::Failed("读状态错误!"));
         QCOMPARE(r.op.Messages(), QStringList{"读状态错误!"});
         // Two 200 ms pauses and the time-out (the wall clock and the timer may differ by 1 ms).
         QVERIFY(t.elapsed() >= 595 && t.elapsed() < 2000);

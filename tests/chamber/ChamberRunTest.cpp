@@ -256,26 +256,29 @@ class ChamberRunTest : public QObject {
         QTest::addColumn<QByteArray>("startAnswer");
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<QString>("lastMessage");
-        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("end");  // how the start ended (FlowEnd::Kind)
         const QByteArray ok = WriteReply("WRD");
-        QTest::newRow("started") << true << ok << true << "3号地址倾角可做温度标定!" << true;
+        QTest::newRow("started") << true << ok << true << "3号地址倾角可做温度标定!"
+                                 << "Done";
         QTest::newRow("chamber port closed")
-            << false << ok << true << "温箱串口未打开,请先打开温箱串口!" << false;
-        QTest::newRow("dialog cancelled")
-            << true << ok << false << "3号地址倾角可做温度标定!" << false;
-        QTest::newRow("start refused")
-            << true << WriteReply("WRD", "04") << true
-            << "温箱程序没有启动: 第1帧(寄存器100)被温箱拒绝,错误码04" << false;
+            << false << ok << true << "温箱串口未打开,请先打开温箱串口!"
+            << "Refused";
+        QTest::newRow("dialog cancelled") << true << ok << false << "3号地址倾角可做温度标定!"
+                                          << "Cancelled";
+        QTest::newRow("start refused") << true << WriteReply("WRD", "04") << true
+                                       << "温箱程序没有启动: 第1帧(寄存器100)被温箱拒绝,错误码04"
+                                       << "Failed";
         QTest::newRow("start unanswered")
             << true << QByteArray() << true << "温箱程序没有启动: 第1帧(寄存器100)温箱没有回答"
-            << false;
+            << "Failed";
     }
     void start() {
         QFETCH(bool, chamberOpen);
         QFETCH(QByteArray, startAnswer);
         QFETCH(bool, dialog);
         QFETCH(QString, lastMessage);
-        QFETCH(bool, started);
+        QFETCH(QString, end);
+        const bool started = end == "Done";
         Rig r;
         if (!chamberOpen) r.h.chamberLink.Close();
         const QByteArray ready = QByteArray::fromHex("aa000000");
@@ -288,6 +291,7 @@ class ChamberRunTest : public QObject {
         if (dialog) r.h.op.files = {r.h.File("run.txt")};
         const RunStartOutcome o = r.run.Start({2, 3});
         QCOMPARE(o.started, started);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
         QCOMPARE(r.h.op.Messages().last(), lastMessage);
         QCOMPARE(r.run.State(), started ? RunState::Polling : RunState::Idle);
         QCOMPARE(r.h.chamber.Poll().IsEnabled(), started);
@@ -307,21 +311,22 @@ class ChamberRunTest : public QObject {
     void check_data() {
         QTest::addColumn<QByteArray>("status3");
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("end");  // how the start ended (FlowEnd::Kind)
         QTest::newRow("both calibrated")
-            << QByteArray::fromHex("aabb0000") << QStringList{} << true;
+            << QByteArray::fromHex("aabb0000") << QStringList{} << "Done";
         QTest::newRow("3 without the mark")
             << QByteArray::fromHex("aa000000")
-            << QStringList{"question:3号地址倾角未做过温度标定,请确认!"} << false;
+            << QStringList{"question:3号地址倾角未做过温度标定,请确认!"} << "Refused";
         QTest::newRow("3 without precision")
             << QByteArray::fromHex("00000000") << QStringList{"message:3号地址倾角请先做精度标定!"}
-            << false;
-        QTest::newRow("3 silent") << QByteArray() << QStringList{"message:读状态错误!"} << false;
+            << "Refused";
+        QTest::newRow("3 silent") << QByteArray() << QStringList{"message:读状态错误!"} << "Failed";
     }
     void check() {
         QFETCH(QByteArray, status3);
         QFETCH(QStringList, messages);
-        QFETCH(bool, started);
+        QFETCH(QString, end);
+        const bool started = end == "Done";
         Rig r;
         r.h.sensor.statusReplies = {QByteArray::fromHex("aabb0000")};
         r.h.sensor.answers[Q(CommandFrame(3, OpStatusQuery))] = status3;
@@ -332,6 +337,8 @@ class ChamberRunTest : public QObject {
         };
         const RunStartOutcome o = r.run.StartCheck({2, 3});
         QCOMPARE(o.started, started);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
+        QCOMPARE(o.end.reason.isEmpty(), started);
         QStringList asked = r.h.op.asked;
         if (started) {
             QCOMPARE(asked.size(), 1);
@@ -360,23 +367,30 @@ class ChamberRunTest : public QObject {
         QTest::addColumn<int>("refuseFrame");  // 1-based; 0 none; -1 the controller is silent
         QTest::addColumn<int>("framesSent");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("end");  // how the set-up ended (FlowEnd::Kind)
         const ChamberProgrammeInput standard{-40, 80, 20, 10, 40};
         QTest::newRow("default staircase")
-            << standard << 0 << 5 << "温箱设置成功，请检查！预计总时间9小时.";
+            << standard << 0 << 5 << "温箱设置成功，请检查！预计总时间9小时."
+            << "Done";
         QTest::newRow("second frame refused")
-            << standard << 2 << 2 << "温箱设置失败: 第2帧(寄存器1300)被温箱拒绝,错误码02";
+            << standard << 2 << 2 << "温箱设置失败: 第2帧(寄存器1300)被温箱拒绝,错误码02"
+            << "Failed";
         QTest::newRow("no answer")
-            << standard << -1 << 1 << "温箱设置失败: 第1帧(寄存器1100)温箱没有回答";
+            << standard << -1 << 1 << "温箱设置失败: 第1帧(寄存器1100)温箱没有回答"
+            << "Failed";
         QTest::newRow("step 0") << ChamberProgrammeInput{-40, 80, 0, 10, 40} << 0 << 0
-                                << "温箱没有设置: ";
+                                << "温箱没有设置: "
+                                << "Refused";
         QTest::newRow("more than 32 steps")
-            << ChamberProgrammeInput{-40, 80, 3, 10, 40} << 0 << 0 << "温箱没有设置: ";
+            << ChamberProgrammeInput{-40, 80, 3, 10, 40} << 0 << 0 << "温箱没有设置: "
+            << "Refused";
     }
     void programmeSetUp() {
         QFETCH(ChamberProgrammeInput, input);
         QFETCH(int, refuseFrame);
         QFETCH(int, framesSent);
         QFETCH(QString, message);
+        QFETCH(QString, end);
         FlowTestHost h;
         ChamberProgrammeFlow flow(h);
         int n = 0;
@@ -391,6 +405,7 @@ class ChamberRunTest : public QObject {
         const ProgrammeOutcome o = flow.SetUp(input);
         QCOMPARE(h.chamberReceived.size(), framesSent);
         QCOMPARE(o.written, refuseFrame == 0 && framesSent > 0);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
         QVERIFY2(h.op.Messages().last().startsWith(message), qPrintable(h.op.Messages().last()));
         if (framesSent > 0) QCOMPARE(progress, (QStringList{"请稍后！", ""}));
         if (o.written)

@@ -16,7 +16,7 @@ namespace {
 const QDate Today(2024, 6, 1);
 const QByteArray ReadRequest2 = QByteArray::fromHex("aaaa05029a01f5aaaa0502cd0228");
 
-// Makes ChanPin_XX through the composer as an operator would: model box, confirm.
+// Makes the code to write through the composer as an operator would: model box, confirm.
 void Compose(FactoryInfoFlow& flow, const QString& model, const QString& number = "7") {
     flow.OpenComposer();
     flow.Composer().SetModelBox(model);
@@ -131,32 +131,40 @@ class FactoryInfoTest : public QObject {
     void read_data() {
         QTest::addColumn<QByteArray>("waiting");  // bytes in the buffer before the press
         QTest::addColumn<QByteArray>("reply");    // the sensor's answer; empty: silent
-        QTest::addColumn<QString>("label30");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("model");  // model box of the composer when opened
+        QTest::addColumn<QString>("end");    // how the read ended (FlowEnd::Kind)
         QTest::newRow("a code") << QByteArray() << QByteArray("$qv386-NEBOTTSKSS12-03-05007 $\r\n")
-                                << "qv386-NEBOTTSKSS12-03-05007 " << true << "qv386-";
+                                << "qv386-NEBOTTSKSS12-03-05007 " << true << "qv386-"
+                                << "Done";
         QTest::newRow("$$: empty composer")
-            << QByteArray() << QByteArray("$$\r\n") << "" << true << "";
-        QTest::newRow("no closing $")
-            << QByteArray() << QByteArray("$qv386-NE") << "" << true << "";
-        QTest::newRow("silent sensor") << QByteArray() << QByteArray() << "" << true << "";
+            << QByteArray() << QByteArray("$$\r\n") << "" << true << ""
+            << "Done";
+        // What came is opened, but the read did not get its whole answer.
+        QTest::newRow("no closing $") << QByteArray() << QByteArray("$qv386-NE") << "" << true << ""
+                                      << "Failed";
+        QTest::newRow("silent sensor") << QByteArray() << QByteArray() << "" << true << ""
+                                       << "Failed";
         QTest::newRow("first byte not $")
-            << QByteArray() << QByteArray("qv386-$") << "没有工厂信息" << false << "";
+            << QByteArray() << QByteArray("qv386-$") << "没有工厂信息" << false << ""
+            << "Failed";
         QTest::newRow("bytes already waiting come first")
-            << QByteArray("\x68\x0C") << QByteArray("$qv386-N$") << "没有工厂信息" << false << "";
+            << QByteArray("\x68\x0C") << QByteArray("$qv386-N$") << "没有工厂信息" << false << ""
+            << "Failed";
     }
     void read() {
         QFETCH(QByteArray, waiting);
         QFETCH(QByteArray, reply);
-        QFETCH(QString, label30);
+        QFETCH(QString, shown);
         QFETCH(bool, opened);
         QFETCH(QString, model);
+        QFETCH(QString, end);
         FlowTestHost h;
         FactoryInfoFlow flow(h, [] { return Today; });
         h.sensor.answers[ReadRequest2] = reply;
         QStringList labels;
-        connect(&flow, &FactoryInfoFlow::Label30Changed, [&](const QString& t) { labels << t; });
+        connect(&flow, &FactoryInfoFlow::CodeShownChanged, [&](const QString& t) { labels << t; });
         int composerChanges = 0;
         connect(&flow, &FactoryInfoFlow::ComposerChanged, [&] { ++composerChanges; });
         h.link.Inject(waiting);
@@ -166,12 +174,13 @@ class FactoryInfoTest : public QObject {
         QCOMPARE(h.sensor.received, QList<QByteArray>{ReadRequest2});
         QVERIFY(o.sent);
         QCOMPARE(labels.first(), QString());  // cleared first
-        QCOMPARE(flow.Label30(), label30);
-        QCOMPARE(labels.last(), label30);
+        QCOMPARE(flow.CodeShown(), shown);
+        QCOMPARE(labels.last(), shown);
         QCOMPARE(o.opened, opened);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
         QCOMPARE(flow.Composer().Loaded(), opened);
         QCOMPARE(composerChanges, opened ? 1 : 0);
-        QVERIFY(flow.ChanPin_XX().isEmpty());  // a read never changes what a write sends
+        QVERIFY(flow.CodeToWrite().isEmpty());  // a read never changes what a write sends
         // The readers as they were: the ASCII reader never runs beside the HEX reader.
         QVERIFY(h.readers.Hex().IsEnabled());
         QVERIFY(!h.readers.Ascii().IsEnabled());
@@ -181,7 +190,7 @@ class FactoryInfoTest : public QObject {
             QCOMPARE(flow.Composer().ConfirmCaption(), QString("关闭"));
             QVERIFY(!flow.Composer().PanelEnabled());
             QCOMPARE(flow.Composer().ModelBox(), model);
-            QCOMPARE(flow.Composer().Display(), label30);
+            QCOMPARE(flow.Composer().Display(), shown);
         }
         const bool timedOut = !FactoryReplyComplete(waiting + reply);
         QCOMPARE(h.statuses.size(), timedOut ? 1 : 0);
@@ -218,7 +227,7 @@ class FactoryInfoTest : public QObject {
             });
         };
         const FactoryReadOutcome o = flow.ReadFactoryInfo();
-        QCOMPARE(inner.stopped, QString("正在读工厂信息"));
+        QCOMPARE(inner.end.reason, QString("正在读工厂信息"));
         QVERIFY(!inner.sent);
         QCOMPARE(o.text, QString("AB-"));
         QCOMPARE(h.sensor.received.size(), 1);
@@ -234,12 +243,14 @@ class FactoryInfoTest : public QObject {
         h.link.Close();
         const FactoryReadOutcome o = flow.ReadFactoryInfo();
         QVERIFY(!o.sent && !o.opened);
-        QCOMPARE(flow.Label30(), QString("串口未打开,没有读工厂信息"));
+        QCOMPARE(o.end, FlowEnd::Refused("串口未打开,没有读工厂信息"));
+        QCOMPARE(flow.CodeShown(), QString("串口未打开,没有读工厂信息"));
         QVERIFY(!flow.Composer().Loaded());
         QVERIFY(h.readers.Hex().IsEnabled() && !h.readers.Ascii().IsEnabled());
     }
 
-    // The certificate's read shows nothing: Label30, the composer, ChanPin_XX and the readers
+    // The certificate's read shows nothing: the code shown, the composer, the code to write and
+    // the readers
     // stay as they were. A press of "读工厂信息" while it waits is refused, as the other way
     // round, since both replies would run into one another.
     void productCodeReadShowsNothing() {
@@ -252,14 +263,14 @@ class FactoryInfoTest : public QObject {
             if (w == single) QTimer::singleShot(1, [&] { pressed = flow.ReadFactoryInfo(); });
         };
         int labels = 0, composer = 0;
-        connect(&flow, &FactoryInfoFlow::Label30Changed, [&] { ++labels; });
+        connect(&flow, &FactoryInfoFlow::CodeShownChanged, [&] { ++labels; });
         connect(&flow, &FactoryInfoFlow::ComposerChanged, [&] { ++composer; });
 
         const ProductCodeRead r = flow.ReadProductCode(2);
 
         QVERIFY(r.read);
         QCOMPARE(r.code, QString("KB417-A"));
-        QCOMPARE(pressed.stopped, QString("正在读工厂信息"));
+        QCOMPARE(pressed.end.reason, QString("正在读工厂信息"));
         QVERIFY(!pressed.sent);
         // The program had not set the sensor's output: it stays in single output.
         QCOMPARE(h.sensor.received, (QList<QByteArray>{single, ReadRequest2}));
@@ -267,7 +278,7 @@ class FactoryInfoTest : public QObject {
         QCOMPARE(labels, 0);
         QCOMPARE(composer, 0);
         QVERIFY(!flow.Composer().Loaded());
-        QVERIFY(flow.ChanPin_XX().isEmpty());
+        QVERIFY(flow.CodeToWrite().isEmpty());
         QVERIFY(h.readers.Hex().IsEnabled() && !h.readers.Ascii().IsEnabled());
 
         // And the other way round.
@@ -294,41 +305,43 @@ class FactoryInfoTest : public QObject {
     }
 
     void write_data() {
-        QTest::addColumn<QString>("model");  // "" leaves ChanPin_XX empty
+        QTest::addColumn<QString>("model");  // "" leaves the code to write empty
         QTest::addColumn<QString>("port");   // "open", "closed", "write fails"
-        QTest::addColumn<QString>("label30");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");  // start of the one message, "" for none
         QTest::addColumn<int>("blockSize");    // 0: nothing sent
+        QTest::addColumn<QString>("end");      // how the write ended (FlowEnd::Kind)
         QTest::newRow("composed code") << "qv386-232-60"
                                        << "open"
                                        << "qv386-NEBOTTSKS24-06-01007 "
-                                       << "" << 27 + 20;
+                                       << "" << 27 + 20 << "Done";
         QTest::newRow("nothing composed") << ""
                                           << "open"
                                           << "请输入工厂信息!"
-                                          << "" << 0;
+                                          << "" << 0 << "Refused";
         QTest::newRow("Chinese model") << "倾角-1"
                                        << "open"
                                        << "倾角-NEBOTTSKS24-06-01007 "
-                                       << "工厂信息含有字符\"倾\"" << 0;
+                                       << "工厂信息含有字符\"倾\"" << 0 << "Refused";
         QTest::newRow("too long") << QString(230, 'q') + "-"
                                   << "open" << QString(230, 'q') + "-NEBOTTSKS24-06-01007 "
-                                  << "工厂信息太长(252个字符)" << 0;
+                                  << "工厂信息太长(252个字符)" << 0 << "Refused";
         QTest::newRow("port closed") << "qv386-"
                                      << "closed"
                                      << "qv386-NEBOTTSKS24-06-01007 "
-                                     << "串口未打开,工厂信息没有写入" << 0;
+                                     << "串口未打开,工厂信息没有写入" << 0 << "Refused";
         QTest::newRow("write fails") << "qv386-"
                                      << "write fails"
                                      << "qv386-NEBOTTSKS24-06-01007 "
-                                     << "工厂信息发送失败,没有写入" << 0;
+                                     << "工厂信息发送失败,没有写入" << 0 << "Failed";
     }
     void write() {
         QFETCH(QString, model);
         QFETCH(QString, port);
-        QFETCH(QString, label30);
+        QFETCH(QString, shown);
         QFETCH(QString, message);
         QFETCH(int, blockSize);
+        QFETCH(QString, end);
         FlowTestHost h;
         FactoryInfoFlow flow(h, [] { return Today; });
         if (!model.isEmpty()) Compose(flow, model);
@@ -338,7 +351,8 @@ class FactoryInfoTest : public QObject {
         const FactoryWriteOutcome o = flow.WriteFactoryInfo();
 
         QCOMPARE(o.sent, blockSize > 0);
-        QCOMPARE(flow.Label30(), label30);
+        QCOMPARE(QString(FlowEndKindName(o.end.kind)), end);
+        QCOMPARE(flow.CodeShown(), shown);
         const QStringList messages = h.op.Messages();
         QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) QVERIFY2(messages[0].startsWith(message), qPrintable(messages[0]));
@@ -346,7 +360,7 @@ class FactoryInfoTest : public QObject {
             QVERIFY(h.sensor.received.isEmpty());
             return;
         }
-        QCOMPARE(h.sensor.received, QList<QByteArray>{Q(*FactoryWriteBlock(2, label30))});
+        QCOMPARE(h.sensor.received, QList<QByteArray>{Q(*FactoryWriteBlock(2, shown))});
         QCOMPARE(h.sensor.received[0].size(), blockSize);
         QCOMPARE(h.link.BytesWaiting(), 0);  // nothing is awaited or read
     }
@@ -359,20 +373,20 @@ class FactoryInfoTest : public QObject {
         flow.ReadFactoryInfo();
         flow.CloseComposer();
         QVERIFY(!flow.Composer().Loaded());
-        QCOMPARE(flow.ChanPin_XX(), QString());
-        QCOMPARE(flow.Label30(), QString("qv386-NEBOTTSKSS12-03-05007F"));
+        QCOMPARE(flow.CodeToWrite(), QString());
+        QCOMPARE(flow.CodeShown(), QString("qv386-NEBOTTSKSS12-03-05007F"));
         flow.ReadFactoryInfo();
         flow.ConfirmComposer();
-        QCOMPARE(flow.ChanPin_XX(), QString("qv386-NEBOTTSKSS24-06-01007F"));
-        QCOMPARE(flow.Label30(), flow.ChanPin_XX());
+        QCOMPARE(flow.CodeToWrite(), QString("qv386-NEBOTTSKSS24-06-01007F"));
+        QCOMPARE(flow.CodeShown(), flow.CodeToWrite());
         QVERIFY(!flow.Composer().Loaded());
         // Pressing either again once unloaded changes nothing.
         flow.ConfirmComposer();
         flow.CloseComposer();
-        QCOMPARE(flow.ChanPin_XX(), QString("qv386-NEBOTTSKSS24-06-01007F"));
+        QCOMPARE(flow.CodeToWrite(), QString("qv386-NEBOTTSKSS24-06-01007F"));
         // What is confirmed is what the next write sends.
         QVERIFY(flow.WriteFactoryInfo().sent);
-        QCOMPARE(h.sensor.received.last(), Q(*FactoryWriteBlock(2, flow.ChanPin_XX())));
+        QCOMPARE(h.sensor.received.last(), Q(*FactoryWriteBlock(2, flow.CodeToWrite())));
     }
 };
 

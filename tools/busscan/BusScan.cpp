@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FlowBusy.h"
 #include "OpCodes.h"
 #include "Readers.h"
 
@@ -177,15 +178,7 @@ std::vector<std::uint8_t> HeardAddresses(const QByteArray& bytes) {
 // the running readers (paused, they would take the answers) and the port's rate.
 struct BusScan::Session {
     explicit Session(FlowHost& host)
-        : host(host),
-          settings(host.Sensor().link.Settings()),
-          hex(host.Readers().Hex().IsEnabled()),
-          ascii(host.Readers().Ascii().IsEnabled()),
-          calib(host.Readers().Calib().IsEnabled()) {
-        host.Readers().Hex().SetEnabled(false);
-        host.Readers().Ascii().SetEnabled(false);
-        host.Readers().Calib().SetEnabled(false);
-    }
+        : host(host), settings(host.Sensor().link.Settings()), readers(host.Readers()) {}
     ~Session() {
         SerialLink& link = host.Sensor().link;
         if (link.IsOpen()) {
@@ -194,16 +187,69 @@ struct BusScan::Session {
             // What is left is an answer to the scan, not output for the readers.
             link.ReadAll();
         }
-        host.Readers().Hex().SetEnabled(hex);
-        host.Readers().Ascii().SetEnabled(ascii);
-        host.Readers().Calib().SetEnabled(calib);
+        // The readers run again after this body, once the port is back at its rate.
     }
     FlowHost& host;
     const QString settings;
-    const bool hex, ascii, calib;
+    const ReadersPaused readers;
+};
+
+// One rate of a scan: what its listening heard, and what every find at it is marked with.
+struct BusScan::Rate {
+    int baud = 0;
+    int marginMs = 0;
+    int startBaud = 0;                    // the port's rate at the start of the scan
+    std::vector<std::uint8_t> streaming;  // heard in continuous output before the asks
+    bool quiet = true;                    // nothing on the line after the quietening
+};
+
+// The progress a scan reports and its estimate of the time left: the asks' budget left,
+// corrected by how the asks so far compared with theirs.
+class BusScan::Tally {
+  public:
+    Tally(const std::vector<int>& bauds, int perRate, int marginMs, const QElapsedTimer& wall,
+          double scale)
+        : wall_(wall), scale_(scale) {
+        p_.total = perRate * static_cast<int>(bauds.size());
+        for (int b : bauds)
+            budgetLeft_ +=
+                static_cast<long long>(perRate) * AddressBudgetMs(b, marginMs) + ListenMs;
+    }
+    void Listened() { budgetLeft_ -= ListenMs; }
+    void Asked(int budgetMs, long long wallMs) {
+        askWallMs_ += wallMs;
+        ++p_.done;
+        budgetDone_ += budgetMs;
+        budgetLeft_ -= budgetMs;
+    }
+    // Where the scan stands: asking `address` at `baud` (-1 while listening).
+    const ScanProgress& At(int baud, int address, std::size_t found) {
+        p_.baud = baud;
+        p_.address = address;
+        p_.found = static_cast<int>(found);
+        p_.elapsedWallMs = wall_.elapsed();
+        const double ratio =
+            budgetDone_ > 0 ? std::clamp(askWallMs_ * scale_ / budgetDone_, 0.5, 3.0) : 1.0;
+        p_.leftWallMs = static_cast<long long>(budgetLeft_ * ratio / scale_);
+        return p_;
+    }
+    const ScanProgress& End(std::size_t found) {
+        p_.leftWallMs = 0;
+        p_.elapsedWallMs = wall_.elapsed();
+        p_.found = static_cast<int>(found);
+        return p_;
+    }
+
+  private:
+    const QElapsedTimer& wall_;
+    const double scale_;
+    ScanProgress p_;
+    long long budgetLeft_ = 0, budgetDone_ = 0, askWallMs_ = 0;
 };
 
 bool BusScan::LinkUp() const { return host_.Sensor().link.IsOpen() && !lost_; }
+
+bool BusScan::Going() const { return !stop_ && LinkUp(); }
 
 void BusScan::Stop() {
     if (!running_) return;
@@ -233,16 +279,19 @@ QByteArray BusScan::Ask(std::uint8_t address, int baud, int marginMs) {
         return {};
     }
     QByteArray got;
-    auto take = [&] {
-        if (link.BytesWaiting() > 0) got += link.ReadAll();
+    // Takes what arrives until `enough` holds or `ms` pass; false when nothing new came.
+    const auto gather = [&](auto enough, int ms) {
+        const auto before = got.size();
+        const ReplyResult r = waits.ReplyWait(
+            [&] {
+                if (link.BytesWaiting() > 0) got += link.ReadAll();
+                return enough() ? 1 : 0;
+            },
+            1, ms);
+        return r != ReplyResult::TimedOut || got.size() != before;
     };
     // Until the first byte: an address nobody answers costs exactly this time-out.
-    waits.ReplyWait(
-        [&] {
-            take();
-            return got.isEmpty() ? 0 : 1;
-        },
-        1, AskTimeoutMs(baud, marginMs));
+    gather([&] { return !got.isEmpty(); }, AskTimeoutMs(baud, marginMs));
     if (got.isEmpty() || ReplyComplete(got)) return got;
     // Something is coming that is not yet a whole answer: take it until the line is quiet
     // for a few byte times, never longer than the longest answer takes. A USB adapter hands
@@ -251,16 +300,8 @@ QByteArray BusScan::Ask(std::uint8_t address, int baud, int marginMs) {
     const int quietMs = std::max(HexReader::PieceGapMs,
                                  static_cast<int>(std::ceil(4 * ByteMs(baud))));
     const int capMs = static_cast<int>(std::ceil(LongestReplyBytes * ByteMs(baud))) + marginMs;
-    for (int spent = 0; spent < capMs && !ReplyComplete(got); spent += quietMs) {
-        const int before = static_cast<int>(got.size());
-        const auto r = waits.ReplyWait(
-            [&] {
-                take();
-                return ReplyComplete(got) ? 1 : 0;
-            },
-            1, quietMs);
-        if (r == ReplyResult::TimedOut && got.size() == before) break;
-    }
+    for (int spent = 0; spent < capMs && !ReplyComplete(got); spent += quietMs)
+        if (!gather([&] { return ReplyComplete(got); }, quietMs)) break;
     return got;
 }
 
@@ -276,7 +317,7 @@ QByteArray BusScan::Listen(int ms) {
     QByteArray heard;
     // In steps, so a stop is not kept waiting for the whole listening time.
     constexpr int Step = 50;
-    for (int spent = 0; spent < ms && !stop_ && LinkUp(); spent += Step) {
+    for (int spent = 0; spent < ms && Going(); spent += Step) {
         host_.Sensor().waits.WaitMs(std::min(Step, ms - spent));
         heard += link.ReadAll();
     }
@@ -285,7 +326,7 @@ QByteArray BusScan::Listen(int ms) {
 
 bool BusScan::ListenAndQuieten(int baud, int marginMs, std::vector<std::uint8_t>* streaming) {
     if (!SetRate(baud)) return false;
-    for (int round = 0; round < ListenRounds && !stop_ && LinkUp(); ++round) {
+    for (int round = 0; round < ListenRounds && Going(); ++round) {
         const QByteArray heard = Listen(ListenMs);
         if (heard.isEmpty()) return true;
         const auto addresses = HeardAddresses(heard);
@@ -333,123 +374,114 @@ std::optional<ScanFind> BusScan::AskAddress(std::uint8_t address, int baud, int 
     return f;
 }
 
+std::optional<ScanFind> BusScan::AskAt(std::uint8_t address, const Rate& rate) {
+    auto f = AskAddress(address, rate.baud, rate.marginMs);
+    if (!f) return f;
+    f->wrongRate = rate.baud != rate.startBaud;
+    f->wasStreaming =
+        std::find(rate.streaming.begin(), rate.streaming.end(), address) != rate.streaming.end();
+    return f;
+}
+
+QString BusScan::Refusal() const {
+    if (running_) return QStringLiteral("扫描正在进行");
+    if (!host_.Sensor().link.IsOpen()) return QStringLiteral("串口未打开,请先打开串口!");
+    return {};
+}
+
+std::vector<BusScan::Rate> BusScan::ListenEveryRate(const std::vector<int>& bauds, int marginMs,
+                                                    int startBaud, Tally& tally,
+                                                    const ScanOutcome& o) {
+    std::vector<Rate> rates;
+    for (int b : bauds) rates.push_back({b, marginMs, startBaud, {}, true});
+    for (Rate& r : rates) {
+        if (!Going()) break;
+        emit Progressed(tally.At(r.baud, -1, o.found.size()));
+        r.quiet = ListenAndQuieten(r.baud, marginMs, &r.streaming);
+        tally.Listened();
+    }
+    return rates;
+}
+
+void BusScan::AskEveryAddress(const Rate& rate, int first, int last, Tally& tally, ScanOutcome& o) {
+    if (!SetRate(rate.baud)) return;
+    RatePass pass;
+    pass.baud = rate.baud;
+    pass.quiet = rate.quiet;
+    QElapsedTimer passWall;
+    passWall.start();
+    const int budget = AddressBudgetMs(rate.baud, rate.marginMs);
+    std::vector<std::size_t> conflicts;
+    for (int a = first; a <= last && Going(); ++a) {
+        emit Progressed(tally.At(rate.baud, a, o.found.size()));
+        const long long before = passWall.elapsed();
+        const auto f = AskAt(static_cast<std::uint8_t>(a), rate);
+        tally.Asked(budget, passWall.elapsed() - before);
+        ++pass.asked;
+        if (!f) continue;
+        if (f->collision) conflicts.push_back(o.found.size());
+        o.found.push_back(*f);
+        emit Found(*f);
+    }
+    // On a line that was not quiet at the start, a sensor reached late in the pass may have
+    // garbled the answers before it: those addresses get a second look.
+    if (!pass.quiet)
+        for (auto it = conflicts.rbegin(); it != conflicts.rend() && Going(); ++it) {
+            ScanFind& old = o.found[*it];
+            if (auto again = AskAt(old.address, rate)) {
+                again->asks += old.asks;
+                again->garbled += old.garbled;
+                old = *again;
+            } else {
+                o.found.erase(o.found.begin() + static_cast<std::ptrdiff_t>(*it));
+            }
+        }
+    pass.wallMs = passWall.elapsed();
+    pass.budgetMs = static_cast<long long>(pass.asked) * budget;
+    o.passes.push_back(pass);
+}
+
 ScanOutcome BusScan::Run(const ScanPlan& plan) {
     ScanOutcome o;
-    if (running_) {
+    const auto refuse = [&o](const QString& why) {
         o.stopped = true;
-        o.why = QStringLiteral("扫描正在进行");
+        o.why = why;
         return o;
+    };
+    if (const QString why = Refusal(); !why.isEmpty()) {
+        // A press during a scan is only refused; a closed port is told to the operator.
+        if (!running_) host_.Op().Message(why);
+        return refuse(why);
     }
-    SerialLink& link = host_.Sensor().link;
-    if (!link.IsOpen()) {
-        o.stopped = true;
-        o.why = QStringLiteral("串口未打开,请先打开串口!");
-        host_.Op().Message(o.why);
-        return o;
-    }
+    // The rates the port can take, each once, the port's own rate first: the sensors the
+    // operator expects show soonest.
     std::vector<int> bauds;
     for (int b : plan.bauds)
         if (!SettingsForBaud(QString::number(b)).isEmpty() &&
             std::find(bauds.begin(), bauds.end(), b) == bauds.end())
             bauds.push_back(b);
+    if (bauds.empty()) return refuse(QStringLiteral("没有选择波特率"));
+    o.startBaud = BaudOfSettings(host_.Sensor().link.Settings());
+    std::stable_partition(bauds.begin(), bauds.end(), [&](int b) { return b == o.startBaud; });
     const int first = std::clamp(std::min(plan.first, plan.last), 0, 255);
     const int last = std::clamp(std::max(plan.first, plan.last), 0, 255);
-    if (bauds.empty()) {
-        o.stopped = true;
-        o.why = QStringLiteral("没有选择波特率");
-        return o;
-    }
-    o.startBaud = BaudOfSettings(link.Settings());
-    // The rate the port had goes first: the sensors the operator expects show soonest.
-    std::stable_partition(bauds.begin(), bauds.end(), [&](int b) { return b == o.startBaud; });
 
-    running_ = true;
+    const FlowBusy busy(running_);
     stop_ = lost_ = false;
     QElapsedTimer wall;
     wall.start();
     {
         Session session(host_);
-        const int perRate = last - first + 1;
-        ScanProgress p;
-        p.total = perRate * static_cast<int>(bauds.size());
-        long long budgetLeft = 0, budgetDone = 0, askWallMs = 0;
-        for (int b : bauds)
-            budgetLeft +=
-                static_cast<long long>(perRate) * AddressBudgetMs(b, plan.marginMs) + ListenMs;
-        const double scale = host_.Sensor().waits.Scale();
-        auto report = [&](int baud, int address) {
-            p.baud = baud;
-            p.address = address;
-            p.found = static_cast<int>(o.found.size());
-            p.elapsedWallMs = wall.elapsed();
-            // The budget left, corrected by how the asks so far compared with theirs.
-            const double ratio =
-                budgetDone > 0 ? std::clamp(askWallMs * scale / budgetDone, 0.5, 3.0) : 1.0;
-            p.leftWallMs = static_cast<long long>(budgetLeft * ratio / scale);
-            emit Progressed(p);
-        };
-
+        Tally tally(bauds, last - first + 1, plan.marginMs, wall, host_.Sensor().waits.Scale());
         // First every rate is listened to and its streaming sensors quietened: one talking
         // at any rate garbles the asks at every other.
-        std::vector<std::vector<std::uint8_t>> streaming(bauds.size());
-        std::vector<bool> quiet(bauds.size(), true);
-        for (std::size_t i = 0; i < bauds.size() && !stop_ && LinkUp(); ++i) {
-            report(bauds[i], -1);
-            quiet[i] = ListenAndQuieten(bauds[i], plan.marginMs, &streaming[i]);
-            budgetLeft -= ListenMs;
+        const std::vector<Rate> rates =
+            ListenEveryRate(bauds, plan.marginMs, o.startBaud, tally, o);
+        for (const Rate& rate : rates) {
+            if (!Going()) break;
+            AskEveryAddress(rate, first, last, tally, o);
         }
-
-        for (std::size_t i = 0; i < bauds.size() && !stop_ && LinkUp(); ++i) {
-            const int baud = bauds[i];
-            if (!SetRate(baud)) continue;
-            RatePass pass;
-            pass.baud = baud;
-            pass.quiet = quiet[i];
-            QElapsedTimer passWall;
-            passWall.start();
-            const int budget = AddressBudgetMs(baud, plan.marginMs);
-            std::vector<std::size_t> conflicts;
-            for (int a = first; a <= last && !stop_ && LinkUp(); ++a) {
-                report(baud, a);
-                const long long before = passWall.elapsed();
-                auto f = AskAddress(static_cast<std::uint8_t>(a), baud, plan.marginMs);
-                askWallMs += passWall.elapsed() - before;
-                ++pass.asked;
-                ++p.done;
-                budgetDone += budget;
-                budgetLeft -= budget;
-                if (!f) continue;
-                f->wrongRate = baud != o.startBaud;
-                const auto& s = streaming[i];
-                f->wasStreaming = std::find(s.begin(), s.end(), f->address) != s.end();
-                if (f->collision) conflicts.push_back(o.found.size());
-                o.found.push_back(*f);
-                emit Found(*f);
-            }
-            // On a line that was not quiet at the start, a sensor reached late in the pass
-            // may have garbled the answers before it: those addresses get a second look.
-            if (!pass.quiet)
-                for (auto it = conflicts.rbegin(); it != conflicts.rend() && !stop_ && LinkUp();
-                     ++it) {
-                    ScanFind& old = o.found[*it];
-                    if (auto again = AskAddress(old.address, baud, plan.marginMs)) {
-                        again->wrongRate = old.wrongRate;
-                        again->wasStreaming = old.wasStreaming;
-                        again->asks += old.asks;
-                        again->garbled += old.garbled;
-                        old = *again;
-                    } else {
-                        o.found.erase(o.found.begin() + static_cast<std::ptrdiff_t>(*it));
-                    }
-                }
-            pass.wallMs = passWall.elapsed();
-            pass.budgetMs = static_cast<long long>(pass.asked) * budget;
-            o.passes.push_back(pass);
-        }
-        p.leftWallMs = 0;
-        p.elapsedWallMs = wall.elapsed();
-        p.found = static_cast<int>(o.found.size());
-        emit Progressed(p);
+        emit Progressed(tally.End(o.found.size()));
     }
     // The same address answering at two rates is two sensors: once at one rate they collide.
     for (auto& f : o.found)
@@ -463,7 +495,6 @@ ScanOutcome BusScan::Run(const ScanPlan& plan) {
         o.stopped = true;
         o.why = QStringLiteral("串口已断开,扫描停止");
     }
-    running_ = false;
     stop_ = false;
     return o;
 }
@@ -492,16 +523,12 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
 }
 
 std::optional<ScanFind> BusScan::Recheck(std::uint8_t address, int baud, int marginMs) {
-    if (running_ || !host_.Sensor().link.IsOpen()) return std::nullopt;
-    running_ = true;
+    if (!Refusal().isEmpty()) return std::nullopt;
+    const FlowBusy busy(running_);
     lost_ = false;
-    std::optional<ScanFind> f;
-    {
-        Session session(host_);
-        if (SetRate(baud)) f = AskAddress(address, baud, marginMs);
-    }
-    running_ = false;
-    return f;
+    Session session(host_);
+    if (!SetRate(baud)) return std::nullopt;
+    return AskAddress(address, baud, marginMs);
 }
 
 Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
@@ -512,21 +539,17 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
         r.text = QStringLiteral("传感器不能设为%1波特率").arg(targetBaud);
         return r;
     }
-    if (running_) {
-        r.text = QStringLiteral("扫描正在进行");
-        return r;
-    }
-    if (!host_.Sensor().link.IsOpen()) {
-        r.text = QStringLiteral("串口未打开,请先打开串口!");
+    if (const QString why = Refusal(); !why.isEmpty()) {
+        r.text = why;
         return r;
     }
     if (find.Conflict() &&
         !host_.Op().Question(
             a + QStringLiteral("号地址有两个传感器应答,改波特率会同时改两个。是否继续?")))
         return r;
-    running_ = true;
-    lost_ = false;
     {
+        const FlowBusy busy(running_);
+        lost_ = false;
         Session session(host_);
         if (SetRate(find.baud) &&
             host_.Sensor().commands.SendBytes(CommandPair(find.address, EnableBaud, *code))) {
@@ -536,7 +559,6 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
             if (SetRate(targetBaud)) r.find = AskAddress(find.address, targetBaud, marginMs);
         }
     }
-    running_ = false;
     r.done = r.find && !r.find->collision;
     r.text =
         r.done ? a + QStringLiteral("号地址传感器已改为%1波特率").arg(targetBaud)
@@ -548,12 +570,8 @@ Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, in
                                const std::vector<std::uint8_t>& taken) {
     Recovery r;
     const QString a = QString::number(find.address);
-    if (running_) {
-        r.text = QStringLiteral("扫描正在进行");
-        return r;
-    }
-    if (!host_.Sensor().link.IsOpen()) {
-        r.text = QStringLiteral("串口未打开,请先打开串口!");
+    if (const QString why = Refusal(); !why.isEmpty()) {
+        r.text = why;
         return r;
     }
     if (newAddress == find.address) {
@@ -569,10 +587,10 @@ Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, in
             QString::number(newAddress) +
             QStringLiteral("号地址已有传感器应答,写入后两个传感器同地址。是否继续?")))
         return r;
-    running_ = true;
-    lost_ = false;
     bool oldStillAnswers = false;
     {
+        const FlowBusy busy(running_);
+        lost_ = false;
         Session session(host_);
         if (SetRate(find.baud) &&
             host_.Sensor().commands.SendBytes(AddressWrite(find.address, newAddress))) {
@@ -582,7 +600,6 @@ Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, in
             oldStillAnswers = AskAddress(find.address, find.baud, marginMs).has_value();
         }
     }
-    running_ = false;
     if (r.find) r.find->wrongRate = find.wrongRate;
     r.done = r.find && !r.find->collision && !oldStillAnswers;
     if (r.done)

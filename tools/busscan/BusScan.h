@@ -152,6 +152,18 @@ class BusScan : public QObject {
 
   private:
     struct Session;
+    struct Rate;
+    class Tally;
+    // Why a scan or a recovery step cannot start now (a scan under way, the port closed);
+    // empty when it can.
+    QString Refusal() const;
+    // The steps of a scan: every rate listened to and quietened, then every address asked at
+    // each rate.
+    std::vector<Rate> ListenEveryRate(const std::vector<int>& bauds, int marginMs, int startBaud,
+                                      Tally& tally, const ScanOutcome& o);
+    void AskEveryAddress(const Rate& rate, int first, int last, Tally& tally, ScanOutcome& o);
+    // One address asked at a rate of the scan, the find marked as that rate marks it.
+    std::optional<ScanFind> AskAt(std::uint8_t address, const Rate& rate);
     QByteArray Ask(std::uint8_t address, int baud, int marginMs);
     std::optional<ScanFind> AskAddress(std::uint8_t address, int baud, int marginMs);
     bool SetRate(int baud);
@@ -159,6 +171,8 @@ class BusScan : public QObject {
     bool ListenAndQuieten(int baud, int marginMs, std::vector<std::uint8_t>* streaming);
     QByteArray Listen(int ms);
     bool LinkUp() const;
+    // Neither stopped nor the port lost.
+    bool Going() const;
 
     FlowHost& host_;
     bool running_ = false;

@@ -252,6 +252,11 @@ void SimBus::SetFrameHook(FrameHook hook) {
     hook_ = std::move(hook);
 }
 
+void SimBus::HoldStreams(bool held) {
+    std::lock_guard lock(mutex_);
+    streamsHeld_ = held;
+}
+
 LineCounters SimBus::Line() const {
     std::lock_guard lock(mutex_);
     return line_;
@@ -480,7 +485,8 @@ void SimBus::Run() {
             for (std::size_t i = 0; i < sensors_.size(); ++i) {
                 sensors_[i]->Tick(now, Transmitting(i));
                 for (auto& out : sensors_[i]->TakeOutput())
-                    wire_.push_back({i, std::move(out.bytes), out.baud, now, out.streamed});
+                    if (!(streamsHeld_ && out.streamed))
+                        wire_.push_back({i, std::move(out.bytes), out.baud, now, out.streamed});
             }
             Transmit(now, &sent);
             FlushAdapter(now);

@@ -118,6 +118,11 @@ class SimBus {
     bool WithSensor(std::uint8_t address, const std::function<void(SimSensor&)>& fn);
 
     void SetFrameHook(FrameHook hook);
+    // For tests that count frames between two quiet moments of the line: while held, the
+    // sensors' readings of continuous output are skipped instead of sent (a frame already on
+    // the line is finished); answers to commands still go out. Released, the streams go on
+    // with their next reading.
+    void HoldStreams(bool held);
     LineCounters Line() const;
 
     // Lag of a sensor's temperature behind the chamber air: the case and the mounting plate
@@ -208,6 +213,7 @@ class SimBus {
     bool StreamWaits(const WireFrame& frame, TimePoint now) const;
     LineCounters line_;
     FrameHook hook_;
+    bool streamsHeld_ = false;
     std::minstd_rand noise_{12345};
 
     // The temperature source is called under its own lock, never under the bus lock, so

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "ChamberFrames.h"
+#include "ChamberRunRig.h"
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
 #include "FlowTestHost.h"
@@ -20,31 +21,14 @@ Q_DECLARE_METATYPE(tiltlink::ChamberProgrammeInput)
 
 namespace {
 
-// A read reply as the controller sends it: STX, "01RRD,OK," and the words, the sum, CR LF.
-QByteArray ReadReply(std::initializer_list<int> words) {
-    std::string body = "01RRD,OK";
-    for (int w : words) body += "," + ChamberWord(w);
-    return QByteArray::fromStdString(std::string(1, ChamberStx) + body + ChamberSum(body) + "\r\n");
-}
 QByteArray WriteReply(const std::string& command, const std::string& code = {}) {
     const std::string body = "01" + command + (code.empty() ? ",OK" : ",NG," + code);
     return QByteArray::fromStdString(std::string(1, ChamberStx) + body + ChamberSum(body) + "\r\n");
 }
-QByteArray Frame(std::string_view stored) {
-    return QByteArray::fromStdString(ChamberFrameAsStored(stored));
-}
-QByteArray ReadAll(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-struct Rig {
-    Rig() : run(h, [this] { return range; }) {}
-    FlowTestHost h;
-    std::optional<AddressRange> range = AddressRange{2, 3};
-    ChamberRun run;
-    QList<ChamberTexts> shown;
-};
+using testing::Frame;
+using testing::ReadAll;
+using testing::ReadReply;
+using Rig = testing::ChamberRunRig;
 
 }  // namespace
 

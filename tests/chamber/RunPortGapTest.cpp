@@ -6,6 +6,7 @@
 
 #include "ChamberFrames.h"
 #include "ChamberRun.h"
+#include "ChamberRunRig.h"
 #include "FlowTestHost.h"
 
 using namespace tiltlink;
@@ -14,21 +15,10 @@ using testing::Q;
 
 namespace {
 
-QByteArray ReadReply(std::initializer_list<int> words) {
-    std::string body = "01RRD,OK";
-    for (int w : words) {
-        body += ',';
-        body += ChamberWord(w);
-    }
-    return QByteArray::fromStdString(std::string(1, ChamberStx) + body + ChamberSum(body) + "\r\n");
-}
-QByteArray Frame(std::string_view stored) {
-    return QByteArray::fromStdString(ChamberFrameAsStored(stored));
-}
-QByteArray ReadAll(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
+using testing::Frame;
+using testing::ReadAll;
+using testing::ReadReply;
+
 QList<int> Passes(const QByteArray& all) {
     QList<int> passes;
     for (const QByteArray& l : all.split('\n'))
@@ -52,8 +42,9 @@ class RunPortGapTest : public QObject {
     void passCutByALostPortIsRedoneOnce() {
         QFETCH(bool, sensorPort);
         QFETCH(int, lostAtRead);
-        FlowTestHost h;
-        ChamberRun run(h, [] { return AddressRange{2, 3}; });
+        testing::ChamberRunRig r;
+        FlowTestHost& h = r.h;
+        ChamberRun& run = r.run;
         const QString base = h.File("t.txt");
         // Passes 1 to 4 are in the files already; pass 5 is the one the loss cuts.
         for (int a : {2, 3}) {

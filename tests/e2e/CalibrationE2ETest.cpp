@@ -34,11 +34,7 @@ using tiltlink::testing::WaitFor;
 
 struct Rig : testing::SimWindowRig {
     explicit Rig(std::uint32_t seed) : SimWindowRig({{2, seed}}) {
-        window->SetOperator(op);
-        // The address timer copies Text5 at its first tick, 2 ms after start-up.
-        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
-            qWarning("the address timer did not tick");
-        L().Command1->click();
+        if (!OpenAsOperator(op)) qWarning("the sensor port did not open");
     }
     // Presses the close-figure button (index 0 or 1) as soon as a figure is up, or with index
     // -1 closes the figure by its own close box; the flow waits for either.

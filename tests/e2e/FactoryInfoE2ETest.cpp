@@ -43,10 +43,7 @@ class FactoryInfoE2ETest : public QObject {
         r = std::make_unique<SimWindowRig>(
             std::initializer_list<std::pair<std::uint8_t, std::uint32_t>>{{2, 0}});
         QVERIFY(r->started);
-        r->window->SetOperator(op);
-        Spin(20);  // the address timer takes Text5 ("2")
-        r->L().Command1->click();
-        QVERIFY(r->link->IsOpen());
+        QVERIFY(r->OpenAsOperator(op));
         // The operator quiets the sensor first: a streaming sensor's frames would come in
         // front of the reply.
         r->L().Command34->click();

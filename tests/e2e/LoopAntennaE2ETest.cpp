@@ -23,10 +23,7 @@ namespace {
 
 struct Rig : testing::SimWindowRig {
     explicit Rig(std::uint32_t seed) : SimWindowRig({{2, seed}}) {
-        window->SetOperator(op);
-        if (!QTest::qWaitFor([this] { return window->Address().Address() == 2; }, 2000))
-            qWarning("the address timer did not tick");
-        L().Command1->click();
+        if (!OpenAsOperator(op)) qWarning("the sensor port did not open");
     }
     sim::SensorState State() { return bus.State(2).value_or(sim::SensorState{}); }
     sim::StoredCoefficients Stored() {

@@ -22,6 +22,7 @@
 #include "OpCodes.h"
 #include "QtSerialLink.h"
 #include "RecordFixtures.h"
+#include "SerialLocks.h"
 
 using namespace tiltlink;
 
@@ -147,8 +148,11 @@ int RecordingTest(const QString& self) {
     child.setProcessEnvironment(env);
     child.start(self, {"--child", "record", dir.path()});
     const bool killed = WaitForLine(child, "KILL", 60000);
+    const qint64 pid = child.processId();
     child.kill();
     child.waitForFinished(5000);
+    std::printf("recording killed: %d serial lock file(s) removed\n",
+                testing::RemoveSerialLocksOf(pid, {dir.filePath("sensor")}));
     sim.terminate();
     sim.waitForFinished(5000);
     if (!killed) {
@@ -186,13 +190,20 @@ int Test(const QString& self) {
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(self, {"--child", "first", dir.path()});
+    const qint64 firstPid = first.processId();
+    const QStringList firstPorts{dir.filePath("sensor"), dir.filePath("chamber")};
     if (!WaitForLine(first, "KILL", 90000)) {
         std::printf("FAIL: the first program did not get to the passes (%d)\n", first.exitCode());
         first.kill();
+        first.waitForFinished(5000);
+        testing::RemoveSerialLocksOf(firstPid, firstPorts);
         return 1;
     }
     first.kill();  // SIGKILL in the middle of a soak's passes
     first.waitForFinished(5000);
+    // Its locks go before the second program opens the same ports.
+    std::printf("first program killed: %d serial lock file(s) removed\n",
+                testing::RemoveSerialLocksOf(firstPid, firstPorts));
 
     QProcess second;
     second.setProcessEnvironment(env);

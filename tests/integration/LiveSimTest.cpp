@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <functional>
 
 #include "EventLoopWait.h"
 #include "Form1Layout.h"
@@ -36,6 +39,26 @@ struct Rig : testing::SimWindowRig {
         L().Command1->click();
         window->CommandsRef().SendCommand(5, OpSingleOutput);
     }
+    // Holds the simulated streams and waits until the line is quiet: the simulator has
+    // finished the frame it was writing and the program has taken every frame that reached
+    // it. False when either is still moving after the bound.
+    bool Quieten(const std::atomic<long long>& sent) {
+        bus.HoldStreams(true);
+        return Settled([&] { return sent.load(); }) &&
+               Settled([&] { return window->Display().FramesShown(); });
+    }
+    // True once value() has stayed the same for 300 ms, within 5 s.
+    static bool Settled(const std::function<long long()>& value) {
+        QElapsedTimer since;
+        since.start();
+        long long last = value();
+        return WaitFor(
+            [&] {
+                if (const long long now = value(); now != last) last = now, since.restart();
+                return since.elapsed() >= 300;
+            },
+            5000);
+    }
 };
 
 class LiveSimTest : public QObject {
@@ -56,7 +79,8 @@ class LiveSimTest : public QObject {
         QFETCH(int, stallMs);
         Rig r;
         QVERIFY(r.started);
-        std::atomic<int> sent{0};
+        // Frames the simulator wrote to the line, counted by its own hook as they go out.
+        std::atomic<long long> sent{0};
         r.bus.SetFrameHook([&](std::uint8_t a, sim::TimePoint, const std::vector<std::uint8_t>& f) {
             if (a == 2 && f.size() == HexFrameSize) ++sent;
         });
@@ -66,10 +90,13 @@ class LiveSimTest : public QObject {
         WAIT_VERIFY(r.bus.State(2)->speed == 5, 2000);
         r.bus.SetAdapterLatency(std::chrono::milliseconds(adapterMs));
         Spin(300);
+        // The count runs from one quiet line to the next, so no frame is on its way at either
+        // end: every frame the simulator wrote in between must be shown, no more, no fewer.
+        QVERIFY(r.Quieten(sent));
         const long long shown0 = r.window->Display().FramesShown();
-        const int sent0 = sent;
-        // Hold-ups twice a second, at 250, 750, ... 2750 ms into the count: none at its end,
-        // where the frames it holds back would be counted as sent but not yet shown.
+        const long long sent0 = sent;
+        r.bus.HoldStreams(false);
+        // Hold-ups twice a second, at 250, 750, ... 2750 ms into the stream.
         QTimer stall;
         QObject::connect(&stall, &QTimer::timeout, [stallMs] { ::usleep(stallMs * 1000); });
         if (stallMs > 0)
@@ -79,13 +106,13 @@ class LiveSimTest : public QObject {
             });
         Spin(3000);
         stall.stop();
+        QVERIFY(r.Quieten(sent));
         const long long shown = r.window->Display().FramesShown() - shown0;
-        const int total = sent - sent0;
-        qInfo("adapter %d ms, stall %d ms: %lld of %d frames shown", adapterMs, stallMs, shown,
+        const long long total = sent - sent0;
+        qInfo("adapter %d ms, stall %d ms: %lld of %lld frames shown", adapterMs, stallMs, shown,
               total);
         QVERIFY(total > 100);
-        // A frame on the line at either end of the count may fall outside it.
-        QVERIFY2(shown >= total - 2, qPrintable(QString("%1 of %2").arg(shown).arg(total)));
+        QCOMPARE(shown, total);
     }
 
     void liveValuesFollowTheSensor() {

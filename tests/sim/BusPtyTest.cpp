@@ -14,6 +14,7 @@
 
 #include "Frames.h"
 #include "OpCodes.h"
+#include "PtyRead.h"
 #include "SimBus.h"
 
 namespace tiltlink::sim {
@@ -55,18 +56,10 @@ class Port {
     // Everything that arrives within the time, chunk by chunk as the reads return it.
     std::vector<Chunk> ReadFor(std::chrono::milliseconds d) {
         std::vector<Chunk> out;
-        const auto end = Clock::now() + d;
-        for (auto now = Clock::now(); now < end; now = Clock::now()) {
-            pollfd p{fd_, POLLIN, 0};
-            const int ms =
-                static_cast<int>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) +
-                1;
-            if (::poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) continue;
-            std::uint8_t buf[512];
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
-            if (n > 0) out.push_back({Clock::now(), Bytes(buf, buf + n)});
-        }
+        testing::ReadChunks(fd_, d, [&](std::span<const std::uint8_t> chunk) {
+            out.push_back({Clock::now(), Bytes(chunk.begin(), chunk.end())});
+            return false;
+        });
         return out;
     }
     Bytes ReadBytes(std::chrono::milliseconds d) {

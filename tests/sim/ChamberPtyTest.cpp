@@ -14,6 +14,7 @@
 #include "ChamberFrames.h"
 #include "ChamberProgramme.h"
 #include "Frames.h"
+#include "PtyRead.h"
 #include "SimBus.h"
 #include "SimChamber.h"
 
@@ -36,17 +37,7 @@ bool WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit)
 // Sends one request and collects the reply until it has `size` characters or the time is up.
 std::string Exchange(int fd, const std::string& frame, std::size_t size) {
     if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) return {};
-    std::string reply;
-    const auto end = Clock::now() + 1000ms;
-    while (reply.size() < size && Clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) == 1) {
-            char buf[128];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) reply.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    return reply;
+    return testing::ReadText(fd, 1000ms, [&](const std::string& r) { return r.size() >= size; });
 }
 
 // The temperature byte of the last HEX frame from `address` within 300 ms on the bus line.
@@ -54,15 +45,10 @@ std::optional<int> LastHexTemperature(const std::string& device, std::uint8_t ad
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     Bytes got;
-    const auto end = Clock::now() + 300ms;
-    while (Clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) == 1) {
-            std::uint8_t buf[256];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) got.insert(got.end(), buf, buf + n);
-        }
-    }
+    testing::ReadChunks(fd, 300ms, [&](std::span<const std::uint8_t> chunk) {
+        got.insert(got.end(), chunk.begin(), chunk.end());
+        return false;
+    });
     ::close(fd);
     std::optional<int> last;
     for (std::size_t i = 0; i + HexFrameSize <= got.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "ChamberFrames.h"
 #include "ChamberProgramme.h"
 #include "Frames.h"
+#include "PtyRead.h"
 
 extern char** environ;
 
@@ -102,15 +103,10 @@ TEST(SimTool, ServesTheLinkUntilStopped) {
         const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(fd, 0);
         tiltlink::Bytes got;
-        const auto readEnd = std::chrono::steady_clock::now() + 400ms;
-        while (std::chrono::steady_clock::now() < readEnd) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) == 1) {
-                std::uint8_t buf[256];
-                const ssize_t n = ::read(fd, buf, sizeof buf);
-                if (n > 0) got.insert(got.end(), buf, buf + n);
-            }
-        }
+        tiltlink::testing::ReadChunks(fd, 400ms, [&](std::span<const std::uint8_t> chunk) {
+            got.insert(got.end(), chunk.begin(), chunk.end());
+            return false;
+        });
         ::close(fd);
         ASSERT_GE(got.size(), 12u);
         const auto first = tiltlink::DecodeHexFrame(std::span(got).first(12));
@@ -123,21 +119,7 @@ TEST(SimTool, ServesTheLinkUntilStopped) {
     }
 }
 
-// Everything the far end sends within the time, or until `enough` says so.
-std::string ReadText(int fd, std::chrono::milliseconds limit,
-                     const std::function<bool(const std::string&)>& enough) {
-    std::string got;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end && !enough(got)) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) == 1) {
-            char buf[256];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) got.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    return got;
-}
+using tiltlink::testing::ReadText;
 
 // The temperature byte of the last good HEX frame in the text; nullopt when there is none.
 std::optional<int> LastHexTemperature(const std::string& text) {

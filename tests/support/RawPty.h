@@ -3,14 +3,14 @@
 // up between the program's opens; Unplug() hangs the line up as a pulled adapter does.
 #pragma once
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdlib>
+
+#include "PtyRead.h"
 
 namespace tiltlink::testing {
 
@@ -37,16 +37,13 @@ struct RawPty {
     // What the program wrote: up to `bytes` bytes, waiting at most timeoutMs.
     QByteArray Read(int bytes, int timeoutMs) {
         QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (out.size() < bytes && t.elapsed() < timeoutMs) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) {
-                char buf[256];
-                const auto n = ::read(master, buf, sizeof buf);
-                if (n > 0) out.append(buf, static_cast<int>(n));
-            }
-        }
+        if (bytes <= 0) return out;
+        ReadChunks(master, std::chrono::milliseconds(timeoutMs),
+                   [&](std::span<const std::uint8_t> chunk) {
+                       out.append(reinterpret_cast<const char*>(chunk.data()),
+                                  static_cast<qsizetype>(chunk.size()));
+                       return out.size() >= bytes;
+                   });
         return out;
     }
 

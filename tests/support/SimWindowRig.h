@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "EventLoopWait.h"
 #include "Form1Layout.h"
 #include "MainWindow.h"
 #include "QtSerialLink.h"
@@ -51,6 +52,16 @@ struct SimWindowRig {
         link.reset();
         bus.Stop();
         chamber.Stop();
+    }
+    // As an operator starts: the dialogs answered by `op`, the address box ("2") taken by the
+    // window's first ticks, then the sensor port opened ("打开串口"). False when the address
+    // timer did not tick or the port did not open.
+    bool OpenAsOperator(ScriptedOperator& op) {
+        window->SetOperator(op);
+        const bool ticked = WaitFor([this] { return window->Address().Address() == 2; }, 2000);
+        if (!ticked) qWarning("the address timer did not tick");
+        L().Command1->click();
+        return ticked && link->IsOpen();
     }
     ui::Form1Layout& L() { return window->Layout(); }
     QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }

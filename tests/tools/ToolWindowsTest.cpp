@@ -36,6 +36,7 @@
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
 #include "TrendWindow.h"
+#include "ToolWindows.h"
 
 using namespace tiltlink;
 using tiltlink::testing::Q;
@@ -138,17 +139,17 @@ class ToolWindowsTest : public QObject {
             QCOMPARE(r.Action("MonitorAction")->text(), QString("通信监视"));
             r.Action("MonitorAction")->trigger();
             r.Action("TrendAction")->trigger();
-            QVERIFY(r.window->Monitor().isVisible() && r.window->Trend().isVisible());
-            QCOMPARE(r.window->Monitor().windowTitle(), QString("通信监视"));
-            QCOMPARE(r.window->Trend().windowTitle(), QString("趋势图"));
-            // The menu opens from the end of the status line: the layout keeps its size and
-            // the menu's button lies below it, so it hides nothing.
+            QVERIFY(testing::Monitor(*r.window).isVisible() && testing::Trend(*r.window).isVisible());
+            QCOMPARE(testing::Monitor(*r.window).windowTitle(), QString("通信监视"));
+            QCOMPARE(testing::Trend(*r.window).windowTitle(), QString("趋势图"));
+            // The menu opens from the menu bar: the layout keeps its size and lies wholly
+            // below the bar, so the bar hides nothing of it.
             QCOMPARE(r.L().Window()->size(), layout);
-            auto* button = r.window->findChild<QWidget*>("ToolsButton");
-            QVERIFY(button && button->mapTo(r.window.get(), QPoint(0, 0)).y() >=
-                                  r.L().Window()->geometry().bottom());
+            QVERIFY(r.window->menuBar()->isVisible());
+            QVERIFY(r.window->menuBar()->geometry().bottom() < r.L().Window()->geometry().top());
+            QCOMPARE(r.window->ToolsMenu()->menuAction()->text(), QString("工具(&T)"));
             // Only the factory edition watches the chamber port too.
-            auto* port = r.window->Monitor().findChild<QComboBox*>("MonitorPort");
+            auto* port = testing::Monitor(*r.window).findChild<QComboBox*>("MonitorPort");
             QCOMPARE(port->count(), factory ? 3 : 2);
             QCOMPARE(port->isVisible(), factory);
         }
@@ -158,7 +159,7 @@ class ToolWindowsTest : public QObject {
         Rig r;
         r.Open();
         r.Action("MonitorAction")->trigger();
-        ProtocolMonitor& m = r.window->Monitor();
+        ProtocolMonitor& m = testing::Monitor(*r.window);
 
         r.L().Command18->click();  // 速度5
         QVERIFY(r.Feed(Q(BuildHexFrame(2, 123, -45, 25))));
@@ -282,7 +283,7 @@ class ToolWindowsTest : public QObject {
         QCOMPARE(r.window->TrendReadings().Added(), n);
 
         r.Action("TrendAction")->trigger();
-        TrendWindow& t = r.window->Trend();
+        TrendWindow& t = testing::Trend(*r.window);
         t.Redraw();
         const QLineSeries* x = t.Series(0);
         QCOMPARE(x->count(), n);
@@ -544,11 +545,11 @@ class ToolWindowsTest : public QObject {
     void trendTurnsToTheRunWhenOneStarts() {
         {
             Rig user(false);
-            QVERIFY(!user.window->Trend().HasRunPage());
+            QVERIFY(!testing::Trend(*user.window).HasRunPage());
         }
         Rig r(true);
         r.Action("TrendAction")->trigger();
-        TrendWindow& t = r.window->Trend();
+        TrendWindow& t = testing::Trend(*r.window);
         QVERIFY(t.HasRunPage());
         QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
         QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);

@@ -44,6 +44,7 @@
 #include "StationScreen.h"
 #include "SimBus.h"
 #include "TrendWindow.h"
+#include "ToolWindows.h"
 
 using namespace tiltlink;
 
@@ -239,9 +240,9 @@ class WindowsTest : public QObject {
             QTest::qWait(0);
         }
 
-        ui::TrendWindow& trend = r.window->Trend();
+        ui::TrendWindow& trend = testing::Trend(*r.window);
         VERIFY_NAMED(&trend);
-        ui::ProtocolMonitor& monitor = r.window->Monitor();
+        ui::ProtocolMonitor& monitor = testing::Monitor(*r.window);
         VERIFY_NAMED(&monitor);
         QAction* scan = nullptr;
         for (QAction* a : r.window->ToolsMenu()->actions())
@@ -323,7 +324,7 @@ class WindowsTest : public QObject {
         QVERIFY(scanWindow);
 
         QList<QWidget*> windows = {form3,  form2,      &controls,          &ports,
-                                   figure, scanWindow, &r.window->Trend(), &r.window->Monitor()};
+                                   figure, scanWindow, &testing::Trend(*r.window), &testing::Monitor(*r.window)};
         for (QWidget* w : windows) {
             for (const QPoint& place : BadPlaces) {
                 w->hide();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -152,6 +153,76 @@ class ToolWindowsTest : public QObject {
             auto* port = testing::Monitor(*r.window).findChild<QComboBox*>("MonitorPort");
             QCOMPARE(port->count(), factory ? 3 : 2);
             QCOMPARE(port->isVisible(), factory);
+        }
+    }
+
+    // Every tool is reachable from the keyboard: Alt+T opens the tools menu of the menu bar,
+    // whose entries are the registered tools in their order, each named; Alt+H opens the help
+    // menu, whose 关于 names the edition, the version and the data folder.
+    void menuBarReachesEveryToolFromTheKeyboard() {
+        const QStringList common = {"TrendAction", "MonitorAction", "BusScanAction"};
+        const QStringList factoryOnly = {"CertificateAction", "AutoCertificateAction"};
+        for (bool factory : {false, true}) {
+            Rig r(factory);
+            r.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+            QStringList names;
+            for (QAction* a : r.window->ToolsMenu()->actions()) {
+                QVERIFY(!a->text().isEmpty());
+                names << a->objectName();
+            }
+            QStringList expected = common;
+            if (factory) expected += factoryOnly;
+            expected << "PortSettingsAction";
+            QCOMPARE(names, expected);
+            QStringList registered;
+            for (const ToolEntry& e : r.window->Tools().Entries()) registered << e.name;
+            QCOMPARE(registered, expected);
+            if (factory) {
+                QAction* automatic =
+                    r.window->ToolsMenu()->findChild<QAction*>("AutoCertificateAction");
+                QVERIFY(automatic->isCheckable() && !automatic->isChecked());
+            }
+
+            QTest::keyClick(r.window.get(), Qt::Key_T, Qt::AltModifier);
+            WAIT_VERIFY(r.window->ToolsMenu()->isVisible(), 2000);
+            // The popup is a window of its own: the screen shows it over the main window.
+            if (const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
+                !dir.isEmpty() && QGuiApplication::primaryScreen()) {
+                QTest::qWait(100);
+                QDir().mkpath(dir);
+                QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    dir + (factory ? "/menu-factory.png" : "/menu-user.png")));
+            }
+            // The arrow keys walk the entries and Enter chooses one: its window opens.
+            QSignalSpy chosen(r.window->ToolsMenu(), &QMenu::triggered);
+            QTest::keyClick(r.window->ToolsMenu(), Qt::Key_Down);
+            QAction* active = r.window->ToolsMenu()->activeAction();
+            QVERIFY(active && (active->objectName() == "TrendAction" ||
+                               active->objectName() == "MonitorAction"));
+            QTest::keyClick(r.window->ToolsMenu(), Qt::Key_Return);
+            WAIT_VERIFY(chosen.count() == 1, 2000);
+            QCOMPARE(chosen.at(0).at(0).value<QAction*>(), active);
+            QWidget* opened = r.window->Tools().Find(active->objectName())->window();
+            QVERIFY(opened && opened->isVisible());
+            opened->close();
+            r.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+
+            auto* help = r.window->menuBar()->findChild<QMenu*>("HelpMenu");
+            QVERIFY(help);
+            QCOMPARE(help->menuAction()->text(), QString("帮助(&H)"));
+            QTest::keyClick(r.window.get(), Qt::Key_H, Qt::AltModifier);
+            WAIT_VERIFY(help->isVisible(), 2000);
+            help->findChild<QAction*>("AboutAction")->trigger();
+            auto* about = r.window->findChild<QMessageBox*>("AboutBox");
+            WAIT_VERIFY(about && about->isVisible(), 2000);
+            QVERIFY(about->text().contains(factory ? "KB417倾角输出软件(工厂版)"
+                                                   : "VX-20倾角输出软件"));
+            QVERIFY(about->text().contains(QStringLiteral("版本 ") + TILTLINK_VERSION));
+            QVERIFY(about->text().contains(QDir::toNativeSeparators(r.paths.DataRoot())));
+            SavePicture(*about, factory ? "about-factory.png" : "about-user.png");
+            about->close();
         }
     }
 

@@ -216,9 +216,10 @@ void MainWindow::FixSize() {
 }
 
 void MainWindow::ShowAbout() {
-    const QString text = QStringLiteral("%1\n版本 %2\n数据文件夹: %3")
-                             .arg(QApplication::applicationDisplayName(), QStringLiteral(TILTLINK_VERSION),
-                                  QDir::toNativeSeparators(paths_.DataRoot()));
+    const QString text =
+        QStringLiteral("%1\n版本 %2\n数据文件夹: %3")
+            .arg(QApplication::applicationDisplayName(), QStringLiteral(TILTLINK_VERSION),
+                 QDir::toNativeSeparators(paths_.DataRoot()));
     if (!aboutBox_) {
         aboutBox_ = new QMessageBox(QMessageBox::Information, QStringLiteral("关于"), text,
                                     QMessageBox::Ok, this);

@@ -5,7 +5,6 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <memory>
 
 #include "AntennaFlow.h"

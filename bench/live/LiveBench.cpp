@@ -259,9 +259,12 @@ int main(int argc, char** argv) {
             if (monitor) OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Flush();
             const long long chart0 = w.TrendReadings().Added();
             const long long shown0 = w.Display().FramesShown();
-            const long long redraws0 = chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").Redraws() : 0;
-            const std::size_t lines0 = monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Held() : 0;
-            const long long refreshes0 = monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Refreshes() : 0;
+            const long long redraws0 =
+                chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").Redraws() : 0;
+            const std::size_t lines0 =
+                monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Held() : 0;
+            const long long refreshes0 =
+                monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Refreshes() : 0;
             const auto t0 = Steady::now();
             const auto charged0 = app.charged;
             const double cpu0 = ThreadCpu();
@@ -277,11 +280,16 @@ int main(int argc, char** argv) {
             // Counted by the display: frames that come in one piece of bytes are shown one
             // after the other, and only the first of them is matched with its sending below.
             const long long shown = w.Display().FramesShown() - shown0;
-            const long long redraws = chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").Redraws() - redraws0 : 0;
-            const long long refreshes = monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Refreshes() - refreshes0 : 0;
+            const long long redraws =
+                chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").Redraws() - redraws0 : 0;
+            const long long refreshes =
+                monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Refreshes() - refreshes0
+                        : 0;
             if (monitor) OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Flush();
             const long long lines =
-                monitor ? static_cast<long long>(OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Held() - lines0) : 0;
+                monitor ? static_cast<long long>(
+                              OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Held() - lines0)
+                        : 0;
             Pump(50);  // let the last frame in flight be shown
             unsigned long long sent = 0;
             std::vector<double> lat;
@@ -303,7 +311,8 @@ int main(int argc, char** argv) {
                 std::printf(
                     " %lld | %.1f%% | %.1f | %.2f | %.2f | %lld | %.1f | %.2f |", inChart,
                     sent ? 100.0 * static_cast<double>(inChart) / static_cast<double>(sent) : 0.0,
-                    static_cast<double>(redraws) / wall, chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").PictureCostMs() : 0.0,
+                    static_cast<double>(redraws) / wall,
+                    chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").PictureCostMs() : 0.0,
                     100.0 * chartCpu / wall, lines, static_cast<double>(refreshes) / wall,
                     100.0 * monitorCpu / wall);
             std::printf("\n");

@@ -24,8 +24,8 @@
 #include "RecordFixtures.h"
 #include "SimWindowRig.h"
 #include "TemperaturePanel.h"
-#include "TrendWindow.h"
 #include "ToolWindows.h"
+#include "TrendWindow.h"
 
 using namespace tiltlink;
 using namespace tiltlink::testing;

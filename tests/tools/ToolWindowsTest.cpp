@@ -36,8 +36,8 @@
 #include "OpCodes.h"
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
-#include "TrendWindow.h"
 #include "ToolWindows.h"
+#include "TrendWindow.h"
 
 using namespace tiltlink;
 using tiltlink::testing::Q;
@@ -140,7 +140,8 @@ class ToolWindowsTest : public QObject {
             QCOMPARE(r.Action("MonitorAction")->text(), QString("通信监视"));
             r.Action("MonitorAction")->trigger();
             r.Action("TrendAction")->trigger();
-            QVERIFY(testing::Monitor(*r.window).isVisible() && testing::Trend(*r.window).isVisible());
+            QVERIFY(testing::Monitor(*r.window).isVisible() &&
+                    testing::Trend(*r.window).isVisible());
             QCOMPARE(testing::Monitor(*r.window).windowTitle(), QString("通信监视"));
             QCOMPARE(testing::Trend(*r.window).windowTitle(), QString("趋势图"));
             // The menu opens from the menu bar: the layout keeps its size and lies wholly

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -41,10 +42,10 @@
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
 #include "QtOperator.h"
-#include "StationScreen.h"
 #include "SimBus.h"
-#include "TrendWindow.h"
+#include "StationScreen.h"
 #include "ToolWindows.h"
+#include "TrendWindow.h"
 
 using namespace tiltlink;
 
@@ -221,6 +222,23 @@ class WindowsTest : public QObject {
         testing::MemoryWindowRig r(factory);
         QWidget* main = r.window.get();
         VERIFY_NAMED(main);
+        // The menu bar, its menus and every entry of them carry names too.
+        QStringList menuProblems;
+        QMenuBar* bar = r.window->menuBar();
+        if (bar->objectName().isEmpty() || bar->accessibleDescription() != bar->objectName())
+            menuProblems << QStringLiteral("the menu bar");
+        for (QAction* top : bar->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu || menu->objectName().isEmpty() ||
+                menu->accessibleDescription() != menu->objectName()) {
+                menuProblems << top->text();
+                continue;
+            }
+            for (QAction* a : menu->actions())
+                if (a->objectName().isEmpty()) menuProblems << menu->objectName() + "/" + a->text();
+        }
+        QVERIFY2(menuProblems.isEmpty(), qPrintable(menuProblems.join('\n')));
+        QCOMPARE(bar->actions().size(), 2);
 
         r.L().Command10->click();  // 编工厂信息
         auto* form3 = TopLevel<ui::Form3>(QStringLiteral("Form3"));
@@ -323,8 +341,14 @@ class WindowsTest : public QObject {
         auto* scanWindow = TopLevel<ui::BusScanWindow>(QStringLiteral("BusScanWindow"));
         QVERIFY(scanWindow);
 
-        QList<QWidget*> windows = {form3,  form2,      &controls,          &ports,
-                                   figure, scanWindow, &testing::Trend(*r.window), &testing::Monitor(*r.window)};
+        QList<QWidget*> windows = {form3,
+                                   form2,
+                                   &controls,
+                                   &ports,
+                                   figure,
+                                   scanWindow,
+                                   &testing::Trend(*r.window),
+                                   &testing::Monitor(*r.window)};
         for (QWidget* w : windows) {
             for (const QPoint& place : BadPlaces) {
                 w->hide();

@@ -31,8 +31,8 @@ struct CertificateSources {
 
 struct CertificateResult {
     std::optional<QStringList> files;  // the paths written, or nothing
-    QString text;                       // for the operator: what was saved, or why not
-    bool alert = false;                 // a refusal or a failure the operator must see
+    QString text;                      // for the operator: what was saved, or why not
+    bool alert = false;                // a refusal or a failure the operator must see
 };
 
 // Without a calibration of the day nothing is asked of the sensor and nothing is written.

@@ -19,9 +19,9 @@ struct ToolEntry {
     QString name;  // the menu entry's object name: TrendAction, BusScanAction, ...
     QString caption;
     QKeySequence shortcut;
-    std::function<void()> open;          // a plain entry: what choosing it does
-    std::function<void(bool)> toggled;   // a checkable entry instead: its state changed
-    std::function<QWidget*()> window;    // the tool's window once made, or nullptr
+    std::function<void()> open;         // a plain entry: what choosing it does
+    std::function<void(bool)> toggled;  // a checkable entry instead: its state changed
+    std::function<QWidget*()> window;   // the tool's window once made, or nullptr
 };
 
 class ToolRegistry {

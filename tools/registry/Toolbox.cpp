@@ -30,25 +30,48 @@ Toolbox::~Toolbox() = default;
 
 void Toolbox::RegisterTools() {
     const auto window = [](auto& lazy) { return [&lazy]() -> QWidget* { return lazy.Made(); }; };
-    registry_.Add({QStringLiteral("TrendAction"), QStringLiteral("趋势图"), {},
-                   [this] { trendWindow_.Open(); }, {}, window(trendWindow_)});
-    registry_.Add({QStringLiteral("MonitorAction"), QStringLiteral("通信监视"), {},
-                   [this] { monitor_.Open(); }, {}, window(monitor_)});
-    registry_.Add({QStringLiteral("BusScanAction"), QStringLiteral("总线扫描"), {},
-                   [this] { scan_.Open(); }, {}, window(scan_)});
+    registry_.Add({QStringLiteral("TrendAction"),
+                   QStringLiteral("趋势图"),
+                   {},
+                   [this] { trendWindow_.Open(); },
+                   {},
+                   window(trendWindow_)});
+    registry_.Add({QStringLiteral("MonitorAction"),
+                   QStringLiteral("通信监视"),
+                   {},
+                   [this] { monitor_.Open(); },
+                   {},
+                   window(monitor_)});
+    registry_.Add({QStringLiteral("BusScanAction"),
+                   QStringLiteral("总线扫描"),
+                   {},
+                   [this] { scan_.Open(); },
+                   {},
+                   window(scan_)});
     if (host_.factoryEdition) {
-        registry_.Add({QStringLiteral("CertificateAction"), QStringLiteral("生成证书"), {},
-                       [this] { MakeCertificate(); }, {}, {}});
+        registry_.Add({QStringLiteral("CertificateAction"),
+                       QStringLiteral("生成证书"),
+                       {},
+                       [this] { MakeCertificate(); },
+                       {},
+                       {}});
         registry_.Add({QStringLiteral("AutoCertificateAction"),
-                       QStringLiteral("标定成功后自动生成证书"), {}, {},
-                       [this](bool on) { autoCertificate_ = on; }, {}});
+                       QStringLiteral("标定成功后自动生成证书"),
+                       {},
+                       {},
+                       [this](bool on) { autoCertificate_ = on; },
+                       {}});
         if (CalibrationLog* log = host_.flows.Log())
             log->added = [this](std::uint8_t) {
                 if (autoCertificate_) MakeCertificate();
             };
     }
-    registry_.Add({QStringLiteral("PortSettingsAction"), QStringLiteral("串口设置..."), {},
-                   [this] { EditPortSettings(); }, {}, {}});
+    registry_.Add({QStringLiteral("PortSettingsAction"),
+                   QStringLiteral("串口设置..."),
+                   {},
+                   [this] { EditPortSettings(); },
+                   {},
+                   {}});
 }
 
 std::unique_ptr<TrendWindow> Toolbox::MakeTrend() {

@@ -6,7 +6,6 @@
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -24,7 +23,6 @@
 #include "Form1Layout.h"
 #include "MainWindow.h"
 #include "PortSettings.h"
-#include "PortSettingsDialog.h"
 #include "QtSerialLink.h"
 
 #ifndef TILTLINK_FACTORY_EDITION
@@ -152,13 +150,7 @@ int main(int argc, char** argv) {
     UserPaths paths(o->data);
     QtSerialLink link(ports);
     ui::MainWindow window(TILTLINK_FACTORY_EDITION, link, ports, clock, paths);
-    window.ToolsMenu()->addAction(QStringLiteral("串口设置..."), &window, [&] {
-        ui::PortSettingsDialog dialog(ports.Remembered(), &window);
-        if (dialog.exec() != QDialog::Accepted) return;
-        ports.SetRemembered(dialog.Mapping());
-        SaveRememberedPorts(settings, ports.Remembered());
-        window.RefreshPortTooltip();
-    });
+    window.KeepPortSettingsIn(&settings);
     // Devices answer in real time: on a fast clock no wait is shorter than this.
     if (scale > 1.0) window.WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
     window.show();

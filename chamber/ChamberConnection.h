@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "SerialLink.h"
 #include "TickTimer.h"
+#include "TimerTable.h"
 
 namespace tiltlink {
 
@@ -27,6 +28,10 @@ class ChamberConnection {
 
     TickTimer& Poll() { return poll_; }          // Timer6
     TickTimer& Sampling() { return sampling_; }  // Timer7
+    void RegisterTimers(TimerTable& table) {
+        table.Register(6, poll_);
+        table.Register(7, sampling_);
+    }
     void SetTicks(std::function<void()> poll, std::function<void()> sampling);
 
   private:

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "TickTimer.h"
+#include "TimerTable.h"
 
 namespace tiltlink {
 
@@ -28,6 +29,7 @@ class AddressFollower {
     // The box was edited: copy it at the next tick.
     void Wake() { timer_.Wake(); }
     TickTimer& Timer() { return timer_; }
+    void RegisterTimers(TimerTable& table) { table.Register(1, timer_); }
 
   private:
     bool Tick();

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "SerialLink.h"
 #include "TickTimer.h"
+#include "TimerTable.h"
 
 namespace tiltlink {
 
@@ -53,6 +54,11 @@ class ReaderSwitch {
     const TickTimer& Calib() const { return calib_; }
     TickTimer& Ascii() { return ascii_; }
     TickTimer& Calib() { return calib_; }
+    void RegisterTimers(TimerTable& table) {
+        table.Register(2, hex_);
+        table.Register(3, ascii_);
+        table.Register(4, calib_);
+    }
 
   private:
     Commands& commands_;

@@ -2,23 +2,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QTabWidget>
-#include <QToolButton>
-#include <stdexcept>
 
 #include "Accessible.h"
 #include "AntennaPanel.h"
-#include "BusScanWindow.h"
 #include "CalibrationPanels.h"
-#include "Certificate.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
 #include "CurrentLoopPanel.h"
@@ -27,21 +24,17 @@
 #include "Form1Layout.h"
 #include "LiveDisplay.h"
 #include "PortPanel.h"
-#include "ProtocolMonitor.h"
 #include "QtOperator.h"
 #include "QtSerialLink.h"
-#include "RunTrendFeed.h"
 #include "TemperaturePanel.h"
-#include "TrendWindow.h"
 
 namespace tiltlink::ui {
 
 static const QString FactoryTitle = QStringLiteral("KB417倾角输出软件(工厂版)");
 static const QString UserTitle = QStringLiteral("VX-20倾角输出软件");
 
-MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& ports,
-                       const Clock& clock, const UserPaths& paths, SerialLink* chamberLink,
-                       QWidget* parent)
+MainWindow::MainWindow(bool factoryEdition, SerialLink& link, PortMap& ports, const Clock& clock,
+                       const UserPaths& paths, SerialLink* chamberLink, QWidget* parent)
     : QMainWindow(parent),
       factoryEdition_(factoryEdition),
       clock_(clock),
@@ -71,8 +64,6 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                [this](int tab) { layout_->SSTab1->setCurrentIndex(tab); }),
       ownChamberLink_(chamberLink ? nullptr : std::make_unique<QtSerialLink>(ports)),
       chamber_(chamberLink ? *chamberLink : *ownChamberLink_, waits_),
-      timers_{{1, &address_.Timer()}, {2, &readers_.Hex()},  {3, &readers_.Ascii()},
-              {4, &readers_.Calib()}, {6, &chamber_.Poll()}, {7, &chamber_.Sampling()}},
       precision_(*this),
       orthogonal_(*this),
       temperature_(*this),
@@ -82,6 +73,29 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
                return AddressRangeFromTexts(layout_->Text29->text(), layout_->Text30->text());
            }),
       journal_(paths.DataRoot()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(UserTitle);
+    // Message boxes and the other windows' title bars name the edition, not the program file.
+    QGuiApplication::setApplicationDisplayName(factoryEdition ? FactoryTitle : UserTitle);
+    setCentralWidget(layout_->Window());
+    layout_->Command13->setVisible(factoryEdition);
+    RegisterTimers();
+    WireRun();
+    WireHexSinks();
+    WirePanels(ports);
+    WireControls();
+    WireTools(ports);
+    WireMenus();
+    FixSize();
+}
+
+void MainWindow::RegisterTimers() {
+    address_.RegisterTimers(timers_);
+    readers_.RegisterTimers(timers_);
+    chamber_.RegisterTimers(timers_);
+}
+
+void MainWindow::WireRun() {
     run_.SetJournal(&journal_);
     // The run's sampling keeps the HEX reader off: the followed address's samples are what
     // the live values show meanwhile.
@@ -96,32 +110,20 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     connect(&run_, &ChamberRun::StateChanged, this, [this] {
         if (!run_.Running()) runSampleHint_.clear();
     });
-    FeedRunTrend(run_, runTrend_, [this] { return ProgramEpochMs(); });
-    // A run that starts shows itself on the trend chart, if it is open.
-    connect(&run_, &ChamberRun::StateChanged, this, [this, running = run_.Running()]() mutable {
-        if (run_.Running() && !running && trendWindow_)
-            trendWindow_->SetPage(TrendWindow::Page::Run);
-        running = run_.Running();
-    });
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(UserTitle);
-    // Message boxes and the other windows' title bars name the edition, not the program file.
-    QGuiApplication::setApplicationDisplayName(factoryEdition ? FactoryTitle : UserTitle);
-    setCentralWidget(layout_->Window());
-    layout_->Command13->setVisible(factoryEdition);
-    const Notices notices{[this](const QString& t) { ShowStatus(t); },
-                          [this](const QString& t) { Alert(t); },
-                          [this](const QString& t, const QString& d) { Status(t, d); }};
+}
 
-    // The sinks of a HEX reading, in order: display, record hooks, tilt check.
+void MainWindow::WireHexSinks() {
+    // The sinks of a HEX reading, in order: display, record hooks, tilt check (the trend
+    // chart's comes last, with the tools).
     display_->AddDisplaySink(reading_);
     AddRecordSinks(reading_, recorder_, [this](const RecordOutcome& r) { display_->Report(r); });
     display_->AddTiltCheckSink(reading_, tiltCheck_);
-    // The trend chart's data; a frame whose sum is wrong would draw a spike that is not there.
-    reading_.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
-        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, v.temperature.toDouble()});
-    });
+}
 
+void MainWindow::WirePanels(const PortMap& ports) {
+    const Notices notices{[this](const QString& t) { ShowStatus(t); },
+                          [this](const QString& t) { Alert(t); },
+                          [this](const QString& t, const QString& d) { Status(t, d); }};
     port_ = std::make_unique<PortPanel>(*layout_, link_, ports, notices);
     commands_panel_ =
         std::make_unique<CommandPanel>(*layout_, commands_, address_, readers_, recorder_, notices,
@@ -147,7 +149,9 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
             [this](std::uint8_t address, const QString& code, ProductCodeOrigin origin) {
                 productCodes_.Note(address, code, origin);
             });
+}
 
+void MainWindow::WireControls() {
     // Bytes arriving wake any wait for a reply; an edited address box wakes its follower.
     connect(&link_, &SerialLink::BytesArrived, &waits_, &Waits::Wake);
     connect(layout_->Text5, &QLineEdit::textChanged, this, [this] {
@@ -168,32 +172,42 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
             l->setText(QStringLiteral(" "));
     });
     connect(layout_->Command2, &QPushButton::clicked, this, &QWidget::close);
+}
 
-    // The tool windows, from the small menu at the end of the status line.
-    QMenu* tools = ToolsMenu();
-    const auto open = [](QWidget& w) {
-        w.show();
-        w.raise();
-        w.activateWindow();
-    };
-    tools->addAction(QStringLiteral("趋势图"), this, [this, open] { open(Trend()); })
-        ->setObjectName(QStringLiteral("TrendAction"));
-    tools->addAction(QStringLiteral("通信监视"), this, [this, open] { open(Monitor()); })
-        ->setObjectName(QStringLiteral("MonitorAction"));
+void MainWindow::WireTools(PortMap& ports) {
+    tools_ = std::make_unique<Toolbox>(ToolHost{
+        .flows = *this,
+        .factoryEdition = factoryEdition_,
+        .window = this,
+        .reading = reading_,
+        .run = run_,
+        .programEpochMs = [this] { return ProgramEpochMs(); },
+        // "使用此地址" of the bus scan: the address box, and the rate box, which applies its
+        // rate to the port as soon as its text changes.
+        .scanTarget = {[this](std::uint8_t a) { layout_->Text5->setText(QString::number(a)); },
+                       [this](int baud) { layout_->Combo1->setEditText(QString::number(baud)); }},
+        .ports = ports,
+        .portSettings = [this] { return portSettings_; },
+        .portsChanged = [this] { RefreshPortTooltip(); },
+        .dataRoot = paths_.DataRoot(),
+        .productCodes = productCodes_,
+        .readProductCode = [this](std::uint8_t a) { return factory_.ReadProductCode(a); },
+        .showStatus = [this](const QString& t) { ShowStatus(t); },
+    });
+}
 
+void MainWindow::WireMenus() {
+    QMenuBar* bar = menuBar();
+    NameControl(bar, QStringLiteral("MenuBar"));
+    toolsMenu_ = NameControl(bar->addMenu(QStringLiteral("工具(&T)")), QStringLiteral("ToolsMenu"));
+    tools_->Registry().AddTo(*toolsMenu_);
+    QMenu* help = NameControl(bar->addMenu(QStringLiteral("帮助(&H)")), QStringLiteral("HelpMenu"));
+    help->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAbout(); })
+        ->setObjectName(QStringLiteral("AboutAction"));
+}
+
+void MainWindow::FixSize() {
     statusBar()->setSizeGripEnabled(false);
-    ToolsMenu();  // before the window takes its size
-    ToolsMenu()->addAction(QStringLiteral("总线扫描"), this,
-                           BusScanWindow::Opener(*this, *layout_, this));
-    if (factoryEdition_) {
-        ToolsMenu()->addAction(QStringLiteral("生成证书"), this, [this] { MakeCertificate(); });
-        QAction* automatic = ToolsMenu()->addAction(QStringLiteral("标定成功后自动生成证书"));
-        automatic->setCheckable(true);
-        connect(automatic, &QAction::toggled, this, [this](bool on) { autoCertificate_ = on; });
-        log_.added = [this](std::uint8_t) {
-            if (autoCertificate_) MakeCertificate();
-        };
-    }
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
@@ -201,13 +215,23 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     setFixedSize(sizeHint());
 }
 
+void MainWindow::ShowAbout() {
+    const QString text =
+        QStringLiteral("%1\n版本 %2\n数据文件夹: %3")
+            .arg(QApplication::applicationDisplayName(), QStringLiteral(TILTLINK_VERSION),
+                 QDir::toNativeSeparators(paths_.DataRoot()));
+    if (!aboutBox_) {
+        aboutBox_ = new QMessageBox(QMessageBox::Information, QStringLiteral("关于"), text,
+                                    QMessageBox::Ok, this);
+        NameMessageBox(aboutBox_, QStringLiteral("AboutBox"));
+    }
+    aboutBox_->setText(text);
+    aboutBox_->open();
+}
+
 MainWindow::~MainWindow() = default;
 
-TickTimer& MainWindow::Timer(int n) {
-    const auto it = timers_.find(n);
-    if (it == timers_.end()) throw std::out_of_range("the window has no Timer" + std::to_string(n));
-    return *it->second;
-}
+TickTimer& MainWindow::Timer(int n) { return timers_.At(n); }
 
 void MainWindow::StartUp() {
     display_->TextState().Reset();
@@ -299,90 +323,13 @@ QList<FigureWindow*> MainWindow::FigureWindows() const {
     return out;
 }
 
-QMenu* MainWindow::ToolsMenu() {
-    if (tools_) return tools_;
-    auto* button = new QToolButton(statusBar());
-    NameControl(button, QStringLiteral("ToolsButton"));
-    button->setText(QStringLiteral("工具"));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    tools_ = new QMenu(button);
-    tools_->setObjectName(QStringLiteral("ToolsMenu"));
-    button->setMenu(tools_);
-    statusBar()->addPermanentWidget(button);
-    return tools_;
-}
-
 void MainWindow::RefreshPortTooltip() { port_->UpdateTooltip(); }
 
-std::optional<QStringList> MainWindow::MakeCertificate() {
-    CertificateInfo info;
-    info.address = address_.Address();
-    info.at = QDateTime::currentDateTime();
-    // The day's calibrations of this sensor. Without one there is nothing to certify: say so
-    // before the sensor is asked for its product code.
-    info.entries = log_.EntriesOfDay(info.address, info.at.date());
-    if (info.entries.isEmpty()) {
-        Alert(ui::NoCalibrationText(info));
-        return std::nullopt;
-    }
-    // The code known for this very address (read from it, written into it or composed for it
-    // this session); ChanPin_XX may belong to another sensor. Nothing known: the sensor is asked.
-    info.productCode = productCodes_.CodeFor(info.address).value_or(QString());
-    QString codeMissing, leftSingle;
-    if (info.productCode.isEmpty()) {
-        ShowStatus(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));
-        const ProductCodeRead read = factory_.ReadProductCode(info.address);
-        info.productCode = read.code;
-        codeMissing = !read.read            ? read.why
-                      : read.code.isEmpty() ? QStringLiteral("传感器里没有产品编码")
-                                            : QString();
-        // The read needs single output; a sensor whose output the program did not know is
-        // left there rather than started streaming on a bus that may have been quiet.
-        if (read.foundUnknown && read.leftIn == Delivery::Single)
-            leftSingle = QStringLiteral("。%1号地址传感器停在单次输出,按\"连续输出\"恢复显示")
-                             .arg(info.address);
-    }
-    info.station = QSysInfo::machineHostName();
-    QString error;
-    const auto files = ui::MakeCertificate(paths_.DataRoot(), info, &error);
-    if (!files)
-        Alert(QStringLiteral("证书没有保存: %1").arg(error) + leftSingle);
-    else if (codeMissing.isEmpty())
-        ShowStatus(QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(files->first())) +
-                   leftSingle);
-    else
-        ShowStatus(QStringLiteral("证书已保存,产品编码未读出(%1): %2")
-                       .arg(codeMissing, QDir::toNativeSeparators(files->first())) +
-                   leftSingle);
-    return files;
-}
-
-TrendWindow& MainWindow::Trend() {
-    if (!trendWindow_) {
-        trendWindow_ = std::make_unique<TrendWindow>(trend_, Op());
-        if (factoryEdition_) {
-            trendWindow_->AddRunPage(runTrend_, [this] { return ProgramEpochMs(); });
-            if (run_.Running()) trendWindow_->SetPage(TrendWindow::Page::Run);
-        }
-    }
-    return *trendWindow_;
-}
+std::optional<QStringList> MainWindow::MakeCertificate() { return tools_->MakeCertificate(); }
 
 std::int64_t MainWindow::ProgramEpochMs() const {
     const std::int64_t wall = SteadyEpochMs() - epochAtStart_;
     return epochAtStart_ + static_cast<std::int64_t>(static_cast<double>(wall) * clock_.Scale());
-}
-
-ProtocolMonitor& MainWindow::Monitor() {
-    if (!monitor_) {
-        monitor_ = std::make_unique<ProtocolMonitor>(Op());
-        monitor_->Watch(link_, QStringLiteral("传感器"), ProtocolMonitor::Protocol::Sensor);
-        if (factoryEdition_)
-            monitor_->Watch(chamber_.Link(), QStringLiteral("温箱"),
-                            ProtocolMonitor::Protocol::Chamber);
-    }
-    return *monitor_;
 }
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }

@@ -5,7 +5,6 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <memory>
 
 #include "AntennaFlow.h"
@@ -21,12 +20,13 @@
 #include "PrecisionFlow.h"
 #include "RunJournal.h"
 #include "TemperatureFlow.h"
-#include "RunTrend.h"
-#include "TrendData.h"
+#include "TimerTable.h"
+#include "Toolbox.h"
 #include "UserPaths.h"
 
 class QMessageBox;
 class QMenu;
+class QSettings;
 
 namespace tiltlink::ui {
 
@@ -42,15 +42,14 @@ class AntennaPanel;
 class FactoryPanel;
 class QtOperator;
 class FigureWindow;
-class TrendWindow;
-class ProtocolMonitor;
 
 class MainWindow : public QMainWindow, public ChamberHost {
     Q_OBJECT
   public:
     // The links and the port map belong to the caller (the program or a test). Without a
-    // chamber link the window opens the chamber port on the port map itself.
-    MainWindow(bool factoryEdition, SerialLink& link, const PortMap& ports, const Clock& clock,
+    // chamber link the window opens the chamber port on the port map itself. The port settings
+    // ("串口设置...") change the port map's remembered numbers.
+    MainWindow(bool factoryEdition, SerialLink& link, PortMap& ports, const Clock& clock,
                const UserPaths& paths, SerialLink* chamberLink = nullptr,
                QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -78,21 +77,23 @@ class MainWindow : public QMainWindow, public ChamberHost {
     TemperaturePanel& TemperatureControls() { return *temperature_panel_; }
     // The figure windows open now (tests read and close them).
     QList<FigureWindow*> FigureWindows() const;
-    // The small "工具" menu at the right end of the status line (it hides nothing of the
-    // window): further windows add their entries here.
-    QMenu* ToolsMenu();
+    // The "工具" menu of the menu bar, built from the tool registry: one entry per tool, each
+    // named (TrendAction, MonitorAction, BusScanAction, ...). The tool windows are made at
+    // their first opening (they ask through the operator in place then).
+    QMenu* ToolsMenu() const { return toolsMenu_; }
+    const ToolRegistry& Tools() const { return tools_->Registry(); }
+    // The user's settings the port settings dialog keeps the port numbers in; without, a change
+    // holds for this session only.
+    void KeepPortSettingsIn(QSettings* settings) { portSettings_ = settings; }
     // The port number's tooltip again, after the port settings changed.
     void RefreshPortTooltip();
     // Work flows ask through this operator; by default real dialogs, in tests a script.
     void SetOperator(Operator& op) { op_ = &op; }
-    // The tool windows of the "工具" menu, made at their first use (they ask through the
-    // operator in place then). The trend data takes every reading from the start.
-    TrendWindow& Trend();
-    ProtocolMonitor& Monitor();
-    const TrendData& TrendReadings() const { return trend_; }
+    // The trend chart's data, which takes every reading from the start.
+    const TrendData& TrendReadings() const { return tools_->TrendReadings(); }
     // What the chamber run read, for the trend chart's run page (factory edition), stamped on
     // the program's clock (a fast clock gives the run's own hours).
-    const RunTrend& RunReadings() const { return runTrend_; }
+    const RunTrend& RunReadings() const { return tools_->RunReadings(); }
     std::int64_t ProgramEpochMs() const;
 
     // The host of the work flows.
@@ -115,6 +116,17 @@ class MainWindow : public QMainWindow, public ChamberHost {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The wiring steps of the constructor, in their order.
+    void WireRun();
+    void WireHexSinks();
+    void WirePanels(const PortMap& ports);
+    void WireControls();
+    void RegisterTimers();
+    void WireTools(PortMap& ports);
+    void WireMenus();
+    void FixSize();
+    void ShowAbout();
+
     void ShowEditionTitle();
     void CreateWorkingFolders();
     // A temperature run a previous program left unfinished: offered to be taken up.
@@ -141,16 +153,14 @@ class MainWindow : public QMainWindow, public ChamberHost {
     ReaderSwitch readers_;
     std::unique_ptr<SerialLink> ownChamberLink_;
     ChamberConnection chamber_;
-    std::map<int, TickTimer*> timers_;
+    TimerTable timers_;
     PrecisionFlow precision_;
     OrthogonalFlow orthogonal_;
     TemperatureFlow temperature_;
     ChamberProgrammeFlow programme_;
-    RunTrend runTrend_;  // before the run, which feeds it
     ChamberRun run_;
     RunJournal journal_;
     CalibrationLog log_;
-    bool autoCertificate_ = false;
     QString runSampleHint_;  // which sample of a run the live values show; empty: none
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};
@@ -168,10 +178,10 @@ class MainWindow : public QMainWindow, public ChamberHost {
     Operator* op_ = nullptr;
     QList<QPointer<FigureWindow>> figures_;
     QMessageBox* alertBox_ = nullptr;
-    QMenu* tools_ = nullptr;
-    TrendData trend_;
-    std::unique_ptr<TrendWindow> trendWindow_;
-    std::unique_ptr<ProtocolMonitor> monitor_;
+    QMessageBox* aboutBox_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QSettings* portSettings_ = nullptr;
+    std::unique_ptr<Toolbox> tools_;  // last: its windows go first
 };
 
 }  // namespace tiltlink::ui

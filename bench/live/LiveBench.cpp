@@ -16,6 +16,7 @@
 //              --monitor] [--stall MS] [--adapter MS] [--speed N]
 #include <time.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +60,19 @@ static void Pump(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A tool window of the main window's "工具" menu, opened from its entry the first time.
+template <class W>
+static W& OpenTool(ui::MainWindow& w, const char* actionName) {
+    const QString name = QString::fromLatin1(actionName);
+    const ToolEntry* entry = w.Tools().Find(name);
+    if (!entry || !entry->window) qFatal("no %s in the tools menu", actionName);
+    if (!entry->window())
+        if (QAction* a = w.ToolsMenu()->findChild<QAction*>(name)) a->trigger();
+    W* window = qobject_cast<W*>(entry->window());
+    if (!window) qFatal("%s opened no window", actionName);
+    return *window;
 }
 
 static double Percentile(std::vector<double> v, double p) {
@@ -168,14 +183,14 @@ int main(int argc, char** argv) {
     const bool tools = chart || monitor;
     // Opened as the user opens them, beside the main window.
     if (chart) {
-        w.Trend().resize(1000, 620);
-        w.Trend().show();
-        app.windows[0] = &w.Trend();
+        OpenTool<ui::TrendWindow>(w, "TrendAction").resize(1000, 620);
+        OpenTool<ui::TrendWindow>(w, "TrendAction").show();
+        app.windows[0] = &OpenTool<ui::TrendWindow>(w, "TrendAction");
     }
     if (monitor) {
-        w.Monitor().resize(1100, 520);
-        w.Monitor().show();
-        app.windows[1] = &w.Monitor();
+        OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").resize(1100, 520);
+        OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").show();
+        app.windows[1] = &OpenTool<ui::ProtocolMonitor>(w, "MonitorAction");
     }
     if (tools) Pump(500);
 
@@ -241,12 +256,15 @@ int main(int argc, char** argv) {
             if (onlySpeed != 0 && speed != onlySpeed) continue;
             w.findChild<QPushButton*>(speedButtons[speed - 1])->click();
             Pump(600);
-            if (monitor) w.Monitor().Flush();
+            if (monitor) OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Flush();
             const long long chart0 = w.TrendReadings().Added();
             const long long shown0 = w.Display().FramesShown();
-            const long long redraws0 = chart ? w.Trend().Redraws() : 0;
-            const std::size_t lines0 = monitor ? w.Monitor().Held() : 0;
-            const long long refreshes0 = monitor ? w.Monitor().Refreshes() : 0;
+            const long long redraws0 =
+                chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").Redraws() : 0;
+            const std::size_t lines0 =
+                monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Held() : 0;
+            const long long refreshes0 =
+                monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Refreshes() : 0;
             const auto t0 = Steady::now();
             const auto charged0 = app.charged;
             const double cpu0 = ThreadCpu();
@@ -262,11 +280,16 @@ int main(int argc, char** argv) {
             // Counted by the display: frames that come in one piece of bytes are shown one
             // after the other, and only the first of them is matched with its sending below.
             const long long shown = w.Display().FramesShown() - shown0;
-            const long long redraws = chart ? w.Trend().Redraws() - redraws0 : 0;
-            const long long refreshes = monitor ? w.Monitor().Refreshes() - refreshes0 : 0;
-            if (monitor) w.Monitor().Flush();
+            const long long redraws =
+                chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").Redraws() - redraws0 : 0;
+            const long long refreshes =
+                monitor ? OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Refreshes() - refreshes0
+                        : 0;
+            if (monitor) OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Flush();
             const long long lines =
-                monitor ? static_cast<long long>(w.Monitor().Held() - lines0) : 0;
+                monitor ? static_cast<long long>(
+                              OpenTool<ui::ProtocolMonitor>(w, "MonitorAction").Held() - lines0)
+                        : 0;
             Pump(50);  // let the last frame in flight be shown
             unsigned long long sent = 0;
             std::vector<double> lat;
@@ -288,7 +311,8 @@ int main(int argc, char** argv) {
                 std::printf(
                     " %lld | %.1f%% | %.1f | %.2f | %.2f | %lld | %.1f | %.2f |", inChart,
                     sent ? 100.0 * static_cast<double>(inChart) / static_cast<double>(sent) : 0.0,
-                    static_cast<double>(redraws) / wall, chart ? w.Trend().PictureCostMs() : 0.0,
+                    static_cast<double>(redraws) / wall,
+                    chart ? OpenTool<ui::TrendWindow>(w, "TrendAction").PictureCostMs() : 0.0,
                     100.0 * chartCpu / wall, lines, static_cast<double>(refreshes) / wall,
                     100.0 * monitorCpu / wall);
             std::printf("\n");

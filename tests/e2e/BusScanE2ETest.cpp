@@ -14,13 +14,13 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QtTest>
 
 #include "BusScanWindow.h"
 #include "EventLoopWait.h"
 #include "Form1Layout.h"
 #include "SimWindowRig.h"
+#include "ToolWindows.h"
 
 using namespace tiltlink;
 
@@ -37,10 +37,8 @@ struct Rig : testing::SimWindowRig {
              bus.AddSensor(200, 0, SensorSetup{.baud = 38400, .continuous = false});
         window->SetOperator(op);
         L().Command1->click();
-        // The entry of the tools menu at the right of the status line.
-        if (auto* tools = window->findChild<QToolButton*>("ToolsButton"))
-            for (QAction* a : tools->menu()->actions())
-                if (a->text() == QStringLiteral("总线扫描")) opener = a;
+        // The entry of the menu bar's tools menu.
+        opener = testing::ToolAction(*window, QStringLiteral("总线扫描"));
         if (opener) opener->trigger();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* s = qobject_cast<ui::BusScanWindow*>(w)) scan = s;

@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QtTest>
 #include <bit>
 #include <cmath>

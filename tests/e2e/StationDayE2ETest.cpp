@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 #include <bit>
 #include <cmath>

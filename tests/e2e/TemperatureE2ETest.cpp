@@ -24,6 +24,7 @@
 #include "RecordFixtures.h"
 #include "SimWindowRig.h"
 #include "TemperaturePanel.h"
+#include "ToolWindows.h"
 #include "TrendWindow.h"
 
 using namespace tiltlink;
@@ -173,8 +174,8 @@ class TemperatureE2ETest : public QObject {
         const bool shots = !qEnvironmentVariable("TILTLINK_E2E_SHOTS").isEmpty();
         if (shots) {
             // The trend chart open as the operator would have it: it turns to the run.
-            r->window->Trend().resize(1000, 620);
-            r->window->Trend().show();
+            testing::Trend(*r->window).resize(1000, 620);
+            testing::Trend(*r->window).show();
         }
         L.Command75->click();
         QStringList prepared;
@@ -187,21 +188,21 @@ class TemperatureE2ETest : public QObject {
         QVERIFY(!L.Command75->isEnabled() && !L.Command78->isEnabled() &&
                 !L.Command80->isEnabled());
         if (shots) {
-            QCOMPARE(r->window->Trend().CurrentPage(), ui::TrendWindow::Page::Run);
+            QCOMPARE(testing::Trend(*r->window).CurrentPage(), ui::TrendWindow::Page::Run);
             WaitFor([&] { return r->window->Run().State() == RunState::Sampling; }, 60000);
             Spin(300);
             Shot(r->window.get(), "frame8-run");
             // Into the third soak: two soaks' passes and the chamber's staircase on the chart.
             WaitFor([&] { return r->window->RunReadings().Samples(7).size() >= 45; }, 100000);
-            r->window->Trend().SetRunAddress(4);
+            testing::Trend(*r->window).SetRunAddress(4);
             Spin(1200);
-            Shot(&r->window->Trend(), "trend-run");
+            Shot(&testing::Trend(*r->window), "trend-run");
         }
         QVERIFY2(WaitForRunEnd(150000), qPrintable(RunStateName(r->window->Run().State()) + " " +
                                                    r->window->StatusText()));
         if (shots) {
             Spin(1200);
-            Shot(&r->window->Trend(), "trend-run-end");
+            Shot(&testing::Trend(*r->window), "trend-run-end");
         }
         QCOMPARE(L.Label54->text(), QString("温度标定结束!"));
         QVERIFY(!r->window->Timer(6).IsEnabled() && !r->window->Timer(7).IsEnabled());

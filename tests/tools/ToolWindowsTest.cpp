@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -35,6 +36,7 @@
 #include "OpCodes.h"
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
+#include "ToolWindows.h"
 #include "TrendWindow.h"
 
 using namespace tiltlink;
@@ -138,19 +140,90 @@ class ToolWindowsTest : public QObject {
             QCOMPARE(r.Action("MonitorAction")->text(), QString("通信监视"));
             r.Action("MonitorAction")->trigger();
             r.Action("TrendAction")->trigger();
-            QVERIFY(r.window->Monitor().isVisible() && r.window->Trend().isVisible());
-            QCOMPARE(r.window->Monitor().windowTitle(), QString("通信监视"));
-            QCOMPARE(r.window->Trend().windowTitle(), QString("趋势图"));
-            // The menu opens from the end of the status line: the layout keeps its size and
-            // the menu's button lies below it, so it hides nothing.
+            QVERIFY(testing::Monitor(*r.window).isVisible() &&
+                    testing::Trend(*r.window).isVisible());
+            QCOMPARE(testing::Monitor(*r.window).windowTitle(), QString("通信监视"));
+            QCOMPARE(testing::Trend(*r.window).windowTitle(), QString("趋势图"));
+            // The menu opens from the menu bar: the layout keeps its size and lies wholly
+            // below the bar, so the bar hides nothing of it.
             QCOMPARE(r.L().Window()->size(), layout);
-            auto* button = r.window->findChild<QWidget*>("ToolsButton");
-            QVERIFY(button && button->mapTo(r.window.get(), QPoint(0, 0)).y() >=
-                                  r.L().Window()->geometry().bottom());
+            QVERIFY(r.window->menuBar()->isVisible());
+            QVERIFY(r.window->menuBar()->geometry().bottom() < r.L().Window()->geometry().top());
+            QCOMPARE(r.window->ToolsMenu()->menuAction()->text(), QString("工具(&T)"));
             // Only the factory edition watches the chamber port too.
-            auto* port = r.window->Monitor().findChild<QComboBox*>("MonitorPort");
+            auto* port = testing::Monitor(*r.window).findChild<QComboBox*>("MonitorPort");
             QCOMPARE(port->count(), factory ? 3 : 2);
             QCOMPARE(port->isVisible(), factory);
+        }
+    }
+
+    // Every tool is reachable from the keyboard: Alt+T opens the tools menu of the menu bar,
+    // whose entries are the registered tools in their order, each named; Alt+H opens the help
+    // menu, whose 关于 names the edition, the version and the data folder.
+    void menuBarReachesEveryToolFromTheKeyboard() {
+        const QStringList common = {"TrendAction", "MonitorAction", "BusScanAction"};
+        const QStringList factoryOnly = {"CertificateAction", "AutoCertificateAction"};
+        for (bool factory : {false, true}) {
+            Rig r(factory);
+            r.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+            QStringList names;
+            for (QAction* a : r.window->ToolsMenu()->actions()) {
+                QVERIFY(!a->text().isEmpty());
+                names << a->objectName();
+            }
+            QStringList expected = common;
+            if (factory) expected += factoryOnly;
+            expected << "PortSettingsAction";
+            QCOMPARE(names, expected);
+            QStringList registered;
+            for (const ToolEntry& e : r.window->Tools().Entries()) registered << e.name;
+            QCOMPARE(registered, expected);
+            if (factory) {
+                QAction* automatic =
+                    r.window->ToolsMenu()->findChild<QAction*>("AutoCertificateAction");
+                QVERIFY(automatic->isCheckable() && !automatic->isChecked());
+            }
+
+            QTest::keyClick(r.window.get(), Qt::Key_T, Qt::AltModifier);
+            WAIT_VERIFY(r.window->ToolsMenu()->isVisible(), 2000);
+            // The popup is a window of its own: the screen shows it over the main window.
+            if (const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
+                !dir.isEmpty() && QGuiApplication::primaryScreen()) {
+                QTest::qWait(100);
+                QDir().mkpath(dir);
+                QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    dir + (factory ? "/menu-factory.png" : "/menu-user.png")));
+            }
+            // The arrow keys walk the entries and Enter chooses one: its window opens.
+            QSignalSpy chosen(r.window->ToolsMenu(), &QMenu::triggered);
+            QTest::keyClick(r.window->ToolsMenu(), Qt::Key_Down);
+            QAction* active = r.window->ToolsMenu()->activeAction();
+            QVERIFY(active && (active->objectName() == "TrendAction" ||
+                               active->objectName() == "MonitorAction"));
+            QTest::keyClick(r.window->ToolsMenu(), Qt::Key_Return);
+            WAIT_VERIFY(chosen.count() == 1, 2000);
+            QCOMPARE(chosen.at(0).at(0).value<QAction*>(), active);
+            QWidget* opened = r.window->Tools().Find(active->objectName())->window();
+            QVERIFY(opened && opened->isVisible());
+            opened->close();
+            r.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+
+            auto* help = r.window->menuBar()->findChild<QMenu*>("HelpMenu");
+            QVERIFY(help);
+            QCOMPARE(help->menuAction()->text(), QString("帮助(&H)"));
+            QTest::keyClick(r.window.get(), Qt::Key_H, Qt::AltModifier);
+            WAIT_VERIFY(help->isVisible(), 2000);
+            help->findChild<QAction*>("AboutAction")->trigger();
+            auto* about = r.window->findChild<QMessageBox*>("AboutBox");
+            WAIT_VERIFY(about && about->isVisible(), 2000);
+            QVERIFY(about->text().contains(factory ? "KB417倾角输出软件(工厂版)"
+                                                   : "VX-20倾角输出软件"));
+            QVERIFY(about->text().contains(QStringLiteral("版本 ") + TILTLINK_VERSION));
+            QVERIFY(about->text().contains(QDir::toNativeSeparators(r.paths.DataRoot())));
+            SavePicture(*about, factory ? "about-factory.png" : "about-user.png");
+            about->close();
         }
     }
 
@@ -158,7 +231,7 @@ class ToolWindowsTest : public QObject {
         Rig r;
         r.Open();
         r.Action("MonitorAction")->trigger();
-        ProtocolMonitor& m = r.window->Monitor();
+        ProtocolMonitor& m = testing::Monitor(*r.window);
 
         r.L().Command18->click();  // 速度5
         QVERIFY(r.Feed(Q(BuildHexFrame(2, 123, -45, 25))));
@@ -282,7 +355,7 @@ class ToolWindowsTest : public QObject {
         QCOMPARE(r.window->TrendReadings().Added(), n);
 
         r.Action("TrendAction")->trigger();
-        TrendWindow& t = r.window->Trend();
+        TrendWindow& t = testing::Trend(*r.window);
         t.Redraw();
         const QLineSeries* x = t.Series(0);
         QCOMPARE(x->count(), n);
@@ -544,11 +617,11 @@ class ToolWindowsTest : public QObject {
     void trendTurnsToTheRunWhenOneStarts() {
         {
             Rig user(false);
-            QVERIFY(!user.window->Trend().HasRunPage());
+            QVERIFY(!testing::Trend(*user.window).HasRunPage());
         }
         Rig r(true);
         r.Action("TrendAction")->trigger();
-        TrendWindow& t = r.window->Trend();
+        TrendWindow& t = testing::Trend(*r.window);
         QVERIFY(t.HasRunPage());
         QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
         QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);

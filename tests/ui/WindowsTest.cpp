@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -41,8 +42,9 @@
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
 #include "QtOperator.h"
-#include "StationScreen.h"
 #include "SimBus.h"
+#include "StationScreen.h"
+#include "ToolWindows.h"
 #include "TrendWindow.h"
 
 using namespace tiltlink;
@@ -220,6 +222,23 @@ class WindowsTest : public QObject {
         testing::MemoryWindowRig r(factory);
         QWidget* main = r.window.get();
         VERIFY_NAMED(main);
+        // The menu bar, its menus and every entry of them carry names too.
+        QStringList menuProblems;
+        QMenuBar* bar = r.window->menuBar();
+        if (bar->objectName().isEmpty() || bar->accessibleDescription() != bar->objectName())
+            menuProblems << QStringLiteral("the menu bar");
+        for (QAction* top : bar->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu || menu->objectName().isEmpty() ||
+                menu->accessibleDescription() != menu->objectName()) {
+                menuProblems << top->text();
+                continue;
+            }
+            for (QAction* a : menu->actions())
+                if (a->objectName().isEmpty()) menuProblems << menu->objectName() + "/" + a->text();
+        }
+        QVERIFY2(menuProblems.isEmpty(), qPrintable(menuProblems.join('\n')));
+        QCOMPARE(bar->actions().size(), 2);
 
         r.L().Command10->click();  // 编工厂信息
         auto* form3 = TopLevel<ui::Form3>(QStringLiteral("Form3"));
@@ -239,9 +258,9 @@ class WindowsTest : public QObject {
             QTest::qWait(0);
         }
 
-        ui::TrendWindow& trend = r.window->Trend();
+        ui::TrendWindow& trend = testing::Trend(*r.window);
         VERIFY_NAMED(&trend);
-        ui::ProtocolMonitor& monitor = r.window->Monitor();
+        ui::ProtocolMonitor& monitor = testing::Monitor(*r.window);
         VERIFY_NAMED(&monitor);
         QAction* scan = nullptr;
         for (QAction* a : r.window->ToolsMenu()->actions())
@@ -322,8 +341,14 @@ class WindowsTest : public QObject {
         auto* scanWindow = TopLevel<ui::BusScanWindow>(QStringLiteral("BusScanWindow"));
         QVERIFY(scanWindow);
 
-        QList<QWidget*> windows = {form3,  form2,      &controls,          &ports,
-                                   figure, scanWindow, &r.window->Trend(), &r.window->Monitor()};
+        QList<QWidget*> windows = {form3,
+                                   form2,
+                                   &controls,
+                                   &ports,
+                                   figure,
+                                   scanWindow,
+                                   &testing::Trend(*r.window),
+                                   &testing::Monitor(*r.window)};
         for (QWidget* w : windows) {
             for (const QPoint& place : BadPlaces) {
                 w->hide();

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,7 +17,6 @@
 #include <cmath>
 
 #include "Accessible.h"
-#include "Form1Layout.h"
 #include "OnScreen.h"
 #include "Readers.h"
 
@@ -60,25 +58,15 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     return NameControl(new QPushButton(caption, parent), QLatin1String(name));
 }
 
-// Owns the scan window for the main window (a top-level window of its own, so greying the
-// main window leaves it usable). Closing the main window ends a scan under way, so the
-// program can end.
-class WindowHolder : public QObject {
-  public:
-    explicit WindowHolder(QWidget* mainWindow) : QObject(mainWindow) {
-        mainWindow->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close && window) window->Flow().Stop();
-        return false;
-    }
-    std::unique_ptr<BusScanWindow> window;
-};
-
 }  // namespace
 
-BusScanWindow::BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* paused)
-    : QWidget(nullptr, Qt::Window), host_(host), layout_(layout), paused_(paused), scan_(host) {
+BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
+    : QWidget(nullptr, Qt::Window),
+      host_(host),
+      use_target_(std::move(target)),
+      paused_(paused),
+      scan_(host) {
+    if (paused_) paused_->installEventFilter(this);
     setObjectName(QStringLiteral("BusScanWindow"));
     setWindowTitle(QStringLiteral("总线扫描"));
     KeepOnScreen(this);
@@ -211,17 +199,9 @@ BusScanWindow::~BusScanWindow() {
     if (paused_) paused_->setEnabled(true);
 }
 
-std::function<void()> BusScanWindow::Opener(FlowHost& host, Form1Layout& layout,
-                                            QWidget* mainWindow) {
-    auto* holder = new WindowHolder(mainWindow);
-    return [holder = QPointer<WindowHolder>(holder), &host, &layout, mainWindow] {
-        if (!holder) return;
-        if (!holder->window)
-            holder->window = std::make_unique<BusScanWindow>(host, layout, mainWindow);
-        holder->window->show();
-        holder->window->raise();
-        holder->window->activateWindow();
-    };
+bool BusScanWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == paused_ && event->type() == QEvent::Close) scan_.Stop();
+    return false;
 }
 
 void BusScanWindow::closeEvent(QCloseEvent* event) {
@@ -391,13 +371,13 @@ void BusScanWindow::OnUse() {
     const int row = SelectedRow();
     if (row < 0) return;
     const ScanFind& f = finds_[static_cast<std::size_t>(row)];
-    layout_.Text5->setText(QString::number(f.address));
+    if (use_target_.useAddress) use_target_.useAddress(f.address);
     // The main window's address write takes the address it last talked to as the sensor's
     // present one: from now on that is this sensor.
     host_.Sensor().commands.SetLastAddress(f.address);
     // The rate box applies its rate to the port as soon as its text changes.
     if (f.baud != BaudOfSettings(host_.Sensor().link.Settings()))
-        layout_.Combo1->setEditText(QString::number(f.baud));
+        if (use_target_.useBaud) use_target_.useBaud(f.baud);
     const QString text = QStringLiteral("主窗口改用地址%1, 波特率%2").arg(f.address).arg(f.baud);
     status_->setText(text);
     host_.Status(text);

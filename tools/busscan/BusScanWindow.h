@@ -22,14 +22,20 @@ class QTableWidget;
 
 namespace tiltlink::ui {
 
-class Form1Layout;
+// What "使用此地址" changes in the main window: the address in its address box, and the rate
+// in its rate box, which applies the rate to the port as soon as it changes.
+struct ScanTarget {
+    std::function<void(std::uint8_t address)> useAddress;
+    std::function<void(int baud)> useBaud;
+};
 
 class BusScanWindow : public QWidget {
     Q_OBJECT
   public:
-    // host: the main window as host of the flows; layout: its address box and rate box, which
-    // "使用此地址" sets; paused: the window greyed while a scan runs.
-    BusScanWindow(FlowHost& host, Form1Layout& layout, QWidget* paused);
+    // host: the main window as host of the flows; target: what "使用此地址" sets there;
+    // paused: the window greyed while a scan runs. Closing that window stops a scan under way,
+    // so the program can end.
+    BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused);
     ~BusScanWindow() override;
 
     BusScan& Flow() { return scan_; }
@@ -38,12 +44,9 @@ class BusScanWindow : public QWidget {
     // The plan as the controls say.
     ScanPlan Plan() const;
 
-    // What the main window's "总线扫描" entry calls: shows the window, made at the first
-    // call. The window lives as long as the main window; closing the main window stops a scan.
-    static std::function<void()> Opener(FlowHost& host, Form1Layout& layout, QWidget* mainWindow);
-
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void OnStart();
@@ -61,7 +64,7 @@ class BusScanWindow : public QWidget {
     void SetBusy(bool busy);
 
     FlowHost& host_;
-    Form1Layout& layout_;
+    ScanTarget use_target_;
     QWidget* paused_;
     BusScan scan_;
     ScanOutcome outcome_;

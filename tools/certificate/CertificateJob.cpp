@@ -1,0 +1,57 @@
+#include "CertificateJob.h"
+
+#include <QDir>
+
+namespace tiltlink::ui {
+
+CertificateResult IssueCertificate(const CertificateRequest& request,
+                                   const CertificateSources& sources) {
+    CertificateResult result;
+    CertificateInfo info;
+    info.address = request.address;
+    info.at = request.at;
+    // The day's calibrations of this sensor. Without one there is nothing to certify: say so
+    // before the sensor is asked for its product code.
+    info.entries = sources.log.EntriesOfDay(info.address, info.at.date());
+    if (info.entries.isEmpty()) {
+        result.text = NoCalibrationText(info);
+        result.alert = true;
+        return result;
+    }
+    // The code known for this very address (read from it, written into it or composed for it
+    // this session); ChanPin_XX may belong to another sensor. Nothing known: the sensor is asked.
+    info.productCode = sources.codes.CodeFor(info.address).value_or(QString());
+    QString codeMissing, leftSingle;
+    if (info.productCode.isEmpty()) {
+        if (sources.progress)
+            sources.progress(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));
+        const ProductCodeRead read = sources.readCode(info.address);
+        info.productCode = read.code;
+        codeMissing = !read.read            ? read.why
+                      : read.code.isEmpty() ? QStringLiteral("传感器里没有产品编码")
+                                            : QString();
+        // The read needs single output; a sensor whose output the program did not know is
+        // left there rather than started streaming on a bus that may have been quiet.
+        if (read.foundUnknown && read.leftIn == Delivery::Single)
+            leftSingle = QStringLiteral("。%1号地址传感器停在单次输出,按\"连续输出\"恢复显示")
+                             .arg(info.address);
+    }
+    info.station = request.station;
+    QString error;
+    result.files = MakeCertificate(request.dataRoot, info, &error);
+    if (!result.files) {
+        result.text = QStringLiteral("证书没有保存: %1").arg(error) + leftSingle;
+        result.alert = true;
+    } else if (codeMissing.isEmpty()) {
+        result.text =
+            QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(result.files->first())) +
+            leftSingle;
+    } else {
+        result.text = QStringLiteral("证书已保存,产品编码未读出(%1): %2")
+                          .arg(codeMissing, QDir::toNativeSeparators(result.files->first())) +
+                      leftSingle;
+    }
+    return result;
+}
+
+}  // namespace tiltlink::ui

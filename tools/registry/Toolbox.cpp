@@ -1,0 +1,120 @@
+#include "Toolbox.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+
+#include "CertificateJob.h"
+#include "PortSettings.h"
+#include "PortSettingsDialog.h"
+#include "RunTrendFeed.h"
+
+namespace tiltlink::ui {
+
+Toolbox::Toolbox(ToolHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
+    // The trend chart's data; a frame whose sum is wrong would draw a spike that is not there.
+    host_.reading.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
+        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, v.temperature.toDouble()});
+    });
+    FeedRunTrend(host_.run, runTrend_, host_.programEpochMs);
+    // A run that starts shows itself on the trend chart, if it is open.
+    connect(&host_.run, &ChamberRun::StateChanged, this,
+            [this, running = host_.run.Running()]() mutable {
+                if (host_.run.Running() && !running && trendWindow_.Made())
+                    trendWindow_.Made()->SetPage(TrendWindow::Page::Run);
+                running = host_.run.Running();
+            });
+    RegisterTools();
+}
+
+Toolbox::~Toolbox() = default;
+
+void Toolbox::RegisterTools() {
+    const auto window = [](auto& lazy) { return [&lazy]() -> QWidget* { return lazy.Made(); }; };
+    registry_.Add({QStringLiteral("TrendAction"),
+                   QStringLiteral("趋势图"),
+                   {},
+                   [this] { trendWindow_.Open(); },
+                   {},
+                   window(trendWindow_)});
+    registry_.Add({QStringLiteral("MonitorAction"),
+                   QStringLiteral("通信监视"),
+                   {},
+                   [this] { monitor_.Open(); },
+                   {},
+                   window(monitor_)});
+    registry_.Add({QStringLiteral("BusScanAction"),
+                   QStringLiteral("总线扫描"),
+                   {},
+                   [this] { scan_.Open(); },
+                   {},
+                   window(scan_)});
+    if (host_.factoryEdition) {
+        registry_.Add({QStringLiteral("CertificateAction"),
+                       QStringLiteral("生成证书"),
+                       {},
+                       [this] { MakeCertificate(); },
+                       {},
+                       {}});
+        registry_.Add({QStringLiteral("AutoCertificateAction"),
+                       QStringLiteral("标定成功后自动生成证书"),
+                       {},
+                       {},
+                       [this](bool on) { autoCertificate_ = on; },
+                       {}});
+        if (CalibrationLog* log = host_.flows.Log())
+            log->added = [this](std::uint8_t) {
+                if (autoCertificate_) MakeCertificate();
+            };
+    }
+    registry_.Add({QStringLiteral("PortSettingsAction"),
+                   QStringLiteral("串口设置..."),
+                   {},
+                   [this] { EditPortSettings(); },
+                   {},
+                   {}});
+}
+
+std::unique_ptr<TrendWindow> Toolbox::MakeTrend() {
+    auto w = std::make_unique<TrendWindow>(trend_, host_.flows.Op());
+    if (host_.factoryEdition) {
+        w->AddRunPage(runTrend_, host_.programEpochMs);
+        if (host_.run.Running()) w->SetPage(TrendWindow::Page::Run);
+    }
+    return w;
+}
+
+std::unique_ptr<ProtocolMonitor> Toolbox::MakeMonitor() {
+    auto m = std::make_unique<ProtocolMonitor>(host_.flows.Op());
+    m->Watch(host_.flows.Sensor().link, QStringLiteral("传感器"),
+             ProtocolMonitor::Protocol::Sensor);
+    if (host_.factoryEdition)
+        m->Watch(host_.flows.Chamber().Link(), QStringLiteral("温箱"),
+                 ProtocolMonitor::Protocol::Chamber);
+    return m;
+}
+
+void Toolbox::EditPortSettings() {
+    PortSettingsDialog dialog(host_.ports.Remembered(), host_.window);
+    if (dialog.exec() != QDialog::Accepted) return;
+    host_.ports.SetRemembered(dialog.Mapping());
+    if (QSettings* settings = host_.portSettings ? host_.portSettings() : nullptr)
+        SaveRememberedPorts(*settings, host_.ports.Remembered());
+    if (host_.portsChanged) host_.portsChanged();
+}
+
+std::optional<QStringList> Toolbox::MakeCertificate() {
+    CertificateRequest request;
+    request.dataRoot = host_.dataRoot;
+    request.address = host_.flows.Address().Address();
+    request.at = QDateTime::currentDateTime();
+    request.station = QSysInfo::machineHostName();
+    const CertificateResult result = IssueCertificate(
+        request, {*host_.flows.Log(), host_.productCodes, host_.readProductCode, host_.showStatus});
+    if (result.alert)
+        host_.flows.Alert(result.text);
+    else
+        host_.showStatus(result.text);
+    return result.files;
+}
+
+}  // namespace tiltlink::ui

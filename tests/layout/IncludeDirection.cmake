@@ -18,15 +18,17 @@ set(floor_tool ${floor_flows} ${floor_tools_kit})
 set(floor_sim calc protocol chamber uikit sim)
 set(tools trend monitor busscan certificate portsettings)
 
-set(folders calc uikit protocol link session calib chamber factory tools/kit ui app sim)
+set(folders calc uikit protocol link session calib chamber factory tools/kit tools/registry ui app sim)
 foreach(t ${tools})
   list(APPEND folders tools/${t})
   set(floor_tools_${t} ${floor_tool} tools/${t})
 endforeach()
-set(floor_ui ${floor_flows} ${floor_tools_kit} ui)
+# The registry lists every tool; the window stands on it.
+set(floor_tools_registry ${floor_tool} tools/registry)
 foreach(t ${tools})
-  list(APPEND floor_ui tools/${t})
+  list(APPEND floor_tools_registry tools/${t})
 endforeach()
+set(floor_ui ${floor_tools_registry} ui)
 set(floor_app ${floor_ui} ${floor_sim} app)
 
 # Which folder holds each header name.

@@ -15,7 +15,7 @@ Toolbox::Toolbox(ToolHost host, QObject* parent) : QObject(parent), host_(std::m
     host_.reading.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
         if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, v.temperature.toDouble()});
     });
-    FeedRunTrend(host_.run, runTrend_, host_.programEpochMs);
+    FeedRunTrend(host_.run, runTrend_, host_.programEpochMs, this);
     // A run that starts shows itself on the trend chart, if it is open.
     connect(&host_.run, &ChamberRun::StateChanged, this,
             [this, running = host_.run.Running()]() mutable {

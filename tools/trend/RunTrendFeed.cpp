@@ -7,15 +7,17 @@
 
 namespace tiltlink {
 
-void FeedRunTrend(ChamberRun& run, RunTrend& store, std::function<std::int64_t()> now) {
+void FeedRunTrend(ChamberRun& run, RunTrend& store, std::function<std::int64_t()> now,
+                  QObject* context) {
+    if (!context) context = &run;
     auto running = std::make_shared<bool>(run.Running());
-    QObject::connect(&run, &ChamberRun::StateChanged, &run, [&run, &store, now, running] {
+    QObject::connect(&run, &ChamberRun::StateChanged, context, [&run, &store, now, running] {
         if (run.Running() && !*running) store.Start(now());
         *running = run.Running();
     });
-    QObject::connect(&run, &ChamberRun::ChamberRead, &run,
+    QObject::connect(&run, &ChamberRun::ChamberRead, context,
                      [&store, now](int tenths) { store.AddChamber(now(), tenths / 10.0); });
-    QObject::connect(&run, &ChamberRun::Sampled, &run, [&store, now](const RunSampleRead& r) {
+    QObject::connect(&run, &ChamberRun::Sampled, context, [&store, now](const RunSampleRead& r) {
         RunSample s;
         s.atMs = now();
         s.pass = r.pass;

@@ -1,10 +1,12 @@
 #include "QtSerialLink.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -137,6 +139,16 @@ void QtSerialLink::StopReceiving() {
     if (readFd_ >= 0) ::close(readFd_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
     readFd_ = wakeFd_ = -1;
+}
+
+double QtSerialLink::ReceiverCpuSeconds() const {
+    if (!receiver_.joinable()) return 0.0;
+    clockid_t id{};
+    timespec ts{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(receiver_).native_handle(), &id) != 0 ||
+        clock_gettime(id, &ts) != 0)
+        return 0.0;
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
 void QtSerialLink::Receive(int fd, int wake, unsigned session) {

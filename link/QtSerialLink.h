@@ -45,6 +45,9 @@ class QtSerialLink final : public SerialLink {
 
     // Why the last Open() failed, in the operating system's words (for tooltips/logs).
     QString LastErrorText() const { return lastError_; }
+    // CPU time the receiving thread of the open session has used, seconds; 0 while closed
+    // (for benchmarks; call from the window thread).
+    double ReceiverCpuSeconds() const;
 
     static constexpr int DrainMarginMs = 100;
     static constexpr int DrainCapMs = 2000;

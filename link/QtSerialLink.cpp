@@ -1,8 +1,8 @@
 #include "QtSerialLink.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -191,6 +191,11 @@ void QtSerialLink::Receive(int fd, int wake, unsigned session) {
                         emit BytesArrived();
                     },
                     Qt::QueuedConnection);
+            // Let what follows gather for a moment, to be taken by one read (a stop still
+            // ends the pause at once).
+            pollfd w{wake, POLLIN, 0};
+            const timespec gather{0, GatherUs * 1000L};
+            ::ppoll(&w, 1, &gather, nullptr);
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

@@ -119,7 +119,7 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, const PortMap& por
     display_->AddTiltCheckSink(reading_, tiltCheck_);
     // The trend chart's data; a frame whose sum is wrong would draw a spike that is not there.
     reading_.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
-        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, v.temperature.toDouble()});
+        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, double(v.reading.temperature)});
     });
 
     port_ = std::make_unique<PortPanel>(*layout_, link_, ports, notices);

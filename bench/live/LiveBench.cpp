@@ -231,10 +231,10 @@ int main(int argc, char** argv) {
         "%d s per case; tool windows %s; window thread held up %s; USB adapter %s; recording "
         "%s\n\n",
         seconds,
-                chart && monitor ? "open (--tools)"
-                : chart          ? "the trend chart only (--chart)"
-                : monitor        ? "the protocol monitor only (--monitor)"
-                                 : "closed",
+        chart && monitor ? "open (--tools)"
+        : chart          ? "the trend chart only (--chart)"
+        : monitor        ? "the protocol monitor only (--monitor)"
+                         : "closed",
         stallText.c_str(), adapterText.c_str(), record ? "on (--record)" : "off");
     std::printf(
         "| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | "
@@ -294,9 +294,9 @@ int main(int argc, char** argv) {
                     if (s >= t0 && s < t1) lat.push_back(l);
             }
             std::printf(
-                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f | %.2f | %.2f |",
-                baud,
-                speed, sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown,
+                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f | %.2f | %.2f "
+                "|",
+                baud, speed, sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown,
                 sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
                 Percentile(lat, 0.5), Percentile(lat, 0.99),
                 shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0, 100.0 * cpu / wall,

@@ -74,9 +74,8 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     s.waits.WaitMs(200);
     s.link.ReadAll();
     s.commands.SendCommand(address, OpReadValues);
-    const auto r =
-        s.waits.ReplyWait([&] { return s.link.BytesWaiting(); }, ReplyLength(OpReadValues),
-                          ReadValuesTimeoutMs);
+    const auto r = s.waits.ReplyWait([&] { return s.link.BytesWaiting(); },
+                                     ReplyLength(OpReadValues), ReadValuesTimeoutMs);
     const auto values =
         r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
     if (!values) {

@@ -1,5 +1,6 @@
 #include "Status.h"
 
+#include "Frames.h"
 #include "OpCodes.h"
 
 namespace tiltlink {
@@ -13,13 +14,15 @@ QString ReadinessText(const StatusReply& reply, const std::vector<int>& byteInde
 
 std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t address) {
     port.commands.SendCommand(address, OpStatusQuery);
+    constexpr int length = ReplyLength(OpStatusQuery);
+    static_assert(length == std::tuple_size_v<decltype(StatusReply::bytes)>);
     const auto r =
-        port.waits.ReplyWait([&] { return port.link.BytesWaiting(); }, 4, StatusTimeoutMs);
+        port.waits.ReplyWait([&] { return port.link.BytesWaiting(); }, length, StatusTimeoutMs);
     if (r == ReplyResult::TimedOut) return std::nullopt;
     const QByteArray b = port.link.ReadAll();
-    if (b.size() != 4) return std::nullopt;  // more arrived after the count was seen
+    if (b.size() != length) return std::nullopt;  // more arrived after the count was seen
     StatusReply s;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < length; ++i)
         s.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
     return s;
 }

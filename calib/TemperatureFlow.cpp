@@ -17,7 +17,7 @@ const std::array<const char*, 5> TemperaturePathCaptions = {
     "X轴 Y轴零点数据", "X轴+30°面数据", "X轴-30°面数据", "Y轴+30°面数据", "Y轴-30°面数据"};
 
 std::optional<std::pair<double, double>> DecodeReadValues(const QByteArray& reply) {
-    if (reply.size() != 15) return std::nullopt;
+    if (reply.size() != ReplyLength(OpReadValues)) return std::nullopt;
     const auto word = [&](int first) {
         std::uint32_t v = 0;
         for (int i = first; i < first + 4; ++i) v = v * 256u + static_cast<std::uint8_t>(reply[i]);
@@ -75,8 +75,8 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     s.waits.WaitMs(200);
     s.link.ReadAll();
     s.commands.SendCommand(address, OpReadValues);
-    const auto r =
-        s.waits.ReplyWait([&] { return s.link.BytesWaiting(); }, 15, ReadValuesTimeoutMs);
+    const auto r = s.waits.ReplyWait([&] { return s.link.BytesWaiting(); },
+                                     ReplyLength(OpReadValues), ReadValuesTimeoutMs);
     const auto values =
         r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
     if (!values) {

@@ -14,13 +14,6 @@ std::optional<std::string> TemperatureAccelPiece(std::string_view received) {
     return std::string(received.substr(0, received.size() - 1));
 }
 
-std::string HundredthsText(int v) {
-    const int a = std::abs(v);
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%s%d.%02d", v < 0 ? "-" : "", a / 100, a % 100);
-    return buf;
-}
-
 std::string TemperatureHexPiece(int x100, int y100, int temperature) {
     return "  X:" + HundredthsText(x100) + "  Y:" + HundredthsText(y100) +
            "  T:" + std::to_string(temperature);

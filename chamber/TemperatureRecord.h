@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "NumberRule.h"
+
 namespace tiltlink {
 
 // The pass number and two blanks.
@@ -23,8 +25,7 @@ std::optional<TemperatureHexValues> DecodeTemperatureHex(std::string_view receiv
 // "  X:" X "  Y:" Y "  T:" T of those values.
 std::optional<std::string> TemperatureHexPiece(std::string_view received);
 std::string TemperatureHexPiece(int x100, int y100, int temperature);
-// The "0.00" text of hundredths of a degree (-5 gives "-0.05").
-std::string HundredthsText(int hundredths);
+// The "0.00" text of hundredths of a degree is HundredthsText (NumberRule.h).
 
 // The local date and time the chamber piece is written.
 struct RecordStamp {

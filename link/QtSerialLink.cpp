@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -139,6 +141,16 @@ void QtSerialLink::StopReceiving() {
     readFd_ = wakeFd_ = -1;
 }
 
+double QtSerialLink::ReceiverCpuSeconds() const {
+    if (!receiver_.joinable()) return 0.0;
+    clockid_t id{};
+    timespec ts{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(receiver_).native_handle(), &id) != 0 ||
+        clock_gettime(id, &ts) != 0)
+        return 0.0;
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 void QtSerialLink::Receive(int fd, int wake, unsigned session) {
     const auto lost = [&](const QString& reason) {
         QMetaObject::invokeMethod(
@@ -179,6 +191,11 @@ void QtSerialLink::Receive(int fd, int wake, unsigned session) {
                         emit BytesArrived();
                     },
                     Qt::QueuedConnection);
+            // Let what follows gather for a moment, to be taken by one read (a stop still
+            // ends the pause at once).
+            pollfd w{wake, POLLIN, 0};
+            const timespec gather{0, GatherUs * 1000L};
+            ::ppoll(&w, 1, &gather, nullptr);
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

@@ -45,7 +45,18 @@ class QtSerialLink final : public SerialLink {
 
     // Why the last Open() failed, in the operating system's words (for tooltips/logs).
     QString LastErrorText() const { return lastError_; }
+    // CPU time the receiving thread of the open session has used, seconds; 0 while closed
+    // (for benchmarks; call from the window thread).
+    double ReceiverCpuSeconds() const;
 
+    // After each read the receiving thread pauses this long, so bytes that come one by one
+    // (at 9600 baud a byte a millisecond) are taken a few at a time, not each by a wake-up of
+    // their own. A read after a quiet line is made and stamped at once, so the first bytes of
+    // every burst carry their true arrival time and later ones arrive at most this much
+    // earlier than stamped: a pause on the line reads at most GatherUs shorter, never longer
+    // (the pieces of one frame are never judged further apart than HexReader::PieceGapMs when
+    // they were not), and pauses between frames above QuietGapUs + GatherUs still part them.
+    static constexpr int GatherUs = 2000;
     static constexpr int DrainMarginMs = 100;
     static constexpr int DrainCapMs = 2000;
     static constexpr int DrainCheckMs = 3;

@@ -32,9 +32,15 @@ QString FormatGeneral(double v) {
 }
 
 QString HexDump(const QByteArray& bytes) {
+    static constexpr char digits[] = "0123456789ABCDEF";
     QString out;
-    for (char c : bytes)
-        out += QString::number(static_cast<unsigned char>(c), 16).toUpper() + QLatin1Char(' ');
+    out.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 16) out += QLatin1Char(digits[u >> 4]);
+        out += QLatin1Char(digits[u & 15]);
+        out += QLatin1Char(' ');
+    }
     return out;
 }
 
@@ -79,14 +85,23 @@ std::optional<HexView> HexViewOf(const QByteArray& bytes) {
     if (!reading) return std::nullopt;
     HexView v;
     v.frame = bytes;
+    v.reading = *reading;
+    v.xText = HundredthsText(reading->x100);
+    v.yText = HundredthsText(reading->y100);
+    v.temperatureText = std::to_string(reading->temperature);
+    const auto latin1 = [](const std::string& t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    };
     v.dump = HexDump(bytes);
     v.address = QString::number(reading->address);
-    v.x = QString::number(reading->x100 / 100.0, 'f', 2);
-    v.y = QString::number(reading->y100 / 100.0, 'f', 2);
-    v.temperature = QString::number(reading->temperature);
+    v.x = latin1(v.xText);
+    v.y = latin1(v.yText);
+    v.temperature = latin1(v.temperatureText);
     v.sumOk = reading->sumOk;
-    v.xd = NumberValue(v.x.toStdString());
-    v.yd = NumberValue(v.y.toStdString());
+    // The value of the shown text: the two-decimal text of hundredths / 100 reads back as
+    // hundredths / 100 exactly.
+    v.xd = reading->x100 / 100.0;
+    v.yd = reading->y100 / 100.0;
     v.tilt = CombinedTilt(v.xd, v.yd);
     return v;
 }

@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "Frames.h"
 #include "SerialLink.h"
 
 namespace tiltlink {
@@ -30,11 +32,15 @@ QString GeneralNumber(double v);
 // Upper-case hex of each byte without leading zero, each followed by one space.
 QString HexDump(const QByteArray& bytes);
 
+// One HEX frame as every consumer takes it: the decoded numbers, and the texts made from them
+// once (the window shows the QStrings, the record files hold the same texts as bytes).
 struct HexView {
     QByteArray frame;
+    HexReading reading;
+    std::string xText, yText, temperatureText;  // "12.34", "-5.67", "25"
     QString dump, address, x, y, temperature;
     bool sumOk = false;
-    double xd = 0.0, yd = 0.0;  // the shown angles read back by the number rule
+    double xd = 0.0, yd = 0.0;  // the shown angles: hundredths / 100
     CombinedTiltResult tilt;
 };
 

@@ -97,9 +97,24 @@ Bytes BuildHexFrame(std::uint8_t address, std::int16_t x100, std::int16_t y100,
     return f;
 }
 
+bool SumAtEnd(std::span<const std::uint8_t> b) {
+    if (b.size() < 3) return false;
+    const std::size_t n = b.size() - 2;
+    return (ByteSum(b.first(n)) & 0xFFFF) == static_cast<std::uint32_t>(b[n] << 8 | b[n + 1]);
+}
+
 bool IsHexFrame(std::span<const std::uint8_t> b) {
-    return b.size() == static_cast<std::size_t>(HexFrameSize) &&
-           ByteSum(b.first(10)) == static_cast<std::uint32_t>(b[10] << 8 | b[11]);
+    return b.size() == static_cast<std::size_t>(HexFrameSize) && SumAtEnd(b);
+}
+
+std::optional<std::size_t> ReplyFrameLength(std::span<const std::uint8_t> b) {
+    if (b.size() < 3 || b[0] != HexHeader0 || b[2] != HexHeader2 || b[1] < 7) return std::nullopt;
+    return b[1];
+}
+
+bool IsReplyFrame(std::span<const std::uint8_t> b) {
+    const auto length = ReplyFrameLength(b);
+    return length && *length == b.size() && SumAtEnd(b);
 }
 
 std::optional<HexReading> DecodeHexFrame(std::span<const std::uint8_t> b) {

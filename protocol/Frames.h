@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "OpCodes.h"
+
 namespace tiltlink {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -37,11 +39,39 @@ inline constexpr int HexFrameSize = 12;
 inline constexpr std::uint8_t HexHeader0 = 0x68, HexHeader1 = 0x0C, HexHeader2 = 0x00,
                               HexByte4 = 0x84;
 
+// True when the last two bytes (high byte first) are the sum of the bytes before them: the
+// check of HEX frames and reply frames. False for fewer than three bytes.
+bool SumAtEnd(std::span<const std::uint8_t> bytes);
+
 // A HEX output frame: exactly 12 bytes whose bytes 10-11 (high byte first) are the sum of
 // bytes 0-9. The header (bytes 0-2) and byte 4 are not looked at, only counted in the sum.
 // Every place that recognises a frame (the reader joining pieces, the protocol monitor, the
 // bus scan) uses this one test.
 bool IsHexFrame(std::span<const std::uint8_t> bytes);
+
+// The replies of this firmware to its queries are frames 68 L 00 ... with L their whole length
+// (at least 7) and SumAtEnd. The length the reply frame at the front of the bytes announces;
+// nullopt when they do not begin with that header (the whole frame need not be there yet).
+std::optional<std::size_t> ReplyFrameLength(std::span<const std::uint8_t> bytes);
+// Exactly one whole reply frame of that header with a correct sum.
+bool IsReplyFrame(std::span<const std::uint8_t> bytes);
+
+// How many bytes the sensor answers to a command with a fixed-length reply: the status query
+// 4, the value read one 15-byte reply frame, the single-output command one HEX frame (in HEX
+// output). 0 for every other command: no reply, or one whose length varies (the factory
+// information, text output).
+constexpr int ReplyLength(std::uint8_t op) {
+    switch (op) {
+        case OpStatusQuery:
+            return 4;
+        case OpReadValues:
+            return 15;
+        case OpSingleOutput:
+            return HexFrameSize;
+        default:
+            return 0;
+    }
+}
 
 struct HexReading {
     std::uint8_t address = 0;

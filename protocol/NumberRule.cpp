@@ -85,4 +85,16 @@ std::optional<std::uint8_t> ToByte(double v) { return ToIntegral<std::uint8_t>(v
 std::optional<std::int16_t> ToInt16(double v) { return ToIntegral<std::int16_t>(v); }
 std::optional<std::int32_t> ToInt32(double v) { return ToIntegral<std::int32_t>(v); }
 
+std::string HundredthsText(int hundredths) {
+    const bool negative = hundredths < 0;
+    // In 64 bits, so the most negative int has a magnitude too.
+    const long long magnitude = negative ? -static_cast<long long>(hundredths) : hundredths;
+    std::string out = negative ? "-" : "";
+    out += std::to_string(magnitude / 100);
+    out += '.';
+    out += static_cast<char>('0' + magnitude % 100 / 10);
+    out += static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
 }  // namespace tiltlink

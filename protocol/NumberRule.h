@@ -19,6 +19,11 @@ struct ParsedNumber {
 ParsedNumber ParseNumber(std::string_view text);
 inline double NumberValue(std::string_view text) { return ParseNumber(text).value; }
 
+// A value in hundredths as the display and the record files write it: a minus sign when
+// negative, the whole part, the point and two digits ("-0.05", "12.34", "0.00"); the same text
+// as printing hundredths / 100 with two decimals, made without going through a double.
+std::string HundredthsText(int hundredths);
+
 // Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double v);
 

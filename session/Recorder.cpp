@@ -58,15 +58,13 @@ std::optional<RecordOutcome> Recorder::OrthoHook(const HexView& v) {
     if (!state_.OrthoRecordPending) return std::nullopt;
     if (dialogs_) state_.OrthoRecordPath = dialogs_->File(CommonDialog::Orthogonal);
     state_.OrthoRecordPending = false;
-    return Append(state_.OrthoRecordPath,
-                  OrthoRecordLine(state_.OrthoFaceIndex, v.x.toStdString(), v.y.toStdString()));
+    return Append(state_.OrthoRecordPath, OrthoRecordLine(state_.OrthoFaceIndex, v.xText, v.yText));
 }
 
 std::optional<RecordOutcome> Recorder::ContinuousHook(const HexView& v) {
     if (!state_.ContinuousRecordOn) return std::nullopt;
-    auto r = Append(
-        state_.ContinuousRecordPath,
-        ContinuousRecordLine(v.x.toStdString(), v.y.toStdString(), v.temperature.toStdString()));
+    auto r = Append(state_.ContinuousRecordPath,
+                    ContinuousRecordLine(v.xText, v.yText, v.temperatureText));
     // Recording goes on through a failure (a full disk, a folder gone): the lines of the
     // outage are absent, the file holds whole lines only, and the first line that can be
     // written again goes on after the last one. The operator is told once when it starts
@@ -86,8 +84,7 @@ std::optional<RecordOutcome> Recorder::AntennaHook(const HexView& v) {
     state_.AntennaRecordPending = false;
     if (state_.AntennaRecordPath.trimmed().isEmpty())
         return RecordOutcome{{}, QStringLiteral("还没有俯仰数据文件,请先按\"创建文件\"")};
-    return Append(state_.AntennaRecordPath,
-                  AntennaRecordLine(v.x.toStdString(), v.y.toStdString()));
+    return Append(state_.AntennaRecordPath, AntennaRecordLine(v.xText, v.yText));
 }
 
 std::vector<std::pair<QString, Recorder::HexHook>> Recorder::HexHooks() {

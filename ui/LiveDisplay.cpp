@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "BubbleLevel.h"
 #include "Form1Layout.h"
@@ -9,7 +11,43 @@
 namespace tiltlink::ui {
 
 LiveDisplay::LiveDisplay(Form1Layout& ui, SerialLink& link, Recorder& recorder, Notices notices)
-    : ui_(ui), link_(link), recorder_(recorder), notices_(std::move(notices)) {}
+    : ui_(ui), link_(link), recorder_(recorder), notices_(std::move(notices)) {
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&flushTimer_, &QTimer::timeout, this, &LiveDisplay::Flush);
+}
+
+int LiveDisplay::RefreshIntervalMs() const {
+    const QScreen* screen = ui_.Window()->screen();
+    const double hz = screen ? screen->refreshRate() : 0.0;
+    // A screen that reports no rate (or a nonsense one) is taken as 60 Hz.
+    const double rate = hz >= 20.0 && hz <= 500.0 ? hz : 60.0;
+    return std::max(1, static_cast<int>(1000.0 / rate));
+}
+
+void LiveDisplay::EndOfFrame() {
+    ++framesWaiting_;
+    if (flushTimer_.isActive()) return;  // the update at the end of this refresh shows it
+    const int interval = RefreshIntervalMs();
+    const qint64 since = sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : interval;
+    if (since >= interval)
+        Flush();
+    else
+        flushTimer_.start(static_cast<int>(interval - since));
+}
+
+void LiveDisplay::Flush() {
+    flushTimer_.stop();
+    if (framesWaiting_ == 0) return;
+    if (newest_) {
+        Paint(*newest_);
+        newest_.reset();
+    }
+    sinceUpdate_.start();
+    framesShown_ += framesWaiting_;
+    framesWaiting_ = 0;
+    emit FrameShown();
+}
 
 static void SetText(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
@@ -32,7 +70,9 @@ void LiveDisplay::AddTiltCheckSink(HexFeed& reading, TiltCheck& check) {
     });
 }
 
-void LiveDisplay::Show(const HexView& v) {
+void LiveDisplay::Show(const HexView& v) { newest_ = v; }
+
+void LiveDisplay::Paint(const HexView& v) {
     auto& ui = ui_;
     label6Red_ = !label6Red_;
     ui.SetLabel6Red(label6Red_);
@@ -50,6 +90,7 @@ void LiveDisplay::Show(const HexView& v) {
 
 void LiveDisplay::ShowRunSample(const RunSampleRead& r) {
     if (!r.x100 || !r.y100 || !r.temperature) return;
+    Flush();  // a frame still waiting for the labels must not cover the sample later
     auto& ui = ui_;
     label6Red_ = !label6Red_;
     ui.SetLabel6Red(label6Red_);
@@ -72,6 +113,7 @@ void LiveDisplay::ShowRunSample(const RunSampleRead& r) {
 bool LiveDisplay::AsciiTick() {
     const auto v = tiltlink::AsciiTick(link_, text_);
     if (v) {
+        Flush();
         auto& ui = ui_;
         ui.Text2->setPlainText(v->display);
         ui.Text2->moveCursor(QTextCursor::End);
@@ -83,6 +125,7 @@ bool LiveDisplay::AsciiTick() {
 }
 
 bool LiveDisplay::CalibTick() {
+    Flush();
     auto& ui = ui_;
     SetText(ui.Label16, QString());
     SetText(ui.Label17, QString());

@@ -11,9 +11,12 @@
 // timer slot, as a slow handler would; a sleep, so the thread's CPU figure stays the program's
 // own). --adapter MS delivers the sensor's bytes as a USB serial adapter does, in chunks each
 // time its latency timer of MS milliseconds runs out or a packet is full.
-// --speed N runs only the cases of that speed (1-5).
+// --speed N runs only the cases of that speed (1-5). --record records every reading to a file
+// (continuous recording) while the cases run.
+// Each case also reports the CPU share of the serial link's receiving thread and the sum of the
+// two threads (the simulator's own threads are left out).
 // Run by hand: build/bench/live/tiltlink-bench-live [seconds-per-case] [--tools | --chart |
-//              --monitor] [--stall MS] [--adapter MS] [--speed N]
+//              --monitor] [--stall MS] [--adapter MS] [--speed N] [--record]
 #include <time.h>
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
     bool chart = false, monitor = false;
     int stallMs = 0, adapterMs = 0;
     int onlySpeed = 0;  // 0: every speed
+    bool record = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--tools")
@@ -153,6 +158,8 @@ int main(int argc, char** argv) {
             adapterMs = std::max(0, std::atoi(argv[++i]));
         else if (a == "--speed" && i + 1 < argc)
             onlySpeed = std::atoi(argv[++i]);
+        else if (a == "--record")
+            record = true;
         else
             seconds = std::atoi(argv[i]);
     }
@@ -180,6 +187,11 @@ int main(int argc, char** argv) {
     auto& L = w.Layout();
     L.Command1->click();
     Pump(500);
+    if (record) {
+        L.Text14->setText(dir.filePath(QStringLiteral("bench.txt")));
+        L.Command52->click();
+        Pump(100);
+    }
     const bool tools = chart || monitor;
     // Opened as the user opens them, beside the main window.
     if (chart) {
@@ -230,21 +242,24 @@ int main(int argc, char** argv) {
     const std::string adapterText =
         adapterMs > 0 ? "with a " + std::to_string(adapterMs) + " ms latency timer (--adapter)"
                       : "none (bytes as they leave the wire)";
-    std::printf("%d s per case; tool windows %s; window thread held up %s; USB adapter %s\n\n",
-                seconds,
-                chart && monitor ? "open (--tools)"
-                : chart          ? "the trend chart only (--chart)"
-                : monitor        ? "the protocol monitor only (--monitor)"
-                                 : "closed",
-                stallText.c_str(), adapterText.c_str());
+    std::printf(
+        "%d s per case; tool windows %s; window thread held up %s; USB adapter %s; recording "
+        "%s\n\n",
+        seconds,
+        chart && monitor ? "open (--tools)"
+        : chart          ? "the trend chart only (--chart)"
+        : monitor        ? "the protocol monitor only (--monitor)"
+                         : "closed",
+        stallText.c_str(), adapterText.c_str(), record ? "on (--record)" : "off");
     std::printf(
         "| baud | speed | rate Hz | frames sent | frames shown | shown/sent | latency median ms | "
-        "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% |%s\n",
+        "latency p99 ms | CPU s / 1000 frames | window-thread CPU %% | receiving-thread CPU %% | "
+        "both threads CPU %% |%s\n",
         tools ? " in chart data | chart/sent | chart redraws/s | chart ms/picture | chart window "
                 "CPU % | "
                 "monitor lines | monitor refreshes/s | monitor window CPU % |"
               : "");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|%s\n",
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|%s\n",
                 tools ? "---|---|---|---|---|---|---|---|" : "");
     const char* speedButtons[] = {"Command14", "Command15", "Command16", "Command17", "Command18"};
     for (int baud : {9600, 38400}) {
@@ -268,10 +283,12 @@ int main(int argc, char** argv) {
             const auto t0 = Steady::now();
             const auto charged0 = app.charged;
             const double cpu0 = ThreadCpu();
+            const double receiving0 = link.ReceiverCpuSeconds();
             QElapsedTimer t;
             t.start();
             Pump(seconds * 1000);
             const double cpu = ThreadCpu() - cpu0;
+            const double receiving = link.ReceiverCpuSeconds() - receiving0;
             const double wall = t.elapsed() / 1000.0;
             const double chartCpu = app.charged[0] - charged0[0];
             const double monitorCpu = app.charged[1] - charged0[1];
@@ -300,11 +317,13 @@ int main(int argc, char** argv) {
                     if (s >= t0 && s < t1) lat.push_back(l);
             }
             std::printf(
-                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f |", baud,
-                speed, sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown,
+                "| %d | %d | %.0f | %llu | %lld | %.1f%% | %.2f | %.2f | %.3f | %.2f | %.2f | %.2f "
+                "|",
+                baud, speed, sim::SpeedRatesHz[static_cast<std::size_t>(speed - 1)], sent, shown,
                 sent ? 100.0 * static_cast<double>(shown) / static_cast<double>(sent) : 0.0,
                 Percentile(lat, 0.5), Percentile(lat, 0.99),
-                shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0, 100.0 * cpu / wall);
+                shown ? cpu / static_cast<double>(shown) * 1000.0 : 0.0, 100.0 * cpu / wall,
+                100.0 * receiving / wall, 100.0 * (cpu + receiving) / wall);
             // The chart's count is of the readings taken while the case ran (a frame in flight
             // at either edge may fall on the other side); the monitor's of every block shown.
             if (tools)

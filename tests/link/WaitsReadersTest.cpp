@@ -8,6 +8,7 @@
 
 #include "Clock.h"
 #include "Frames.h"
+#include "NumberRule.h"
 #include "Readers.h"
 #include "Recorder.h"
 #include "SerialLink.h"
@@ -235,6 +236,40 @@ class WaitsReadersTest : public QObject {
         QVERIFY(!CombinedTilt(0, 0).defined);
     }
 
+    // The view's texts are made from the numbers without a double; they must read as the
+    // two-decimal print of hundredths / 100 did, and read back (number rule) as the value the
+    // bubble and the tilt take, for every reading a frame can hold. The dump is the old
+    // per-byte print.
+    void hexViewTextsMatchTheirNumbers() {
+        int mismatches = 0;
+        for (int h = -32768; h <= 32767; ++h) {
+            const auto x = static_cast<std::int16_t>(h);
+            const auto y = static_cast<std::int16_t>(-1 - h);
+            const auto t = static_cast<std::int8_t>(h & 0xFF);
+            const auto v = HexViewOf(Q(BuildHexFrame(static_cast<std::uint8_t>(h), x, y, t)));
+            QVERIFY(v);
+            const QString wantX = QString::number(x / 100.0, 'f', 2);
+            const QString wantY = QString::number(y / 100.0, 'f', 2);
+            const bool ok = v->x == wantX && v->y == wantY && v->xText == wantX.toStdString() &&
+                            v->yText == wantY.toStdString() &&
+                            v->temperature == QString::number(t) &&
+                            v->temperatureText == v->temperature.toStdString() &&
+                            v->xd == NumberValue(v->xText) && v->yd == NumberValue(v->yText) &&
+                            v->reading.x100 == x && v->reading.temperature == t;
+            if (!ok && ++mismatches <= 5)
+                qWarning("hundredths %d: %s %s %s", h, qPrintable(v->x), qPrintable(v->y),
+                         qPrintable(v->temperature));
+        }
+        QCOMPARE(mismatches, 0);
+        QByteArray all;
+        QString old;
+        for (int b = 0; b < 256; ++b) {
+            all.append(static_cast<char>(b));
+            old += QString::number(b, 16).toUpper() + QLatin1Char(' ');
+        }
+        QCOMPARE(HexDump(all), old);
+    }
+
     // Bytes that arrived whole a moment ago: the line has been quiet since.
     static void Arrived(MemorySerialLink& link, const QByteArray& bytes) {
         link.InjectAt(bytes, SteadyEpochUs() - 2 * HexReader::PieceGapMs * 1000);
@@ -323,10 +358,7 @@ class WaitsReadersTest : public QObject {
         auto r = rec.StartContinuous(file);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.file, real);
-        HexView v;
-        v.x = "1.23";
-        v.y = "-0.50";
-        v.temperature = "25";
+        const HexView v = *HexViewOf(Q(BuildHexFrame(1, 123, -50, 25)));
         rec.OnHexFrame(v);
         rec.State().AntennaRecordPath = "C:\\倾角记录数据\\p.txt";
         rec.State().AntennaRecordPending = true;

@@ -162,3 +162,81 @@ TEST(RecordFormats, LinesAndZones) {
     EXPECT_EQ(PadToZone("X", 15), "X             ");         // zone from column 15 to 28
     EXPECT_EQ(PadToZone(std::string(14, 'a')).size(), 28u);  // a full zone moves to the next
 }
+
+// A reply frame 68 L 00 ... of length L with its 16-bit sum at the end.
+static Bytes ReplyFrame(std::uint8_t length, std::uint8_t fill) {
+    Bytes f{HexHeader0, length, HexHeader2};
+    while (f.size() + 2 < length) f.push_back(fill);
+    const auto sum = ByteSum(f);
+    f.push_back(static_cast<std::uint8_t>((sum >> 8) & 0xFF));
+    f.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+    return f;
+}
+
+TEST(ReplyFrame, HeaderLengthAndSum) {
+    const Bytes values = ReplyFrame(static_cast<std::uint8_t>(ReplyLength(OpReadValues)), 0x11);
+    EXPECT_EQ(ReplyFrameLength(values), std::optional<std::size_t>(15));
+    EXPECT_TRUE(IsReplyFrame(values));
+    // The longest a length byte can announce, with a sum that needs both bytes.
+    const Bytes longest = ReplyFrame(255, 0xFF);
+    EXPECT_TRUE(IsReplyFrame(longest));
+    EXPECT_TRUE(SumAtEnd(longest));
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::optional<std::size_t> length;
+        bool whole;
+    };
+    Bytes wrongSum = values;
+    wrongSum.back() ^= 1;
+    Bytes otherHeader = values;
+    otherHeader[0] = 0x69;
+    Bytes nonZeroThird = values;
+    nonZeroThird[2] = 0x01;
+    const Case cases[] = {
+        {"wrong sum", wrongSum, 15, false},
+        {"not all there yet", Bytes(values.begin(), values.begin() + 9), 15, false},
+        {"a byte too many",
+         [&] {
+             Bytes b = values;
+             b.push_back(0);
+             return b;
+         }(),
+         15, false},
+        {"other first byte", otherHeader, std::nullopt, false},
+        {"third byte not 00", nonZeroThird, std::nullopt, false},
+        {"length below 7", Bytes{HexHeader0, 6, HexHeader2, 0, 0, 0}, std::nullopt, false},
+        {"only two bytes", Bytes{HexHeader0, 15}, std::nullopt, false},
+        {"empty", Bytes{}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplyFrameLength(c.bytes), c.length) << c.name;
+        EXPECT_EQ(IsReplyFrame(c.bytes), c.whole) << c.name;
+    }
+    EXPECT_FALSE(SumAtEnd(Bytes{0, 0}));
+}
+
+TEST(ReplyFrame, HexFramesAreTheTwelveByteReplies) {
+    // A HEX frame of this firmware is also a reply frame of its length; IsHexFrame does not
+    // look at the header, so a frame of other firmware is a HEX frame but no reply frame.
+    const Bytes hex = BuildHexFrame(3, 1234, -567, 25);
+    EXPECT_EQ(hex.size(), static_cast<std::size_t>(ReplyLength(OpSingleOutput)));
+    EXPECT_TRUE(IsHexFrame(hex));
+    EXPECT_TRUE(IsReplyFrame(hex));
+    Bytes other = hex;
+    other[0] = 0x55;
+    const auto sum = ByteSum(std::span(other).first(10));
+    other[10] = static_cast<std::uint8_t>(sum >> 8);
+    other[11] = static_cast<std::uint8_t>(sum & 0xFF);
+    EXPECT_TRUE(IsHexFrame(other));
+    EXPECT_FALSE(IsReplyFrame(other));
+}
+
+TEST(ReplyLength, FixedRepliesOnly) {
+    EXPECT_EQ(ReplyLength(OpStatusQuery), 4);
+    EXPECT_EQ(ReplyLength(OpReadValues), 15);
+    EXPECT_EQ(ReplyLength(OpSingleOutput), HexFrameSize);
+    for (std::uint8_t op : {OpContinuousOutput, OpReadFactoryInfo, OpZeroX, OpWriteAddress})
+        EXPECT_EQ(ReplyLength(op), 0) << int(op);
+}

@@ -363,6 +363,49 @@ class MainWindowTest : public QObject {
         QCOMPARE(r.L().Label31->text(), QString("5.000"));  // keeps its last text
     }
 
+    // Frames that pile up while the window is busy are all taken in one tick: each is counted
+    // and recorded, but the labels are updated at most once now and once at the end of the
+    // screen refresh, and end on the newest, not once a frame.
+    void aBurstOfFramesIsRecordedWholeAndShownOncePerRefresh() {
+        Rig r;
+        r.Open();
+        r.L().Text14->setText("C:\\倾角记录数据\\burst.txt");
+        r.L().Command52->click();
+        // Well apart from any frame before, so the first of the burst is shown at once.
+        QTest::qWait(2 * r.window->Display().RefreshIntervalMs());
+        int updates = 0;
+        QObject::connect(&r.window->Display(), &ui::LiveDisplay::FrameShown, [&] { ++updates; });
+        int label10Changes = 0;
+        const long long shown0 = r.window->Display().FramesShown();
+        // Five frames that came 5 ms apart (separate reads), all waiting at the next tick.
+        const qint64 now = SteadyEpochUs();
+        for (int i = 0; i < 5; ++i)
+            r.link.InjectAt(Q(BuildHexFrame(2, static_cast<std::int16_t>(100 * (i + 1)), -50, 25)),
+                            now - (5 - i) * 5000);
+        QString lastSeen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (r.L().Label10->text() != lastSeen)
+                ++label10Changes, lastSeen = r.L().Label10->text();
+        });
+        lastSeen = r.L().Label10->text();
+        watch.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(r.window->Display().FramesShown() - shown0, 5LL, 3000);
+        watch.stop();
+        QCOMPARE(updates, 2);
+        QVERIFY2(label10Changes <= 2, qPrintable(QString::number(label10Changes)));
+        QCOMPARE(r.L().Label10->text(), QString("5.00"));
+        QCOMPARE(r.L().Label16->text(), QString("X角度5.00"));
+        r.L().Command53->click();
+        QFile f(r.dir.path() + "/C/倾角记录数据/burst.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\r\n1.00          -0.50         25\r\n"
+                                         "2.00          -0.50         25\r\n"
+                                         "3.00          -0.50         25\r\n"
+                                         "4.00          -0.50         25\r\n"
+                                         "5.00          -0.50         25\r\n"));
+    }
+
     void recordingButtonsWriteAndReportFailures() {
         Rig r;
         r.Open();

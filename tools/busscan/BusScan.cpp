@@ -12,7 +12,7 @@ namespace tiltlink {
 namespace {
 
 constexpr int CommandBytes = 7;
-constexpr int HexReplyBytes = 12;
+constexpr int HexReplyBytes = ReplyLength(OpSingleOutput);
 // The longest answer a sensor gives to the single-output command: the acceleration line.
 constexpr int LongestReplyBytes = 46;
 // A garbled answer is asked again this many times; an address whose every answer is garbled

@@ -153,7 +153,7 @@ QString Degrees(int hundredths) { return QString::number(hundredths / 100.0, 'f'
 // A reply frame of the simulator's firmware starts 68 L 00 with L its whole length (at least
 // 7); its last two bytes are the sum of the bytes before them.
 bool ReplyFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
-    return at + 3 <= b.size() && b[at] == HexHeader0 && b[at + 2] == 0x00 && b[at + 1] >= 7;
+    return at <= b.size() && ReplyFrameLength(b.subspan(at)).has_value();
 }
 
 // A reply frame of another length than a HEX frame that is all there and carries its sum.
@@ -161,8 +161,7 @@ bool LongerReplyAt(std::span<const std::uint8_t> b, std::size_t at) {
     if (!ReplyFrameAt(b, at)) return false;
     const std::size_t length = b[at + 1];
     if (length == static_cast<std::size_t>(HexFrameSize) || at + length > b.size()) return false;
-    const std::uint32_t sum = ByteSum(b.subspan(at, length - 2));
-    return b[at + length - 2] == ((sum >> 8) & 0xFF) && b[at + length - 1] == (sum & 0xFF);
+    return IsReplyFrame(b.subspan(at, length));
 }
 
 // A HEX output frame at the position: 12 bytes with a correct sum, whatever their header (the
@@ -358,7 +357,8 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
                 // The simulator's header with a wrong sum: still shown as the reading it was
                 // meant to be, with the sum it should have had.
                 parts << HexDataText(f, sum);
-            } else if (length == 15 && f[4] == OpReadValues) {
+            } else if (length == static_cast<std::size_t>(ReplyLength(OpReadValues)) &&
+                       f[4] == OpReadValues) {
                 auto word = [&](std::size_t i) {
                     return QStringLiteral("%1")
                         .arg(static_cast<std::uint32_t>(f[i] << 24 | f[i + 1] << 16 |

@@ -13,7 +13,7 @@ namespace tiltlink::ui {
 Toolbox::Toolbox(ToolHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
     // The trend chart's data; a frame whose sum is wrong would draw a spike that is not there.
     host_.reading.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
-        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, v.temperature.toDouble()});
+        if (v.sumOk) trend_.Add({SteadyEpochMs(), v.xd, v.yd, double(v.reading.temperature)});
     });
     FeedRunTrend(host_.run, runTrend_, host_.programEpochMs, this);
     // A run that starts shows itself on the trend chart, if it is open.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "PicturePace.h"
 #include "RunTrend.h"
 #include "TrendData.h"
 

@@ -8,14 +8,11 @@
 #include <QWidget>
 
 #include "Calc.h"
+#include "FigureTexts.h"
 
 class QChart;
 
 namespace tiltlink::ui {
-
-// The Chinese text for a name or label the calculation gives in English; unknown text is
-// returned as given.
-QString FigureText(const std::string& text);
 
 class FigureWindow : public QWidget {
     Q_OBJECT

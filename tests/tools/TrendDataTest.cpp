@@ -3,8 +3,10 @@
 // its axis, the pace of its pictures, and the store of a chamber run.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <algorithm>
 
+#include "PicturePace.h"
 #include "RunTrend.h"
 #include "TrendData.h"
 
@@ -221,6 +223,31 @@ TEST(PicturePace, UsefulPaceBudgetAndBounds) {
         SCOPED_TRACE(testing::Message() << c.usefulMs << " ms, cost " << c.costMs);
         EXPECT_EQ(pace.IntervalMs(c.usefulMs, c.costMs), c.interval);
     }
+}
+
+// The cost the pacer counts is a picture's making plus the paint that shows it: paints with no
+// picture made since (an expose, a cursor move) are not counted, and the making is counted once.
+// The timer is set only when the pace moves by more than a tenth, since setting it restarts it.
+TEST(PicturePacer, CountsPicturesNotExposesAndSetsTheTimerOnRealChanges) {
+    ui::PicturePacer pacer({33, 333, 1000, 0.002});
+    QTimer timer;
+    timer.setInterval(69);
+    EXPECT_FALSE(pacer.Painted(50));  // an expose before any picture
+    EXPECT_EQ(pacer.CostMs(), 0);
+    pacer.Made(0.1);
+    pacer.Made(0.1);  // two redraws before one paint
+    EXPECT_TRUE(pacer.Painted(0.2));
+    EXPECT_DOUBLE_EQ(pacer.CostMs(), 0.4);  // the first picture whole
+    EXPECT_FALSE(pacer.Painted(30));        // its second paint is not another picture
+    EXPECT_DOUBLE_EQ(pacer.CostMs(), 0.4);
+    pacer.Pace(timer, 69);
+    EXPECT_EQ(timer.interval(), 200);  // 0.4 ms at 0.2 % of a core
+    pacer.Made(0.3);
+    EXPECT_TRUE(pacer.Painted(0.2));
+    EXPECT_DOUBLE_EQ(pacer.CostMs(), 0.8 * 0.4 + 0.2 * 0.5);  // averaged
+    pacer.Pace(timer, 69);
+    EXPECT_EQ(timer.interval(), 200);  // 210 is within a tenth: left as it is
+    EXPECT_EQ(pacer.IntervalMs(69), 210);
 }
 
 TEST(RunTrend, SamplesPerAddressAndTheChamberAgainstTime) {

@@ -13,8 +13,9 @@
 #include <cmath>
 
 #include "ChartScale.h"
-#include "FigureWindow.h"
+#include "FigureTexts.h"
 #include "UserPaths.h"
+#include "Utf8File.h"
 
 namespace tiltlink::ui {
 
@@ -83,9 +84,7 @@ std::vector<Chart> ChartsOf(const CalibrationEntry& e) {
 // larger than the filled squares of after, so where the two coincide both are still seen, and
 // a print in grey tells them apart.
 QColor LineColour(int phase) {
-    return phase == 0   ? QColor(0xd6, 0x45, 0x2f)
-           : phase == 1 ? QColor(0x1f, 0x6f, 0xc0)
-                        : QColor(0x3a, 0x8a, 0x3a);
+    return phase == 0 ? BeforeColour() : phase == 1 ? AfterColour() : QColor(0x3a, 0x8a, 0x3a);
 }
 
 void DrawMarker(QPainter& p, QPointF at, int phase, double r, double pen) {
@@ -110,15 +109,37 @@ QFont Sized(QFont f, double points, bool bold = false) {
     return f;
 }
 
-// A line chart in `area` (device pixels): title, frame, grid lines with their numbers, the
-// axis titles, the series with their points, and the legend under the axis title.
-void DrawChart(QPainter& p, const QRect& area, const Chart& c) {
+// Where the parts of a chart go in its area (device pixels), and its fonts and scales. From the
+// left: the turned y title, the numbers, the frame; from the bottom: the legend, the x title, the
+// numbers. The last x number may stand out to the right by half.
+struct ChartPlan {
+    QRect area, frame;
+    QFont titleFont, tickFont, labelFont;
+    int titleH = 0, tickH = 0, labelH = 0, gap = 0, yLabelW = 0;
+    int thin = 1;  // the width of a thin line
+    double r = 0;  // a marker's size
+    AxisScale xs, ys;
+    std::vector<double> xt, yt;
+    double X(double v) const {
+        return frame.left() + (v - xs.lo) / (xs.hi - xs.lo) * frame.width();
+    }
+    double Y(double v) const {
+        return frame.bottom() - (v - ys.lo) / (ys.hi - ys.lo) * frame.height();
+    }
+};
+
+ChartPlan PlanChart(const QPainter& p, const QRect& area, const Chart& c) {
+    ChartPlan plan;
+    plan.area = area;
     const QFont base = p.font();
-    const QFont titleFont = Sized(base, 10, true), tickFont = Sized(base, 7.5),
-                labelFont = Sized(base, 8.5);
-    const int titleH = QFontMetrics(titleFont, p.device()).height();
-    const QFontMetrics tm(tickFont, p.device()), lm(labelFont, p.device());
-    const int gap = tm.height() / 3;
+    plan.titleFont = Sized(base, 10, true);
+    plan.tickFont = Sized(base, 7.5);
+    plan.labelFont = Sized(base, 8.5);
+    plan.titleH = QFontMetrics(plan.titleFont, p.device()).height();
+    const QFontMetrics tm(plan.tickFont, p.device()), lm(plan.labelFont, p.device());
+    plan.tickH = tm.height();
+    plan.labelH = lm.height();
+    plan.gap = tm.height() / 3;
 
     ValueRange xr, yr;
     bool whole = true;
@@ -130,113 +151,142 @@ void DrawChart(QPainter& p, const QRect& area, const Chart& c) {
             yr.Add(pt.y);
             whole = whole && pt.x == std::round(pt.x);
         }
-    const AxisScale xs = ScaleFor(xr, 1.0, whole), ys = ScaleFor(yr, 0.001, false);
-    const std::vector<double> xt = xs.Ticks(), yt = ys.Ticks();
-    int yLabelW = 0;
-    for (double t : yt) yLabelW = std::max(yLabelW, tm.horizontalAdvance(ys.Label(t)));
+    plan.xs = ScaleFor(xr, 1.0, whole);
+    plan.ys = ScaleFor(yr, 0.001, false);
+    plan.xt = plan.xs.Ticks();
+    plan.yt = plan.ys.Ticks();
+    for (double t : plan.yt)
+        plan.yLabelW = std::max(plan.yLabelW, tm.horizontalAdvance(plan.ys.Label(t)));
 
-    const int legendH = lm.height();
-    // From the left: the turned y title, the numbers, the frame; from the bottom: the legend,
-    // the x title, the numbers. The last x number may stand out to the right by half.
-    QRect frame;
-    frame.setLeft(area.left() + lm.height() + gap * 2 + yLabelW + gap);
-    frame.setTop(area.top() + titleH + gap * 2);
-    frame.setRight(area.right() - tm.horizontalAdvance(xs.Label(xt.empty() ? 0 : xt.back())) / 2);
+    const int gap = plan.gap, legendH = lm.height();
+    QRect& frame = plan.frame;
+    frame.setLeft(area.left() + lm.height() + gap * 2 + plan.yLabelW + gap);
+    frame.setTop(area.top() + plan.titleH + gap * 2);
+    frame.setRight(area.right() -
+                   tm.horizontalAdvance(plan.xs.Label(plan.xt.empty() ? 0 : plan.xt.back())) / 2);
     frame.setBottom(area.bottom() - legendH - gap * 2 - lm.height() - gap - tm.height() - gap);
-    const auto X = [&](double v) {
-        return frame.left() + (v - xs.lo) / (xs.hi - xs.lo) * frame.width();
-    };
-    const auto Y = [&](double v) {
-        return frame.bottom() - (v - ys.lo) / (ys.hi - ys.lo) * frame.height();
-    };
+    plan.thin = p.device()->logicalDpiX() / 150 + 1;
+    plan.r = lm.height() / 6.0;
+    return plan;
+}
 
-    p.save();
-    p.setFont(titleFont);
+void DrawTitle(QPainter& p, const ChartPlan& plan, const QString& title) {
+    p.setFont(plan.titleFont);
     p.setPen(Qt::black);
-    p.drawText(QRect(area.left(), area.top(), area.width(), titleH), Qt::AlignCenter, c.title);
+    p.drawText(QRect(plan.area.left(), plan.area.top(), plan.area.width(), plan.titleH),
+               Qt::AlignCenter, title);
+}
 
-    // Grid and numbers; x numbers are thinned out where they would run into each other.
-    p.setFont(tickFont);
-    const int thin = p.device()->logicalDpiX() / 150 + 1;
+// Grid and numbers, and the frame; x numbers are thinned out where they would run into each
+// other.
+void DrawGrid(QPainter& p, const ChartPlan& plan) {
+    const QRect& frame = plan.frame;
+    const int gap = plan.gap, thin = plan.thin;
+    p.setFont(plan.tickFont);
+    const QFontMetrics tm(plan.tickFont, p.device());
     p.setPen(QPen(QColor(0xd8, 0xd8, 0xd8), thin));
-    for (double t : yt) p.drawLine(QPointF(frame.left(), Y(t)), QPointF(frame.right(), Y(t)));
-    for (double t : xt) p.drawLine(QPointF(X(t), frame.top()), QPointF(X(t), frame.bottom()));
-    if (ys.lo < 0 && ys.hi > 0) {
+    for (double t : plan.yt)
+        p.drawLine(QPointF(frame.left(), plan.Y(t)), QPointF(frame.right(), plan.Y(t)));
+    for (double t : plan.xt)
+        p.drawLine(QPointF(plan.X(t), frame.top()), QPointF(plan.X(t), frame.bottom()));
+    if (plan.ys.lo < 0 && plan.ys.hi > 0) {
         p.setPen(QPen(QColor(0x90, 0x90, 0x90), thin));
-        p.drawLine(QPointF(frame.left(), Y(0)), QPointF(frame.right(), Y(0)));
+        p.drawLine(QPointF(frame.left(), plan.Y(0)), QPointF(frame.right(), plan.Y(0)));
     }
     p.setPen(Qt::black);
-    for (double t : yt)
-        p.drawText(
-            QRectF(frame.left() - gap - yLabelW, Y(t) - tm.height() / 2.0, yLabelW, tm.height()),
-            Qt::AlignRight | Qt::AlignVCenter, ys.Label(t));
+    for (double t : plan.yt)
+        p.drawText(QRectF(frame.left() - gap - plan.yLabelW, plan.Y(t) - plan.tickH / 2.0,
+                          plan.yLabelW, plan.tickH),
+                   Qt::AlignRight | Qt::AlignVCenter, plan.ys.Label(t));
     int widest = 0;
-    for (double t : xt) widest = std::max(widest, tm.horizontalAdvance(xs.Label(t)));
-    const double spacing = xt.size() > 1 ? X(xt[1]) - X(xt[0]) : frame.width();
+    for (double t : plan.xt) widest = std::max(widest, tm.horizontalAdvance(plan.xs.Label(t)));
+    const double spacing =
+        plan.xt.size() > 1 ? plan.X(plan.xt[1]) - plan.X(plan.xt[0]) : frame.width();
     const int every = std::max(1, static_cast<int>(std::ceil((widest + 2.0 * gap) / spacing)));
-    for (std::size_t i = 0; i < xt.size(); ++i)
+    for (std::size_t i = 0; i < plan.xt.size(); ++i)
         if (i % static_cast<std::size_t>(every) == 0)
-            p.drawText(QRectF(X(xt[i]) - widest, frame.bottom() + gap, 2.0 * widest, tm.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, xs.Label(xt[i]));
+            p.drawText(
+                QRectF(plan.X(plan.xt[i]) - widest, frame.bottom() + gap, 2.0 * widest, plan.tickH),
+                Qt::AlignHCenter | Qt::AlignTop, plan.xs.Label(plan.xt[i]));
     p.setPen(QPen(Qt::black, thin));
     p.drawRect(frame);
+}
 
-    // Axis titles: the x title under the numbers, the y title turned along the axis.
-    p.setFont(labelFont);
-    const int xTitleTop = frame.bottom() + gap + tm.height() + gap;
-    p.drawText(QRect(frame.left(), xTitleTop, frame.width(), lm.height()), Qt::AlignCenter,
+// The x title under the numbers, the y title turned along the axis.
+void DrawAxisTitles(QPainter& p, const ChartPlan& plan, const Chart& c) {
+    const QRect& frame = plan.frame;
+    p.setFont(plan.labelFont);
+    const int xTitleTop = frame.bottom() + plan.gap + plan.tickH + plan.gap;
+    p.drawText(QRect(frame.left(), xTitleTop, frame.width(), plan.labelH), Qt::AlignCenter,
                c.xLabel);
     p.save();
-    p.translate(area.left(), frame.center().y());
+    p.translate(plan.area.left(), frame.center().y());
     p.rotate(-90);
-    p.drawText(QRect(-frame.height() / 2, 0, frame.height(), lm.height()), Qt::AlignCenter,
+    p.drawText(QRect(-frame.height() / 2, 0, frame.height(), plan.labelH), Qt::AlignCenter,
                c.yLabel);
     p.restore();
+}
 
-    // The series, inside the frame.
-    const double r = lm.height() / 6.0;
+// The series with their points, inside the frame.
+void DrawLines(QPainter& p, const ChartPlan& plan, const Chart& c) {
+    const int margin = static_cast<int>(plan.r) + 1;
     p.save();
-    p.setClipRect(frame.adjusted(-static_cast<int>(r) - 1, -static_cast<int>(r) - 1,
-                                 static_cast<int>(r) + 1, static_cast<int>(r) + 1));
+    p.setClipRect(plan.frame.adjusted(-margin, -margin, margin, margin));
     p.setRenderHint(QPainter::Antialiasing);
     for (const ChartLine& l : c.lines) {
         QPainterPath path;
         std::vector<QPointF> at;
         for (const calc::Point& pt : l.points) {
             if (!std::isfinite(pt.x) || !std::isfinite(pt.y)) continue;
-            at.emplace_back(X(pt.x), Y(pt.y));
+            at.emplace_back(plan.X(pt.x), plan.Y(pt.y));
             if (at.size() == 1)
                 path.moveTo(at.back());
             else
                 path.lineTo(at.back());
         }
-        p.setPen(QPen(LineColour(l.phase), 2 * thin));
+        p.setPen(QPen(LineColour(l.phase), 2 * plan.thin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
-        for (const QPointF& q : at) DrawMarker(p, q, l.phase, r, thin);
+        for (const QPointF& q : at) DrawMarker(p, q, l.phase, plan.r, plan.thin);
     }
     p.restore();
+}
 
-    // Legend: a short line with its marker and the name, side by side, centred.
-    const int sample = lm.height() * 2;
+// A short line with its marker and the name for each series, side by side, centred under the
+// axis title.
+void DrawLegend(QPainter& p, const ChartPlan& plan, const Chart& c) {
+    const QFontMetrics lm(plan.labelFont, p.device());
+    const int gap = plan.gap, sample = plan.labelH * 2;
     int legendW = 0;
     for (const ChartLine& l : c.lines)
         legendW += sample + gap + lm.horizontalAdvance(l.label) + 3 * gap;
-    double x = frame.center().x() - legendW / 2.0;
-    const double ly = area.bottom() - legendH / 2.0;
+    double x = plan.frame.center().x() - legendW / 2.0;
+    const double ly = plan.area.bottom() - plan.labelH / 2.0;
     for (const ChartLine& l : c.lines) {
-        p.setPen(QPen(LineColour(l.phase), 2 * thin));
+        p.setPen(QPen(LineColour(l.phase), 2 * plan.thin));
         p.drawLine(QPointF(x, ly), QPointF(x + sample, ly));
         p.setRenderHint(QPainter::Antialiasing);
-        DrawMarker(p, QPointF(x + sample / 2.0, ly), l.phase, r, thin);
+        DrawMarker(p, QPointF(x + sample / 2.0, ly), l.phase, plan.r, plan.thin);
         p.setRenderHint(QPainter::Antialiasing, false);
         x += sample + gap;
         p.setPen(Qt::black);
         const int w = lm.horizontalAdvance(l.label);
-        p.drawText(QRectF(x, ly - lm.height() / 2.0, w + gap, lm.height()),
+        p.drawText(QRectF(x, ly - plan.labelH / 2.0, w + gap, plan.labelH),
                    Qt::AlignLeft | Qt::AlignVCenter, l.label);
         x += w + 3 * gap;
     }
+}
+
+// A line chart in `area` (device pixels): title, frame, grid lines with their numbers, the
+// axis titles, the series with their points, and the legend under the axis title.
+void DrawChart(QPainter& p, const QRect& area, const Chart& c) {
+    const ChartPlan plan = PlanChart(p, area, c);
+    p.save();
+    DrawTitle(p, plan, c.title);
+    DrawGrid(p, plan);
+    DrawAxisTitles(p, plan, c);
+    DrawLines(p, plan, c);
+    DrawLegend(p, plan, c);
     p.restore();
 }
 
@@ -317,7 +367,7 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
             lines.append(QStringLiteral("%1,判定数值,%2").arg(e.kind, Number(e.verdict->figure)));
         }
     // UTF-8 with its mark, so spreadsheet programs read the Chinese right.
-    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    return Utf8WithBom(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {

@@ -13,25 +13,20 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStaticText>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <memory>
 
 #include "Accessible.h"
+#include "CachedTextDelegate.h"
 #include "ChamberDecode.h"
 #include "OnScreen.h"
 #include "SaveName.h"
-#include "TrendData.h"
-#include "UserPaths.h"
+#include "Utf8File.h"
 
 namespace tiltlink::ui {
 
@@ -41,90 +36,17 @@ QString TimeText(qint64 atMs) {
     return QDateTime::fromMSecsSinceEpoch(atMs).toString(QStringLiteral("hh:mm:ss.zzz"));
 }
 
-QString DirectionText(LinkDirection d) {
-    return d == LinkDirection::Sent ? QStringLiteral("发送") : QStringLiteral("接收");
-}
-
-// Paints a cell's text from a cache of laid-out texts, one per column. Every refresh scrolls and
-// so repaints all visible rows, and laying their texts out cost most of a refresh; most texts
-// come again and again (the port, the direction, the length, the gap, a steady reading's bytes
-// and its decoded line), so a text is laid out once for as long as its column keeps its width.
-class CachedTextDelegate final : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        // Selection, hover and focus as the style draws them, without the text; a plain cell has
-        // none of them (the view has drawn its row's background).
-        if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
-            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        if (text.isEmpty()) return;
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
-        if (r.width() <= 0) return;
-        auto& cache = cache_[static_cast<std::size_t>(
-            std::clamp(index.column(), 0, int(MonitorModel::ColumnCount) - 1))];
-        if (cache.size() > MaxCached) cache.clear();
-        Laid& laid = cache[text];
-        if (laid.width != r.width()) {
-            laid.text.setTextFormat(Qt::PlainText);
-            laid.text.setText(text);
-            laid.text.prepare(QTransform(), opt.font);
-            if (laid.text.size().width() > r.width()) {
-                laid.text.setText(
-                    QFontMetrics(opt.font).elidedText(text, Qt::ElideRight, r.width()));
-                laid.text.prepare(QTransform(), opt.font);
-            }
-            laid.width = r.width();
-        }
-        const QSizeF size = laid.text.size();
-        const double x =
-            opt.displayAlignment & Qt::AlignRight ? r.right() + 1 - size.width() : r.left();
-        const double y = r.top() + (r.height() - size.height()) / 2;
-        const QPalette::ColorGroup group =
-            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        painter->save();
-        painter->setClipRect(r);
-        painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
-                                                     ? QPalette::HighlightedText
-                                                     : QPalette::Text));
-        painter->drawStaticText(QPointF(x, y), laid.text);
-        painter->restore();
-    }
-
-  private:
-    // Texts of a column; beyond that its cache starts again (the times are all different).
-    static constexpr qsizetype MaxCached = 2000;
-    struct Laid {
-        QStaticText text;
-        int width = -1;
-    };
-    mutable std::array<QHash<QString, Laid>, MonitorModel::ColumnCount> cache_;
-};
-
 }  // namespace
 
 // The table, timing its own paint: a refresh costs the decoding plus this paint, and the
 // monitor spaces its refreshes by that cost.
-class MonitorView final : public QTableView {
+class MonitorView final : public PaintTimed<QTableView> {
   public:
-    explicit MonitorView(ProtocolMonitor& owner) : owner_(owner) {}
+    explicit MonitorView(ProtocolMonitor& owner) : owner_(owner) {
+        painted = [this](double ms) { owner_.Painted(ms); };
+    }
 
   protected:
-    void paintEvent(QPaintEvent* event) override {
-        QElapsedTimer t;
-        t.start();
-        QTableView::paintEvent(event);
-        owner_.Painted(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
     // The operator scrolls with the wheel or the keys: following stops away from the end.
     void wheelEvent(QWheelEvent* event) override {
         QTableView::wheelEvent(event);
@@ -138,166 +60,6 @@ class MonitorView final : public QTableView {
   private:
     ProtocolMonitor& owner_;
 };
-
-int MonitorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
-}
-
-int MonitorModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-const MonitorLine& MonitorModel::Shown(int row) const {
-    const long long seq = shown_[static_cast<std::size_t>(row)];
-    return lines_[static_cast<std::size_t>(seq - lines_.front().seq)];
-}
-
-QVariant MonitorModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const MonitorLine& l = Shown(index.row());
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-            case Time:
-                return l.timeText;
-            case Gap:
-                return QString::number(l.gapMs);
-            case Port:
-                return portNames_.value(l.port);
-            case Direction:
-                return DirectionText(l.direction);
-            case Length:
-                return static_cast<int>(l.bytes.size());
-            case Hex:
-                return l.hexText;
-            case Decoded:
-                return l.decoded.text;
-        }
-    } else if (role == Qt::ToolTipRole && (index.column() == Hex || index.column() == Decoded)) {
-        return index.column() == Hex ? l.hexText : l.decoded.text;
-    } else if (role == Qt::FontRole && (index.column() == Hex || index.column() == Time)) {
-        // Hex lines up in a fixed font; the decoded text keeps the window's font, which has
-        // every character it uses (the fixed font has no ℃).
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    } else if (role == Qt::ForegroundRole && index.column() == Decoded && l.decoded.fault) {
-        return QColor(Qt::red);
-    } else if (role == Qt::ForegroundRole && index.column() == Direction) {
-        return l.direction == LinkDirection::Sent ? QColor(0, 0, 160) : QColor(0, 110, 0);
-    } else if (role == Qt::TextAlignmentRole &&
-               (index.column() == Gap || index.column() == Length)) {
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
-}
-
-QVariant MonitorModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (o == Qt::Vertical) return {};
-    static const char* const titles[] = {"时间",   "间隔(毫秒)", "端口", "方向",
-                                         "字节数", "十六进制",   "解析"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
-}
-
-bool MonitorModel::Passes(const MonitorLine& l) const {
-    if (direction_ >= 0 && static_cast<int>(l.direction) != direction_) return false;
-    return port_ < 0 || l.port == port_;
-}
-
-void MonitorModel::SetFilter(int direction, int port) {
-    beginResetModel();
-    direction_ = direction;
-    port_ = port;
-    shown_.clear();
-    for (const auto& l : lines_)
-        if (Passes(l)) shown_.push_back(l.seq);
-    endResetModel();
-    emit Changed();
-}
-
-void MonitorModel::Append(std::vector<MonitorLine> lines, std::size_t cap) {
-    if (lines.empty()) return;
-    // The taps queue blocks in the order they were written or read, but a block read is stamped
-    // with its first byte's arrival: it can be older than a block written before the read, or
-    // than one of the other port. The lines go in time order; equal times keep their order.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const MonitorLine& a, const MonitorLine& b) { return a.atMs < b.atMs; });
-    // Held lines later than the oldest new one (a few, at the end) come off and go back in
-    // between the new ones.
-    std::size_t later = 0;
-    while (later < lines_.size() && lines_[lines_.size() - 1 - later].atMs > lines.front().atMs)
-        ++later;
-    if (later > 0) {
-        const long long firstLater = lines_[lines_.size() - later].seq;
-        std::size_t rows = 0;
-        while (rows < shown_.size() && shown_[shown_.size() - 1 - rows] >= firstLater) ++rows;
-        if (rows > 0)
-            beginRemoveRows({}, static_cast<int>(shown_.size() - rows),
-                            static_cast<int>(shown_.size()) - 1);
-        shown_.erase(shown_.end() - static_cast<long>(rows), shown_.end());
-        std::vector<MonitorLine> back(
-            std::make_move_iterator(lines_.end() - static_cast<long>(later)),
-            std::make_move_iterator(lines_.end()));
-        lines_.erase(lines_.end() - static_cast<long>(later), lines_.end());
-        if (rows > 0) endRemoveRows();
-        nextSeq_ = firstLater;
-        std::vector<MonitorLine> merged;
-        merged.reserve(back.size() + lines.size());
-        // Held lines first among equal times: they came first.
-        std::merge(std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()),
-                   std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()),
-                   std::back_inserter(merged),
-                   [](const MonitorLine& a, const MonitorLine& b) { return a.atMs < b.atMs; });
-        lines = std::move(merged);
-    }
-    qint64 previous = lines_.empty() ? -1 : lines_.back().atMs;
-    for (auto& l : lines) {
-        l.seq = nextSeq_++;
-        l.gapMs = previous < 0 ? 0 : l.atMs - previous;
-        previous = l.atMs;
-        longest_ = std::max(longest_, l.bytes.size());
-    }
-    // Only the last `cap` of a large batch can stay.
-    if (lines.size() > cap) lines.erase(lines.begin(), lines.end() - static_cast<long>(cap));
-    std::size_t passing = 0;
-    for (const auto& l : lines) passing += Passes(l);
-    if (passing > 0) beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(passing) - 1);
-    for (auto& l : lines) {
-        if (Passes(l)) shown_.push_back(l.seq);
-        lines_.push_back(std::move(l));
-    }
-    if (passing > 0) endInsertRows();
-    if (lines_.size() <= cap) {
-        emit Changed();
-        return;
-    }
-    const long long firstKept = lines_[lines_.size() - cap].seq;
-    std::size_t gone = 0;
-    while (gone < shown_.size() && shown_[gone] < firstKept) ++gone;
-    if (gone > 0) beginRemoveRows({}, 0, static_cast<int>(gone) - 1);
-    shown_.erase(shown_.begin(), shown_.begin() + static_cast<long>(gone));
-    lines_.erase(lines_.begin(), lines_.end() - static_cast<long>(cap));
-    if (gone > 0) endRemoveRows();
-    emit Changed();
-}
-
-void MonitorModel::Clear() {
-    beginResetModel();
-    lines_.clear();
-    shown_.clear();
-    longest_ = 0;
-    endResetModel();
-    emit Changed();
-}
-
-QString MonitorModel::LineText(const MonitorLine& l) const {
-    return QStringList{l.timeText,
-                       QString::number(l.gapMs),
-                       portNames_.value(l.port),
-                       DirectionText(l.direction),
-                       QString::number(l.bytes.size()),
-                       l.hexText,
-                       l.decoded.text}
-        .join(QLatin1Char('\t'));
-}
 
 ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent), op_(op) {
     setWindowTitle(QStringLiteral("通信监视"));
@@ -344,7 +106,7 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     view_ = new MonitorView(*this);
     NameControl(view_, QStringLiteral("MonitorView"), true);
     view_->setModel(&model_);
-    view_->setItemDelegate(new CachedTextDelegate(view_));
+    view_->setItemDelegate(new CachedTextDelegate(MonitorModel::ColumnCount, view_));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(true);
@@ -529,8 +291,7 @@ void ProtocolMonitor::Refresh() {
     cost.start();
     if (Take()) {
         ++refreshes_;
-        refreshMs_ += static_cast<double>(cost.nsecsElapsed()) / 1e6;
-        paintPending_ = true;
+        pacer_.Made(static_cast<double>(cost.nsecsElapsed()) / 1e6);
         statusStale_ = true;
     }
     if (paused_ && !statusStale_) statusStale_ = status_->text() != StatusText();
@@ -539,15 +300,7 @@ void ProtocolMonitor::Refresh() {
 }
 
 void ProtocolMonitor::Painted(double ms) {
-    if (!paintPending_) return;
-    paintPending_ = false;
-    const double sample = refreshMs_ + ms;
-    refreshMs_ = 0;
-    costMs_ = costMs_ == 0 ? sample : 0.8 * costMs_ + 0.2 * sample;
-    constexpr PicturePace pace{RefreshMs, SlowestRefreshMs, SlowestRefreshMs, CpuShare};
-    const int interval = pace.IntervalMs(RefreshMs, costMs_);
-    if (std::abs(interval - refresh_.interval()) * 10 > refresh_.interval())
-        refresh_.setInterval(interval);
+    if (pacer_.Painted(ms)) pacer_.Pace(refresh_, RefreshMs);
 }
 
 void ProtocolMonitor::SetPaused(bool paused) {
@@ -612,10 +365,9 @@ bool ProtocolMonitor::Save() {
         titles << model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     lines << titles.join(QLatin1Char('\t'));
     lines << ShownText();
-    // UTF-8 with a byte-order mark, CR LF: editors and spreadsheets on Windows read it as such.
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    const QString error = CreateFileWith(*file, bytes);
+    // With the byte-order mark and CR LF: editors and spreadsheets on Windows read it as such.
+    const QString error =
+        WriteUtf8WithBom(*file, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString where = QDir::toNativeSeparators(*file);
     if (!error.isEmpty()) {
         saved_->setText(QStringLiteral("通信记录没有保存: %1").arg(where));

@@ -11,7 +11,6 @@
 // view shows the newest line after every change (new lines, the filter, the cap); scrolling
 // away from the end unticks it, scrolling back to the end ticks it again.
 #pragma once
-#include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +20,9 @@
 #include <vector>
 
 #include "FrameDecode.h"
+#include "MonitorModel.h"
 #include "Operator.h"
+#include "PicturePace.h"
 #include "SerialLink.h"
 
 class QComboBox;
@@ -31,58 +32,6 @@ class QPushButton;
 class QTableView;
 
 namespace tiltlink::ui {
-
-struct MonitorLine {
-    long long seq = 0;
-    qint64 atMs = 0;
-    qint64 gapMs = 0;  // since the line before it in time, on any watched port; 0 for the first
-    int port = 0;
-    LinkDirection direction = LinkDirection::Sent;
-    QByteArray bytes;
-    DecodedBlock decoded;
-    QString timeText, hexText;  // as shown, made once
-};
-
-// The lines with the direction and port filter; the view shows the lines that pass it.
-class MonitorModel : public QAbstractTableModel {
-    Q_OBJECT
-  public:
-    enum Column { Time, Gap, Port, Direction, Length, Hex, Decoded, ColumnCount };
-    explicit MonitorModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-
-    void SetPortNames(QStringList names) { portNames_ = std::move(names); }
-    // -1 for all; else the direction (0 sent, 1 received) or the port index shown.
-    void SetFilter(int direction, int port);
-    // Takes lines in, in the order of their times (a line older than lines held goes before
-    // them, and those after it get their gaps again), numbers them and works out their gaps,
-    // then drops the oldest beyond `cap`.
-    void Append(std::vector<MonitorLine> lines, std::size_t cap);
-    void Clear();
-    std::size_t Held() const { return lines_.size(); }
-    const MonitorLine& Shown(int row) const;
-    // One line as text: the columns separated by tabs.
-    QString LineText(const MonitorLine& line) const;
-    // The most bytes of a line taken in since the last Clear().
-    qsizetype LongestBytes() const { return longest_; }
-
-  signals:
-    // After every change of the lines shown: lines taken in or dropped, a filter, a clear.
-    void Changed();
-
-  private:
-    bool Passes(const MonitorLine& line) const;
-    std::deque<MonitorLine> lines_;
-    std::deque<long long> shown_;  // seq of the lines that pass the filter, in order
-    QStringList portNames_;
-    int direction_ = -1, port_ = -1;
-    long long nextSeq_ = 0;
-    qsizetype longest_ = 0;
-};
 
 class ProtocolMonitor : public QWidget {
     Q_OBJECT
@@ -176,8 +125,8 @@ class ProtocolMonitor : public QWidget {
     bool paused_ = false;
     bool tapping_ = false;
     long long refreshes_ = 0;
-    double costMs_ = 0, refreshMs_ = 0;  // a refresh's cost, averaged; the last one's decoding
-    bool paintPending_ = false;
+    // A refresh's cost: the decoding and the paint that shows it.
+    PicturePacer pacer_{PicturePace{RefreshMs, SlowestRefreshMs, SlowestRefreshMs, CpuShare}};
     bool statusStale_ = false;
     QElapsedTimer statusShown_;
 };

@@ -64,13 +64,6 @@ void DropInnerEqualPoints(TrendPoints& points, std::size_t begin) {
     points.resize(kept);
 }
 
-int PicturePace::IntervalMs(double usefulMs, double costMs) const {
-    const double budget =
-        share > 0 ? std::min(std::max(0.0, costMs) / share, double(budgetCapMs)) : 0.0;
-    const double ms = std::clamp(std::max(usefulMs, budget), double(fastestMs), double(slowestMs));
-    return static_cast<int>(std::lround(ms));
-}
-
 namespace {
 
 std::int64_t FloorTo(std::int64_t t, std::int64_t step) {

@@ -67,17 +67,6 @@ TrendFrame RunFrame(std::int64_t start, std::int64_t now, std::int64_t localOffs
 // ticks, the frame widened to whole ticks around the range.
 TrendFrame ZoomFrame(std::int64_t from, std::int64_t to, std::int64_t localOffsetMs = 0);
 
-// The pace of a live picture (a chart redraw, a monitor refresh): no faster than `fastestMs` nor
-// than the picture can show anything new (`usefulMs`, the time a pixel stands for), and spaced
-// so pictures of `costMs` take at most `share` of one core, though never beyond `budgetCapMs`
-// (it must be seen to move); never slower than `slowestMs`. A cost of 0 (not measured yet)
-// leaves only the useful pace.
-struct PicturePace {
-    int fastestMs = 33, budgetCapMs = 333, slowestMs = 1000;
-    double share = 0.002;
-    int IntervalMs(double usefulMs, double costMs) const;
-};
-
 class TrendData {
   public:
     // The longest window plus a minute, so a window of an hour is always full.

@@ -30,9 +30,11 @@
 
 #include "Accessible.h"
 #include "OnScreen.h"
+#include "PicturePace.h"
 #include "SaveName.h"
 #include "SerialLink.h"
 #include "UserPaths.h"
+#include "Utf8File.h"
 
 namespace tiltlink::ui {
 
@@ -106,24 +108,6 @@ constexpr PicturePace Pace{33, 333, 1000, TrendWindow::CpuShare};
 
 }  // namespace
 
-// The chart's view, timing its own paint: a picture's cost is the redraw from the data plus
-// this paint, and the window spaces its pictures by that cost.
-class TrendView final : public QChartView {
-  public:
-    TrendView(QChart* chart, TrendWindow& owner) : QChartView(chart), owner_(owner) {}
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QElapsedTimer t;
-        t.start();
-        QChartView::paintEvent(event);
-        owner_.Painted(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-
-  private:
-    TrendWindow& owner_;
-};
-
 QString TrendCsv(const TrendData& data, std::int64_t from, std::int64_t to) {
     QString out = QStringLiteral("时间,X角度(°),Y角度(°),温度(℃)\r\n");
     const auto [first, last] = data.Range(from, to);
@@ -162,11 +146,29 @@ const std::vector<int>& TrendWindow::WindowChoices() {
 }
 
 TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* parent)
-    : QWidget(parent), data_(data), op_(op), now_(now ? std::move(now) : Now(SteadyEpochMs)) {
+    : QWidget(parent),
+      data_(data),
+      op_(op),
+      now_(now ? std::move(now) : Now(SteadyEpochMs)),
+      pacer_(Pace) {
     setWindowTitle(QStringLiteral("趋势图"));
     setObjectName(QStringLiteral("TrendWindow"));
     KeepOnScreen(this);
+    BuildChart();
+    BuildCursorLines();
+    BuildView();
+    BuildControls();
+    LayOut();
+    Wire();
+    ShowPageControls();
+    cursorLabel_->setText(CursorText());
+    marksLabel_->setText(MarksText());
+    Redraw();
+}
 
+// The chart: the time axis, the angle axis on the left, the temperature axis on the right, and
+// the four series, each hidden and shown again by a click on its legend entry.
+void TrendWindow::BuildChart() {
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setMargins(QMargins(4, 4, 4, 4));
@@ -206,7 +208,10 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
             connect(m, &QLegendMarker::clicked, this, [this, i] { SetSeriesShown(i, hidden_[i]); });
     angleAxis_->setRange(-1, 1);
     tempAxis_->setRange(0, 50);
+}
 
+// The cursor and the two marks, lines over the plot, hidden until placed.
+void TrendWindow::BuildCursorLines() {
     // Pens of width 0 (one pixel, cosmetic): the line items then work out their bounds without
     // the stroker, which a paint asks of them every time.
     cursorLine_ = new QGraphicsLineItem(chart_);
@@ -220,14 +225,24 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
         markLines_[i]->setZValue(11);
         markLines_[i]->hide();
     }
+}
 
-    view_ = new TrendView(chart_, *this);
+void TrendWindow::BuildView() {
+    // The view times its paint: a picture's cost is the redraw from the data plus this paint,
+    // and the window spaces its pictures by that cost.
+    auto* view = new PaintTimed<QChartView>(chart_);
+    view->painted = [this](double ms) { Painted(ms); };
+    view_ = view;
     NameControl(view_, QStringLiteral("TrendChart"), true);
     view_->setMinimumSize(640, 360);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
+}
 
+// The page tabs, the controls above and below the chart, and the labels of the cursor, the marks,
+// the status and the export.
+void TrendWindow::BuildControls() {
     pages_ = new QTabBar;
     NameControl(pages_, QStringLiteral("TrendPages"), true);
     pages_->addTab(QStringLiteral("实时数据"));
@@ -264,11 +279,11 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     }
     clearMarks_ = new QPushButton(QStringLiteral("清除标记"));
     NameControl(clearMarks_, QStringLiteral("TrendClearMarks"));
-    auto* csv = new QPushButton(QStringLiteral("导出CSV..."));
-    NameControl(csv, QStringLiteral("TrendExportCsv"));
-    csv->setToolTip(QStringLiteral("显示范围内的每一个读数,带时间"));
-    auto* png = new QPushButton(QStringLiteral("导出图片..."));
-        NameControl(png, QStringLiteral("TrendExportPng"));
+    exportCsv_ = new QPushButton(QStringLiteral("导出CSV..."));
+    NameControl(exportCsv_, QStringLiteral("TrendExportCsv"));
+    exportCsv_->setToolTip(QStringLiteral("显示范围内的每一个读数,带时间"));
+    exportPng_ = new QPushButton(QStringLiteral("导出图片..."));
+    NameControl(exportPng_, QStringLiteral("TrendExportPng"));
     resetZoom_ = new QPushButton(QStringLiteral("复位"));
     NameControl(resetZoom_, QStringLiteral("TrendResetZoom"));
     resetZoom_->setToolTip(QStringLiteral("在图上滚动鼠标滚轮缩放时间轴;复位回到整个时间窗口"));
@@ -277,7 +292,24 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     NameControl(saved_, QStringLiteral("TrendSaved"), true);
     saved_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     saved_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cursorLabel_ = new QLabel;
+    NameControl(cursorLabel_, QStringLiteral("TrendCursor"), true);
+    marksLabel_ = new QLabel;
+    NameControl(marksLabel_, QStringLiteral("TrendMarks"), true);
+    marksLabel_->setWordWrap(true);
+    // Room for both lines of the difference from the start, so the chart does not jump.
+    marksLabel_->setMinimumHeight(2 * marksLabel_->fontMetrics().lineSpacing() + 2);
+    status_ = new QLabel;
+    NameControl(status_, QStringLiteral("TrendStatus"), true);
+    // The values can be copied; the status changes too often to be a selectable text, which
+    // lays itself out as a document at every paint.
+    for (QLabel* l : {cursorLabel_, marksLabel_})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
 
+// The controls above the chart, the chart, the cursor and marks under it, then the status, the
+// export and its buttons.
+void TrendWindow::LayOut() {
     auto* bar = new QHBoxLayout;
     bar->addWidget(windowLabel_);
     bar->addWidget(window_);
@@ -302,24 +334,9 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     bar->addStretch(1);
     auto* bar2 = new QHBoxLayout;
     bar2->addWidget(clearMarks_);
-    bar2->addWidget(csv);
-    bar2->addWidget(png);
+    bar2->addWidget(exportCsv_);
+    bar2->addWidget(exportPng_);
     bar2->addStretch(1);
-
-    cursorLabel_ = new QLabel;
-    NameControl(cursorLabel_, QStringLiteral("TrendCursor"), true);
-    marksLabel_ = new QLabel;
-    NameControl(marksLabel_, QStringLiteral("TrendMarks"), true);
-    marksLabel_->setWordWrap(true);
-    // Room for both lines of the difference from the start, so the chart does not jump.
-    marksLabel_->setMinimumHeight(2 * marksLabel_->fontMetrics().lineSpacing() + 2);
-    status_ = new QLabel;
-    NameControl(status_, QStringLiteral("TrendStatus"), true);
-    // The values can be copied; the status changes too often to be a selectable text, which
-    // lays itself out as a document at every paint.
-    for (QLabel* l : {cursorLabel_, marksLabel_})
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addLayout(bar);
@@ -332,7 +349,10 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
     bottom->addLayout(bar2);
     layout->addLayout(bottom);
     resize(1000, 620);
+}
 
+// The redraw timer and what each control does.
+void TrendWindow::Wire() {
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &TrendWindow::Tick);
     connect(pages_, &QTabBar::currentChanged, this,
@@ -355,18 +375,13 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
             PlaceLines();
         });
     connect(clearMarks_, &QPushButton::clicked, this, &TrendWindow::ClearMarks);
-    connect(csv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+    connect(exportCsv_, &QPushButton::clicked, this, [this] { ExportCsv(); });
     connect(resetZoom_, &QPushButton::clicked, this, &TrendWindow::ResetZoom);
-    connect(png, &QPushButton::clicked, this, [this] { ExportPng(); });
+    connect(exportPng_, &QPushButton::clicked, this, [this] { ExportPng(); });
     connect(chart_, &QChart::plotAreaChanged, this, [this] {
         PlaceLines();
         Schedule();
     });
-
-    ShowPageControls();
-    cursorLabel_->setText(CursorText());
-    marksLabel_->setText(MarksText());
-    Redraw();
 }
 
 TrendWindow::~TrendWindow() = default;
@@ -522,11 +537,7 @@ void TrendWindow::ResetZoom() {
 }
 
 void TrendWindow::Painted(double ms) {
-    if (!paintPending_) return;  // an expose or a cursor move, not a picture
-    paintPending_ = false;
-    const double sample = redrawMs_ + ms;
-    redrawMs_ = 0;
-    costMs_ = costMs_ == 0 ? sample : 0.8 * costMs_ + 0.2 * sample;
+    if (!pacer_.Painted(ms)) return;  // an expose or a cursor move, not a picture
     Schedule();
 }
 
@@ -537,9 +548,7 @@ void TrendWindow::Schedule() {
     const double span = (page_ == Page::Live && !zoom_) || frame_.to <= frame_.from
                             ? windowSeconds_ * 1000.0
                             : static_cast<double>(frame_.to - frame_.from);
-    const int ms = Pace.IntervalMs(span / width, costMs_);
-    // A restarted timer waits its whole interval again: only a real change restarts it.
-    if (std::abs(ms - timer_->interval()) * 10 > timer_->interval()) timer_->setInterval(ms);
+    pacer_.Pace(*timer_, span / width);
 }
 
 bool TrendWindow::Drawable() const {
@@ -692,8 +701,7 @@ void TrendWindow::Redraw() {
     ShowStatus(false);
     PlaceLines();
     SetText(cursorLabel_, CursorText());
-    redrawMs_ += static_cast<double>(cost.nsecsElapsed()) / 1e6;
-    paintPending_ = true;
+    pacer_.Made(static_cast<double>(cost.nsecsElapsed()) / 1e6);
 }
 
 QString TrendWindow::StatusText() const {
@@ -872,12 +880,10 @@ bool TrendWindow::ExportCsv() {
         SaveName(op_, run ? QStringLiteral("导出温箱运行数据") : QStringLiteral("导出趋势数据"),
                  QStringLiteral("CSV文件 (*.csv)"), QStringLiteral("csv"));
     if (!file) return false;
-    // UTF-8 with a byte-order mark and CR LF: spreadsheets on Windows open it with the Chinese
+    // With the byte-order mark and CR LF: spreadsheets on Windows open it with the Chinese
     // header intact.
-    const QString text =
-        run ? RunCsv(*run_, shownFrom_, shownTo_) : TrendCsv(data_, shownFrom_, shownTo_);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    const QString error = CreateFileWith(*file, bytes);
+    const QString error = WriteUtf8WithBom(
+        *file, run ? RunCsv(*run_, shownFrom_, shownTo_) : TrendCsv(data_, shownFrom_, shownTo_));
     const QString where = QDir::toNativeSeparators(*file);
     if (error.isEmpty()) {
         ShowSaved(QStringLiteral("已导出到 %1").arg(where), where);

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "Operator.h"
+#include "PicturePace.h"
 #include "RunTrend.h"
 #include "TrendData.h"
 
@@ -86,7 +87,7 @@ class TrendWindow : public QWidget {
     long long FrameMoves() const { return frameMoves_; }
     // The measured cost of a picture (the redraw and its paint, averaged) and the interval
     // the timer keeps between pictures because of it and of the plot's width.
-    double PictureCostMs() const { return costMs_; }
+    double PictureCostMs() const { return pacer_.CostMs(); }
     int RedrawIntervalMs() const;
     // The share of one core the pictures may take while readings stream in.
     static constexpr double CpuShare = 0.002;
@@ -128,7 +129,13 @@ class TrendWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    friend class TrendView;
+    // The steps of the constructor.
+    void BuildChart();
+    void BuildCursorLines();
+    void BuildView();
+    void BuildControls();
+    void LayOut();
+    void Wire();
     void Tick();
     bool Drawable() const;
     void Schedule();
@@ -161,9 +168,7 @@ class TrendWindow : public QWidget {
     TrendFrame frame_{0, 0, 0};
     long long drawnAdded_ = -1;  // the page's count of readings at the last redraw
     long long redraws_ = 0, frameMoves_ = 0;
-    double costMs_ = 0;    // a picture's cost, averaged
-    double redrawMs_ = 0;  // the last redraw's part of it, until its paint is measured
-    bool paintPending_ = false;
+    PicturePacer pacer_;  // a picture's cost: the redraw and its paint
     bool statusStale_ = false, statusPaused_ = false, statusZoomed_ = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> zoom_;
     bool hidden_[4] = {};
@@ -190,6 +195,8 @@ class TrendWindow : public QWidget {
     QCheckBox* auto_ = nullptr;
     QDoubleSpinBox* scale_[4] = {};  // angle min, max, temperature min, max
     QPushButton* clearMarks_ = nullptr;
+    QPushButton* exportCsv_ = nullptr;
+    QPushButton* exportPng_ = nullptr;
     QLabel* cursorLabel_ = nullptr;
     QLabel* marksLabel_ = nullptr;
     QLabel* status_ = nullptr;

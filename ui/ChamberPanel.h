@@ -6,6 +6,7 @@
 #include "ChamberProgrammeFlow.h"
 #include "ChamberRun.h"
 #include "Notices.h"
+#include "PortFrame.h"
 #include "PortWatcher.h"
 
 namespace tiltlink::ui {
@@ -21,22 +22,17 @@ class ChamberPanel : public QObject {
     // The range in the address boxes; nullopt (and a message) when one lies outside 0-255.
     std::optional<AddressRange> RangeOrSay();
     // Brings the chamber port back after its device went away and came back (same path).
-    PortWatcher& Watcher() { return watcher_; }
+    PortWatcher& Watcher() { return frame_.Watcher(); }
 
   private:
-    void OnCommand74();
-    void ShowLamp(bool open);
-    void ShowPortFailure(OpenResult r);
     void Show(const ChamberTexts& t);
-    void WireWatcher();
 
     Form1Layout& ui_;
     ChamberHost& host_;
     ChamberConnection& chamber_;
     ChamberRun& run_;
     Notices notices_;
-    bool numberEdited_ = false;  // Text24 edited since the last press
-    PortWatcher watcher_;
+    PortFrame frame_;  // the chamber port: Command74, Text24, Shape5 and Label52
 };
 
 }  // namespace tiltlink::ui

@@ -7,12 +7,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "Accessible.h"
 #include "BubbleLevel.h"
@@ -90,94 +93,468 @@ QRect TabStrip::PageRect() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Building helpers
+// The table of controls
+//
+// Every control of the window is one row of kControls below, in the order of creation, which is
+// also the tab order: the member it is kept in (whose name is its layout name and object name),
+// the container it is created in, its caption or default text and its place. The kind of
+// widget follows from the member's type. What a row does not say (colours, the controls that
+// start hidden or disabled, tooltips) is set after the table, in Form1Layout's constructor.
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    auto* b = NameControl(new QPushButton(caption, parent), name, false);
-    b->setGeometry(px);
-    b->setAutoDefault(false);
-    return b;
+using F = Form1Layout;
+
+// The member a control is kept in; I >= 0 for an element of a control array.
+template <auto M, int I, class Layout>
+auto& MemberOf(Layout& l) {
+    if constexpr (I < 0)
+        return l.*M;
+    else
+        return (l.*M)[I];
 }
 
-QLabel* Label(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    auto* l = NameControl(new QLabel(caption, parent), name, false);
-    l->setGeometry(px);
-    l->setTextFormat(Qt::PlainText);
-    return l;
+template <auto M, int I = -1>
+QWidget* Get(const F& l) {
+    return MemberOf<M, I>(l);
 }
 
-// A label that shows a value: framed, so an empty value still shows where it will appear.
-QLabel* ValueLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    QLabel* l = Label(parent, name, caption, px);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setIndent(3);
-    return l;
-}
+// How a label shows: a caption, or a value, framed so an empty value still shows where it will
+// appear.
+enum class Look { Caption, Value };
 
-QLineEdit* Edit(QWidget* parent, const QString& name, const QString& text, const QRect& px) {
-    auto* e = NameControl(new QLineEdit(text, parent), name, true);
-    e->setGeometry(px);
-    return e;
-}
+// A control that has a caption of its own is named by it for assistive technology; the others
+// (edits, shapes, text boxes, tab strips) take their layout name as accessible name too.
+template <class W>
+constexpr bool kCaptioned = std::is_same_v<W, QPushButton> || std::is_same_v<W, QLabel> ||
+                            std::is_same_v<W, QGroupBox> || std::is_same_v<W, QRadioButton>;
 
-QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption, const QRect& px) {
-    auto* g = NameControl(new QGroupBox(caption, parent), name, false);
-    g->setGeometry(px);
-    return g;
-}
+// Creates one control of type W, named and placed. Captions listing several texts (the pages of
+// a tab strip, the items of a combo box) separate them with '|'.
+template <class W>
+W* Create(QWidget* parent, const QString& name, const QString& caption, const QRect& px,
+          Look look) {
+    W* w = nullptr;
+    if constexpr (kCaptioned<W> || std::is_same_v<W, QLineEdit>)
+        w = new W(caption, parent);
+    else if constexpr (std::is_same_v<W, LimitedPlainTextEdit>)
+        w = new W(F::kText2MaxLength, parent);
+    else
+        w = new W(parent);
+    NameControl(w, name, !kCaptioned<W>);
+    w->setGeometry(px);
 
-TabStrip* Tabs(QWidget* parent, const QString& name, const QRect& px, const QStringList& captions) {
-    auto* t = NameControl(new TabStrip(parent), name, true);
-    t->setGeometry(px);
-    t->tabBar()->setExpanding(false);
-    t->tabBar()->setElideMode(Qt::ElideNone);
-    t->setUsesScrollButtons(false);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("%1Tab%2").arg(name).arg(i));
-        t->addTab(page, captions[i]);
+    if constexpr (std::is_same_v<W, QPushButton>) {
+        w->setAutoDefault(false);
+    } else if constexpr (std::is_same_v<W, QLabel>) {
+        w->setTextFormat(Qt::PlainText);
+        if (look == Look::Value) {
+            w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            w->setIndent(3);
+        }
+    } else if constexpr (std::is_same_v<W, TabStrip>) {
+        w->tabBar()->setExpanding(false);
+        w->tabBar()->setElideMode(Qt::ElideNone);
+        w->setUsesScrollButtons(false);
+        const QStringList pages = caption.split(QLatin1Char('|'));
+        for (int i = 0; i < pages.size(); ++i) {
+            auto* page = new QWidget;
+            page->setObjectName(QStringLiteral("%1Tab%2").arg(name).arg(i));
+            w->addTab(page, pages[i]);
+        }
+    } else if constexpr (std::is_same_v<W, QComboBox>) {
+        w->setEditable(true);
+        w->setInsertPolicy(QComboBox::NoInsert);  // a typed value is used, not added to the list
+        // No inline completion: typing "1" must not turn into "1200" and switch the rate.
+        w->setCompleter(nullptr);
+        w->addItems(caption.split(QLatin1Char('|')));
+    } else if constexpr (std::is_base_of_v<QPlainTextEdit, W>) {
+        w->setLineWrapMode(QPlainTextEdit::NoWrap);
+        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    return t;
+    return w;
+}
+
+// Creates the control of member M (element I) and keeps it there.
+template <auto M, int I = -1>
+QWidget* Make(F& l, QWidget* parent, const QString& name, const QString& caption, const QRect& px,
+              Look look) {
+    auto& member = MemberOf<M, I>(l);
+    using W = std::remove_pointer_t<std::remove_reference_t<decltype(member)>>;
+    member = Create<W>(parent, name, caption, px, look);
+    return member;
+}
+
+struct Member {
+    QWidget* (*make)(F&, QWidget*, const QString&, const QString&, const QRect&, Look);
+    QWidget* (*get)(const F&);
+    const char* name;
+};
+
+template <auto M, int I = -1>
+constexpr Member Of(const char* name) {
+    return {&Make<M, I>, &Get<M, I>, name};
+}
+
+// A control and its layout name, written once: CONTROL(Text5), ELEMENT(Command81, 0) for
+// "Command81(0)".
+#define CONTROL(member) Of<&F::member>(#member)
+#define ELEMENT(member, index) Of<&F::member, index>(#member "(" #index ")")
+
+// The container a control is created in: the window, another control (a frame) or a page of a
+// tab strip.
+struct Parent {
+    QWidget* (*container)(const F&) = nullptr;  // none: the window
+    int page = -1;
+};
+constexpr Parent OnWindow{};
+template <auto M>
+constexpr Parent In{&Get<M>};
+template <auto M, int P>
+constexpr Parent Page{&Get<M>, P};
+
+constexpr Parent HexPage = Page<&F::SSTab1, 0>;
+constexpr Parent UserPage = Page<&F::SSTab2, 0>;
+constexpr Parent FactoryPage = Page<&F::SSTab2, 1>;
+
+// Places, in twips.
+struct Twips {  // in the container
+    int left, top, width, height;
+};
+struct InStrip {  // in the tab strip's own coordinates, tab headers included
+    int left, top, width, height;
+};
+struct Fill {  // the whole page of a tab strip, less a margin on every side
+    int margin;
+};
+struct InGapOf {  // over the blank run in the caption of a label: "地址号      到"
+    QWidget* (*label)(const F&);
+};
+struct RightOf {  // just right of a field, as wide as the caption: the unit of the field
+    QWidget* (*field)(const F&);
+};
+struct InColumn {  // in a column whose left edge is known only when the controls before it are
+    int (*left)(const F&);
+    Twips rect;
+};
+using Place = std::variant<Twips, InStrip, Fill, InGapOf, RightOf, InColumn>;
+
+template <auto M>
+constexpr InGapOf GapOf{&Get<M>};
+template <auto M>
+constexpr RightOf After{&Get<M>};
+
+struct ControlRow {
+    Member member;
+    Parent parent;
+    const char* caption;
+    Place place;
+    Look look = Look::Caption;
+};
+
+// The grid of the factory frames, in twips inside the frame (below its caption).
+constexpr int kRowHeight = 360;
+constexpr int Row(int r) { return 330 + 390 * r; }
+// The buttons of the user command tab.
+constexpr int kCommandHeight = 495;
+
+// The address column of the temperature frame keeps its place unless the units of the row before
+// need the room.
+int AddressColumn(const F& l) {
+    return std::max(5880, (l.TimesUnit->geometry().right() + 5) * kTwipsPerPixel);
+}
+constexpr InColumn InAddressColumn(int left, int top, int width) {
+    return {AddressColumn, {left, top, width, kRowHeight}};
+}
+
+// clang-format off
+const ControlRow kControls[] = {
+    // Upper left: the bubble level and the two angle lines under it.
+    {CONTROL(Bubble), OnWindow, "", Twips{BubbleLevel::kAreaLeft, BubbleLevel::kAreaTop,
+                                          BubbleLevel::kAreaWidth, BubbleLevel::kAreaHeight}},
+    {CONTROL(Label16), OnWindow, "X角度", Twips{120, 3735, 1620, 240}},
+    {CONTROL(Label17), OnWindow, "Y角度", Twips{1800, 3735, 1620, 240}},
+
+    // Upper middle: the live display, the ASCII output and the calibration output.
+    {CONTROL(SSTab1), OnWindow, "HEX输出|ASCII输出|工厂标定输出", Twips{3555, 120, 4380, 3765}},
+    {CONTROL(Label9), HexPage, "", Twips{120, 135, 3780, 285}},
+    {CONTROL(Label6), HexPage, "", Twips{3975, 195, 180, 180}},
+    {CONTROL(Label4), HexPage, "X角度", Twips{120, 600, 600, 300}},
+    {CONTROL(Label10), HexPage, "", Twips{750, 600, 1200, 300}, Look::Value},
+    {CONTROL(Label5), HexPage, "Y角度", Twips{2220, 600, 600, 300}},
+    {CONTROL(Label11), HexPage, "", Twips{2850, 600, 1200, 300}, Look::Value},
+    {CONTROL(Label12), HexPage, "温度", Twips{120, 1020, 600, 300}},
+    {CONTROL(Label13), HexPage, "", Twips{750, 1020, 1200, 300}, Look::Value},
+    {CONTROL(Label8), HexPage, "地址号", Twips{2220, 1020, 600, 300}},
+    {CONTROL(Label7), HexPage, "", Twips{2850, 1020, 1200, 300}, Look::Value},
+    {CONTROL(Label14), HexPage, "", Twips{120, 1440, 2700, 300}},
+    {CONTROL(Label32), HexPage, "数据保存到:", Twips{120, 1920, 1200, 270}},
+    {CONTROL(Text14), HexPage, "C:\\倾角记录数据\\", Twips{120, 2220, 4080, 360}},
+    {CONTROL(Command52), HexPage, "开始保存数据", Twips{120, 2730, 1500, 450}},
+    {CONTROL(Command53), HexPage, "停止保存数据", Twips{1800, 2730, 1500, 450}},
+    {CONTROL(Text2), Page<&F::SSTab1, 1>, "", Fill{60}},
+    {CONTROL(Text13), Page<&F::SSTab1, 2>, "", Fill{60}},
+
+    // Right: the sensor port.
+    {CONTROL(Frame1), OnWindow, "串口设置", Twips{8010, 75, 1890, 3810}},
+    {CONTROL(Label2), In<&F::Frame1>, "选择串口 ", Twips{120, 540, 840, 330}},
+    {CONTROL(Text1), In<&F::Frame1>, "1", Twips{960, 540, 450, 330}},
+    {CONTROL(Shape1), In<&F::Frame1>, "", Twips{1500, 600, 210, 210}},
+    {CONTROL(Command1), In<&F::Frame1>, "打开串口", Twips{120, 1200, 1650, 450}},
+    {CONTROL(Label3), In<&F::Frame1>, "", Twips{120, 1860, 1650, 300}},
+    {CONTROL(Label1), In<&F::Frame1>, "波特率", Twips{120, 2520, 600, 345}},
+    {CONTROL(Combo1), In<&F::Frame1>, "1200|2400|4800|9600|19200|38400",
+     Twips{720, 2520, 1050, 345}},
+
+    // Bottom: the user commands and the factory commands.
+    {CONTROL(SSTab2), OnWindow, "用户命令|工厂命令", Twips{45, 3975, 9885, 3780}},
+
+    // The user command tab keeps the designed places, in the tab strip's twips. Three columns on
+    // the right are wider than designed so that "恢复工厂零点", "进入工厂标定" and "波特率38400"
+    // fit on one line; they move left into the room of the hidden column at 4600.
+    {CONTROL(Command3), UserPage, "上电延时1秒", InStrip{120, 540, 1170, kCommandHeight}},
+    {CONTROL(Command4), UserPage, "上电延时3秒", InStrip{120, 1200, 1170, kCommandHeight}},
+    {CONTROL(Command5), UserPage, "上电延时5秒", InStrip{120, 1860, 1170, kCommandHeight}},
+    {CONTROL(Command6), UserPage, "取消上电延时", InStrip{120, 2520, 1170, kCommandHeight}},
+    {CONTROL(Command14), UserPage, "速度1", InStrip{1380, 540, 945, kCommandHeight}},
+    {CONTROL(Command15), UserPage, "速度2", InStrip{1380, 1200, 945, kCommandHeight}},
+    {CONTROL(Command16), UserPage, "速度3", InStrip{1380, 1860, 945, kCommandHeight}},
+    {CONTROL(Command17), UserPage, "速度4", InStrip{1380, 2520, 945, kCommandHeight}},
+    {CONTROL(Command18), UserPage, "速度5", InStrip{1380, 3180, 945, kCommandHeight}},
+    {CONTROL(Command25), UserPage, "滤波1", InStrip{2460, 540, 945, kCommandHeight}},
+    {CONTROL(Command26), UserPage, "滤波2", InStrip{2460, 1200, 945, kCommandHeight}},
+    {CONTROL(Command27), UserPage, "滤波3", InStrip{2460, 1860, 945, kCommandHeight}},
+    {CONTROL(Command28), UserPage, "滤波4", InStrip{2460, 2520, 945, kCommandHeight}},
+    {CONTROL(Command29), UserPage, "滤波5", InStrip{3516, 540, 945, kCommandHeight}},
+    {CONTROL(Command30), UserPage, "滤波6", InStrip{3516, 1200, 945, kCommandHeight}},
+    {CONTROL(Command31), UserPage, "滤波7", InStrip{3516, 1860, 945, kCommandHeight}},
+    {CONTROL(Command32), UserPage, "滤波8", InStrip{3516, 2520, 945, kCommandHeight}},
+    {CONTROL(Command33), UserPage, "取消滤波", InStrip{3060, 3180, 945, kCommandHeight}},
+    {CONTROL(Command36), UserPage, "X0+", InStrip{4600, 540, 945, kCommandHeight}},
+    {CONTROL(Command37), UserPage, "X0-", InStrip{4600, 1200, 945, kCommandHeight}},
+    {CONTROL(Command38), UserPage, "Y0+", InStrip{4600, 1860, 945, kCommandHeight}},
+    {CONTROL(Command39), UserPage, "Y0-", InStrip{4600, 2520, 945, kCommandHeight}},
+    {CONTROL(Command40), UserPage, "计算零点", InStrip{4600, 3180, 945, kCommandHeight}},
+    {CONTROL(Command41), UserPage, "X角度置零", InStrip{5055, 1200, 1170, kCommandHeight}},
+    {CONTROL(Command42), UserPage, "Y角度置零", InStrip{5055, 1860, 1170, kCommandHeight}},
+    {CONTROL(Command43), UserPage, "恢复工厂零点", InStrip{5055, 2520, 1170, kCommandHeight}},
+    {CONTROL(Text5), UserPage, "2", InStrip{5810, 600, 735, kCommandHeight}},
+    {CONTROL(Command24), UserPage, "写地址", InStrip{6612, 600, 945, kCommandHeight}},
+    {CONTROL(Command23), UserPage, "HEX输出", InStrip{6345, 1200, 1170, kCommandHeight}},
+    {CONTROL(Command12), UserPage, "ASCII输出", InStrip{6345, 1860, 1170, kCommandHeight}},
+    {CONTROL(Command13), UserPage, "进入工厂标定", InStrip{6345, 2520, 1170, kCommandHeight}},
+    {CONTROL(Command46), UserPage, "波特率4800", InStrip{7635, 540, 1125, kCommandHeight}},
+    {CONTROL(Command47), UserPage, "波特率9600", InStrip{7635, 1200, 1125, kCommandHeight}},
+    {CONTROL(Command48), UserPage, "波特率19200", InStrip{7635, 1860, 1125, kCommandHeight}},
+    {CONTROL(Command11), UserPage, "波特率38400", InStrip{7635, 2520, 1125, kCommandHeight}},
+    {CONTROL(Command34), UserPage, "单次输出", InStrip{6120, 3180, 945, kCommandHeight}},
+    {CONTROL(Command35), UserPage, "连续输出", InStrip{7500, 3180, 945, kCommandHeight}},
+    {CONTROL(Command19), UserPage, "设置X反向", InStrip{8880, 540, 945, kCommandHeight}},
+    {CONTROL(Command20), UserPage, "设置Y反向", InStrip{8880, 1200, 945, kCommandHeight}},
+    {CONTROL(Command21), UserPage, "取消X反向", InStrip{8880, 1860, 945, kCommandHeight}},
+    {CONTROL(Command22), UserPage, "取消Y反向", InStrip{8880, 2520, 945, kCommandHeight}},
+    {CONTROL(Command2), UserPage, "结束", InStrip{8880, 3180, 945, kCommandHeight}},
+
+    {CONTROL(Command58), FactoryPage, "用户命令", Twips{60, 90, 930, 450}},
+    {CONTROL(SSTab3), FactoryPage, "精度标定|温度标定|正交标定|4-20mA标定|工厂信息|天线调整",
+     Twips{1020, 45, 8760, 3255}},
+
+    // "精度标定": the angle range, the buttons in the order of the work (file, output, one record
+    // per position, compute, close), the results.
+    {CONTROL(Frame2), Page<&F::SSTab3, 0>, "室温进行补偿,标定后精度<0.1°合格", Fill{45}},
+    {CONTROL(Label23), In<&F::Frame2>, "起始角度", Twips{180, Row(0), 780, kRowHeight}},
+    {CONTROL(Text6), In<&F::Frame2>, "-90", Twips{990, Row(0), 720, kRowHeight}},
+    {CONTROL(Label24), In<&F::Frame2>, "结束角度", Twips{180, Row(1), 780, kRowHeight}},
+    {CONTROL(Text7), In<&F::Frame2>, "90", Twips{990, Row(1), 720, kRowHeight}},
+    {CONTROL(Label25), In<&F::Frame2>, "间隔", Twips{180, Row(2), 780, kRowHeight}},
+    {CONTROL(Text8), In<&F::Frame2>, "5", Twips{990, Row(2), 720, kRowHeight}},
+    {CONTROL(Command51), In<&F::Frame2>, "创建文件", Twips{2100, Row(0), 1500, kRowHeight}},
+    {CONTROL(Command57), In<&F::Frame2>, "加速度输出", Twips{2100, Row(1), 1500, kRowHeight}},
+    {CONTROL(Command49), In<&F::Frame2>, "记录加速度", Twips{2100, Row(2), 1500, kRowHeight}},
+    {CONTROL(Command45), In<&F::Frame2>, "角度补偿", Twips{2100, Row(3), 1500, kRowHeight}},
+    {ELEMENT(Command81, 0), In<&F::Frame2>, "关图 ", Twips{2100, Row(4), 1500, kRowHeight}},
+    {CONTROL(Label35), In<&F::Frame2>, "", Twips{3900, Row(0), 4500, kRowHeight}, Look::Value},
+    {CONTROL(Label21), In<&F::Frame2>, "", Twips{3900, Row(1), 4500, kRowHeight}, Look::Value},
+    {CONTROL(Label22), In<&F::Frame2>, "", Twips{3900, Row(2), 4500, kRowHeight}, Look::Value},
+    // Not of the original layout: the result against the pass mark, in the free row below.
+    {CONTROL(PrecisionVerdict), In<&F::Frame2>, "",
+     Twips{3900, Row(3), 4500, kRowHeight}, Look::Value},
+
+    // "温度标定": four columns: chamber port and readings, programme, run over an address range,
+    // compensation.
+    {CONTROL(Frame8), Page<&F::SSTab3, 1>, "温度变化-40到80度,倾角变化小于< 0.1 合格", Fill{45}},
+    {CONTROL(Label57), In<&F::Frame8>, "选择串口", Twips{120, Row(0), 780, kRowHeight}},
+    {CONTROL(Text24), In<&F::Frame8>, "3", Twips{900, Row(0), 450, kRowHeight}},
+    {CONTROL(Shape5), In<&F::Frame8>, "", Twips{1440, Row(0) + 75, 210, 210}},
+    {CONTROL(Command74), In<&F::Frame8>, "打开串口", Twips{1770, Row(0), 1140, kRowHeight}},
+    {ELEMENT(Label56, 0), In<&F::Frame8>, "温箱温度", Twips{120, Row(1), 780, kRowHeight}},
+    {CONTROL(Label52), In<&F::Frame8>, "", Twips{900, Row(1), 2010, kRowHeight}, Look::Value},
+    {ELEMENT(Label56, 1), In<&F::Frame8>, "运行阶段", Twips{120, Row(2), 780, kRowHeight}},
+    {CONTROL(Label53), In<&F::Frame8>, "", Twips{900, Row(2), 2010, kRowHeight}, Look::Value},
+    {ELEMENT(Label56, 2), In<&F::Frame8>, "剩余时间", Twips{120, Row(3), 780, kRowHeight}},
+    {CONTROL(Label54), In<&F::Frame8>, "", Twips{900, Row(3), 2010, kRowHeight}, Look::Value},
+    {ELEMENT(Label56, 3), In<&F::Frame8>, "总时间", Twips{120, Row(4), 780, kRowHeight}},
+    {CONTROL(Label55), In<&F::Frame8>, "", Twips{900, Row(4), 2010, kRowHeight}, Look::Value},
+    {CONTROL(Label60), In<&F::Frame8>, "开始温度", Twips{3180, Row(0), 780, kRowHeight}},
+    {CONTROL(Text26), In<&F::Frame8>, "-40", Twips{3960, Row(0), 600, kRowHeight}},
+    {CONTROL(Text26Unit), In<&F::Frame8>, "°C", After<&F::Text26>},
+    {CONTROL(Label61), In<&F::Frame8>, "结束温度", Twips{3180, Row(1), 780, kRowHeight}},
+    {CONTROL(Text27), In<&F::Frame8>, "80", Twips{3960, Row(1), 600, kRowHeight}},
+    {CONTROL(Text27Unit), In<&F::Frame8>, "°C", After<&F::Text27>},
+    {CONTROL(Label64), In<&F::Frame8>, "温度间隔", Twips{3180, Row(2), 780, kRowHeight}},
+    {CONTROL(Text31), In<&F::Frame8>, "20", Twips{3960, Row(2), 600, kRowHeight}},
+    {CONTROL(Text31Unit), In<&F::Frame8>, "°C", After<&F::Text31>},
+    {CONTROL(Label65), In<&F::Frame8>, "升温时间" "         " "恒温时间  ",
+     Twips{3180, Row(3), 2010, kRowHeight}},
+    {CONTROL(Text32), In<&F::Frame8>, "10", GapOf<&F::Label65>},
+    // The caption's gap holds the ramp time's field and nothing more: the one unit label of the
+    // row stands after the soak time and serves both times of the row.
+    {CONTROL(Text33), In<&F::Frame8>, "40", Twips{5220, Row(3), 480, kRowHeight}},
+    {CONTROL(TimesUnit), In<&F::Frame8>, "min", After<&F::Text33>},
+    {CONTROL(Command78), In<&F::Frame8>, "设置温箱", Twips{3180, Row(4), 1380, kRowHeight}},
+    // Not of the original layout: the operator's way to stop a run, in the free row below.
+    {CONTROL(StopRun), In<&F::Frame8>, "停止温度标定", Twips{3180, Row(5), 1380, kRowHeight}},
+    {CONTROL(Label63), In<&F::Frame8>, "地址号" "             " "到",
+     InAddressColumn(0, Row(0), 1350)},
+    {CONTROL(Text29), In<&F::Frame8>, "2", GapOf<&F::Label63>},
+    {CONTROL(Text30), In<&F::Frame8>, "11", InAddressColumn(1380, Row(0), 540)},
+    {CONTROL(Command75), In<&F::Frame8>, "开始温度标定", InAddressColumn(0, Row(1), 1380)},
+    {CONTROL(Command80), In<&F::Frame8>, "检查温度标定", InAddressColumn(0, Row(2), 1380)},
+    {CONTROL(Option2), In<&F::Frame8>, "零点温度补偿", InAddressColumn(0, Row(3), 1500)},
+    {CONTROL(Option3), In<&F::Frame8>, "完整温度补偿", InAddressColumn(0, Row(4), 1500)},
+    {CONTROL(Command76), In<&F::Frame8>, "温度补偿", InAddressColumn(0, Row(5), 1035)},
+    {CONTROL(Command77), In<&F::Frame8>, "取消温度补偿", InAddressColumn(1110, Row(5), 1290)},
+    // Not of the original layout, in the free places of the last row: the compensation's result
+    // (largest angle change before and after) and its verdict against the pass mark.
+    {CONTROL(TemperatureResult), In<&F::Frame8>, "",
+     Twips{120, Row(5), 3000, kRowHeight}, Look::Value},
+    {CONTROL(TemperatureVerdict), In<&F::Frame8>, "",
+     Twips{4620, Row(5), 900, kRowHeight}, Look::Value},
+
+    // "正交标定".
+    {CONTROL(Frame3), Page<&F::SSTab3, 2>, "在任意平面上,正交检查< 0.2合格", Fill{45}},
+    {CONTROL(Command56), In<&F::Frame3>, "创建文件", Twips{180, Row(0), 1800, kRowHeight}},
+    {CONTROL(Command54), In<&F::Frame3>, " 记录零面数据1", Twips{180, Row(1), 1800, kRowHeight}},
+    {CONTROL(Command55), In<&F::Frame3>, "正交补偿", Twips{180, Row(2), 1800, kRowHeight}},
+    {ELEMENT(Command81, 1), In<&F::Frame3>, "关图 ", Twips{180, Row(3), 1800, kRowHeight}},
+    {CONTROL(Command79), In<&F::Frame3>, "检查正交", Twips{2160, Row(0), 1500, kRowHeight}},
+    {CONTROL(Command65), In<&F::Frame3>, "取消正交补偿", Twips{2160, Row(1), 1500, kRowHeight}},
+    {CONTROL(Command73), In<&F::Frame3>, "取消零点标定", Twips{2160, Row(2), 1500, kRowHeight}},
+    {CONTROL(Label15), In<&F::Frame3>, "正交角度", Twips{3900, Row(0), 780, kRowHeight}},
+    {CONTROL(Label31), In<&F::Frame3>, "", Twips{4710, Row(0), 1200, kRowHeight}, Look::Value},
+    {CONTROL(Label36), In<&F::Frame3>, "", Twips{3900, Row(1), 4500, kRowHeight}, Look::Value},
+    {CONTROL(Label37), In<&F::Frame3>, "", Twips{3900, Row(2), 2220, kRowHeight}, Look::Value},
+    {CONTROL(Label38), In<&F::Frame3>, "", Twips{6180, Row(2), 2220, kRowHeight}, Look::Value},
+    {CONTROL(Label39), In<&F::Frame3>, "", Twips{3900, Row(3), 2220, kRowHeight}, Look::Value},
+    {CONTROL(Label40), In<&F::Frame3>, "", Twips{6180, Row(3), 2220, kRowHeight}, Look::Value},
+    // Not of the original layout: the result against the pass mark, in the free row below.
+    {CONTROL(OrthogonalVerdict), In<&F::Frame3>, "",
+     Twips{3900, Row(4), 4500, kRowHeight}, Look::Value},
+
+    // "4-20mA标定".
+    {CONTROL(Frame6), Page<&F::SSTab3, 3>, "4-20mA标定", Fill{45}},
+    {CONTROL(Text16), In<&F::Frame6>, "00000", Twips{180, Row(0), 840, kRowHeight}},
+    {CONTROL(Command59), In<&F::Frame6>, "输入X轴数据", Twips{1140, Row(0), 1500, kRowHeight}},
+    {CONTROL(Command60), In<&F::Frame6>, "X轴4mA记录", Twips{2760, Row(0), 1500, kRowHeight}},
+    {CONTROL(Command61), In<&F::Frame6>, "X轴20mA记录", Twips{4380, Row(0), 1500, kRowHeight}},
+    {CONTROL(Text18), In<&F::Frame6>, "00000", Twips{180, Row(1), 840, kRowHeight}},
+    {CONTROL(Command66), In<&F::Frame6>, "输入Y轴数据", Twips{1140, Row(1), 1500, kRowHeight}},
+    {CONTROL(Command62), In<&F::Frame6>, "Y轴4mA记录", Twips{2760, Row(1), 1500, kRowHeight}},
+    {CONTROL(Command63), In<&F::Frame6>, "Y轴20mA记录", Twips{4380, Row(1), 1500, kRowHeight}},
+    {CONTROL(Label43), In<&F::Frame6>, "X轴量程", Twips{180, Row(2), 690, kRowHeight}},
+    {CONTROL(Text17), In<&F::Frame6>, "15", Twips{900, Row(2), 480, kRowHeight}},
+    {CONTROL(Label44), In<&F::Frame6>, "Y轴量程", Twips{1500, Row(2), 690, kRowHeight}},
+    {CONTROL(Text19), In<&F::Frame6>, "15", Twips{2220, Row(2), 480, kRowHeight}},
+    {CONTROL(Command64), In<&F::Frame6>, "写角度量程", Twips{2760, Row(2), 1500, kRowHeight}},
+    {CONTROL(Label42), In<&F::Frame6>, "", Twips{180, Row(3), 5700, kRowHeight}, Look::Value},
+
+    // "工厂信息".
+    {CONTROL(Frame4), Page<&F::SSTab3, 4>, "工厂信息", Fill{45}},
+    {CONTROL(Command10), In<&F::Frame4>, "编工厂信息", Twips{180, Row(0), 1500, kRowHeight}},
+    {CONTROL(Command9), In<&F::Frame4>, "写工厂信息", Twips{1800, Row(0), 1500, kRowHeight}},
+    {CONTROL(Command7), In<&F::Frame4>, "读工厂信息", Twips{3420, Row(0), 1500, kRowHeight}},
+    {CONTROL(Label30), In<&F::Frame4>, " ", Twips{180, Row(1), 8160, kRowHeight}, Look::Value},
+
+    // "天线调整": "转动补偿".
+    {CONTROL(Frame7), Page<&F::SSTab3, 5>, "转动补偿", Fill{45}},
+    {CONTROL(Label45), In<&F::Frame7>, "保存数据到", Twips{180, Row(0), 960, kRowHeight}},
+    {CONTROL(Text21), In<&F::Frame7>, "C:\\天线调整数据\\俯仰数据.txt",
+     Twips{1200, Row(0), 5400, kRowHeight}},
+    {CONTROL(Label47), In<&F::Frame7>, "安装偏差角", Twips{180, Row(1), 960, kRowHeight}},
+    {CONTROL(Text20), In<&F::Frame7>, "45", Twips{1200, Row(1), 900, kRowHeight}},
+    {CONTROL(Command69), In<&F::Frame7>, "创建文件", Twips{180, Row(2), 1500, kRowHeight}},
+    {CONTROL(Command67), In<&F::Frame7>, "天线俯仰记录", Twips{1800, Row(2), 1500, kRowHeight}},
+    {CONTROL(Command68), In<&F::Frame7>, "初次调整", Twips{3420, Row(2), 1500, kRowHeight}},
+    {CONTROL(Command72), In<&F::Frame7>, "再次调整", Twips{5040, Row(2), 1500, kRowHeight}},
+    {CONTROL(Command70), In<&F::Frame7>, "取消调整", Twips{6660, Row(2), 1500, kRowHeight}},
+    {CONTROL(Label46), In<&F::Frame7>, " ", Twips{180, Row(3), 8160, kRowHeight}, Look::Value},
+
+    // Settings that live in a frame that is never shown: the working folders and the result
+    // line Label33.
+    {CONTROL(HiddenFrame), OnWindow, "", Twips{0, 0, 4500, 1200}},
+    {CONTROL(Text4), In<&F::HiddenFrame>, "C:\\温度补偿数据\\", Twips{0, 0, 3000, 360}},
+    {CONTROL(Text23), In<&F::HiddenFrame>, "C:\\温度变化记录", Twips{0, 390, 3000, 360}},
+    {CONTROL(Label33), In<&F::HiddenFrame>, "", Twips{0, 780, 3000, 360}},
+};
+// clang-format on
+
+#undef CONTROL
+#undef ELEMENT
+
+QString Caption(const char* utf8) { return *utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+QWidget* ContainerOf(const F& l, const Parent& p) {
+    if (!p.container) return l.Window();
+    QWidget* c = p.container(l);
+    return p.page < 0 ? c : static_cast<QTabWidget*>(c)->widget(p.page);
+}
+
+// Over the blank run (two blanks or more) of `label`'s caption, so that a caption such as
+// "地址号      到" reads around the field placed there.
+QRect InGap(const QLabel* label) {
+    static const QRegularExpression blanks(QStringLiteral("  +"));
+    const QRegularExpressionMatch gap = blanks.match(label->text());
+    const QFontMetrics fm(label->font());
+    const int x = label->x() + label->contentsMargins().left() +
+                  fm.horizontalAdvance(label->text().left(gap.capturedStart())) + 1;
+    const int w = fm.horizontalAdvance(gap.captured()) - 2;
+    return QRect(x, label->y(), w, label->height());
+}
+
+QRect PlaceOf(const ControlRow& c, const F& l, const QString& caption) {
+    const auto strip = [&] { return static_cast<const TabStrip*>(c.parent.container(l)); };
+    return std::visit(
+        [&](const auto& p) -> QRect {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, Twips>) {
+                return TwipRect(p.left, p.top, p.width, p.height);
+            } else if constexpr (std::is_same_v<P, InStrip>) {
+                return TwipRect(p.left, p.top, p.width, p.height)
+                    .translated(-strip()->PageRect().topLeft());
+            } else if constexpr (std::is_same_v<P, Fill>) {
+                const QSize page = strip()->PageRect().size();
+                const int m = Px(p.margin);
+                return QRect(QPoint(m, m), page - QSize(2 * m, 2 * m));
+            } else if constexpr (std::is_same_v<P, InGapOf>) {
+                return InGap(static_cast<const QLabel*>(p.label(l)));
+            } else if constexpr (std::is_same_v<P, RightOf>) {
+                const QWidget* field = p.field(l);
+                const QRect f = field->geometry();
+                return QRect(f.right() + 3, f.y(),
+                             QFontMetrics(field->font()).horizontalAdvance(caption) + 2,
+                             f.height());
+            } else {
+                return TwipRect(p.left(l) + p.rect.left, p.rect.top, p.rect.width, p.rect.height);
+            }
+        },
+        c.place);
 }
 
 void Colour(QPushButton* b, const QColor& c) {
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, c);
     b->setPalette(pal);
-}
-
-// Places `field` over the blank run `gap` that follows `prefix` in `label`'s caption, so that a
-// caption such as "地址号      到" reads around the field.
-void PlaceInGap(QLabel* label, QWidget* field, const QString& prefix, const QString& gap) {
-    const QFontMetrics fm(label->font());
-    const int x = label->x() + label->contentsMargins().left() + fm.horizontalAdvance(prefix) + 1;
-    const int w = fm.horizontalAdvance(gap) - 2;
-    field->setGeometry(x, label->y(), w, label->height());
-}
-
-// The unit of a field, in a small label just right of it.
-QLabel* UnitAfter(QWidget* field, const QString& name, const QString& unit) {
-    const QFontMetrics fm(field->font());
-    const QRect f = field->geometry();
-    return Label(field->parentWidget(), name, unit,
-                 QRect(f.right() + 3, f.y(), fm.horizontalAdvance(unit) + 2, f.height()));
-}
-
-// The grid of the factory frames, in twips inside the frame (below its caption).
-constexpr int kRowHeight = 360;
-constexpr int Row(int r) { return 330 + 390 * r; }
-
-// A rectangle of the user command tab, given in the tab strip's twips.
-QRect InTab(const TabStrip* tab, int left, int top, int width, int height) {
-    return TwipRect(left, top, width, height).translated(-tab->PageRect().topLeft());
-}
-
-// What fills one page of a tab strip, `margin` twips from the page's edges.
-QRect PageFill(const TabStrip* tab, int margin) {
-    const QSize page = tab->PageRect().size();
-    return QRect(QPoint(Px(margin), Px(margin)), page - QSize(2 * Px(margin), 2 * Px(margin)));
 }
 
 }  // namespace
@@ -196,28 +573,38 @@ Form1Layout::Form1Layout(QWidget* window) : window_(window) {
     window->setFont(WindowFont());
     window->setFixedSize(kClientWidthPx, kClientHeightPx);
 
-    BuildLiveDisplay();
-    BuildPortFrame();
+    for (const ControlRow& c : kControls) {
+        const QString caption = Caption(c.caption);
+        c.member.make(*this, ContainerOf(*this, c.parent), QLatin1String(c.member.name), caption,
+                      PlaceOf(c, *this, caption), c.look);
+    }
 
-    SSTab2 = Tabs(window, QStringLiteral("SSTab2"), TwipRect(45, 3975, 9885, 3780),
-                  {QStringLiteral("用户命令"), QStringLiteral("工厂命令")});
-    BuildUserCommands(SSTab2->widget(0));
+    // What the rows do not say.
+    Text13->setReadOnly(true);  // the calibration output is shown, never edited
+    QPalette red = Label3->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label3->setPalette(red);
+    Combo1->setCurrentIndex(3);  // 9600
+    for (QPushButton* b : {Command36, Command37, Command38, Command39, Command40}) {
+        b->setEnabled(false);
+        b->hide();
+    }
+    for (QPushButton* b : {Command23, Command12, Command46, Command47, Command48, Command11,
+                           Command19, Command20, Command21, Command22})
+        Colour(b, LightOrange());
+    Colour(Command2, StopRed());
+    StopRun->setEnabled(false);    // only while a run goes
+    Command76->setEnabled(false);  // a mode must be chosen first
+    for (QLineEdit* e : {Text32, Text33}) e->setToolTip(QStringLiteral("单位: 分钟 (min)"));
+    HiddenFrame->hide();
+}
 
-    QWidget* factory = SSTab2->widget(1);
-    Command58 = Button(factory, QStringLiteral("Command58"), QStringLiteral("用户命令"),
-                       TwipRect(60, 90, 930, 450));
-    SSTab3 = Tabs(
-        factory, QStringLiteral("SSTab3"), TwipRect(1020, 45, 8760, 3255),
-        {QStringLiteral("精度标定"), QStringLiteral("温度标定"), QStringLiteral("正交标定"),
-         QStringLiteral("4-20mA标定"), QStringLiteral("工厂信息"), QStringLiteral("天线调整")});
-    BuildPrecisionFrame(SSTab3->widget(0));
-    BuildTemperatureFrame(SSTab3->widget(1));
-    BuildOrthogonalFrame(SSTab3->widget(2));
-    BuildCurrentLoopFrame(SSTab3->widget(3));
-    BuildFactoryInfoFrame(SSTab3->widget(4));
-    BuildAntennaFrame(SSTab3->widget(5));
-
-    BuildHiddenFrame();
+std::vector<Form1Layout::Control> Form1Layout::Controls() const {
+    std::vector<Control> out;
+    for (const auto& c : kControls)
+        out.push_back({QLatin1String(c.member.name), c.member.get(*this), Caption(c.caption),
+                       ContainerOf(*this, c.parent)});
+    return out;
 }
 
 QColor Form1Layout::Label6ActiveColor() const {
@@ -229,431 +616,5 @@ void Form1Layout::SetLabel6Red(bool red) {
 }
 
 bool Form1Layout::Label6IsRed() const { return Label6->Color() == QColor(Qt::red); }
-
-void Form1Layout::BuildLiveDisplay() {
-    Bubble = NameControl(new BubbleLevel(window_), QStringLiteral("Bubble"), true);
-    Bubble->setGeometry(TwipRect(BubbleLevel::kAreaLeft, BubbleLevel::kAreaTop,
-                                 BubbleLevel::kAreaWidth, BubbleLevel::kAreaHeight));
-    Label16 = Label(window_, QStringLiteral("Label16"), QStringLiteral("X角度"),
-                    TwipRect(120, 3735, 1620, 240));
-    Label17 = Label(window_, QStringLiteral("Label17"), QStringLiteral("Y角度"),
-                    TwipRect(1800, 3735, 1620, 240));
-
-    SSTab1 = Tabs(
-        window_, QStringLiteral("SSTab1"), TwipRect(3555, 120, 4380, 3765),
-        {QStringLiteral("HEX输出"), QStringLiteral("ASCII输出"), QStringLiteral("工厂标定输出")});
-
-    QWidget* hex = SSTab1->widget(0);
-    Label9 = Label(hex, QStringLiteral("Label9"), QString(), TwipRect(120, 135, 3780, 285));
-    Label6 = NameControl(new ColorSquare(hex), QStringLiteral("Label6"), true);
-    Label6->setGeometry(TwipRect(3975, 195, 180, 180));
-    Label4 =
-        Label(hex, QStringLiteral("Label4"), QStringLiteral("X角度"), TwipRect(120, 600, 600, 300));
-    Label10 = ValueLabel(hex, QStringLiteral("Label10"), QString(), TwipRect(750, 600, 1200, 300));
-    Label5 = Label(hex, QStringLiteral("Label5"), QStringLiteral("Y角度"),
-                   TwipRect(2220, 600, 600, 300));
-    Label11 = ValueLabel(hex, QStringLiteral("Label11"), QString(), TwipRect(2850, 600, 1200, 300));
-    Label12 = Label(hex, QStringLiteral("Label12"), QStringLiteral("温度"),
-                    TwipRect(120, 1020, 600, 300));
-    Label13 = ValueLabel(hex, QStringLiteral("Label13"), QString(), TwipRect(750, 1020, 1200, 300));
-    Label8 = Label(hex, QStringLiteral("Label8"), QStringLiteral("地址号"),
-                   TwipRect(2220, 1020, 600, 300));
-    Label7 = ValueLabel(hex, QStringLiteral("Label7"), QString(), TwipRect(2850, 1020, 1200, 300));
-    Label14 = Label(hex, QStringLiteral("Label14"), QString(), TwipRect(120, 1440, 2700, 300));
-    Label32 = Label(hex, QStringLiteral("Label32"), QStringLiteral("数据保存到:"),
-                    TwipRect(120, 1920, 1200, 270));
-    Text14 = Edit(hex, QStringLiteral("Text14"), QStringLiteral("C:\\倾角记录数据\\"),
-                  TwipRect(120, 2220, 4080, 360));
-    Command52 = Button(hex, QStringLiteral("Command52"), QStringLiteral("开始保存数据"),
-                       TwipRect(120, 2730, 1500, 450));
-    Command53 = Button(hex, QStringLiteral("Command53"), QStringLiteral("停止保存数据"),
-                       TwipRect(1800, 2730, 1500, 450));
-
-    const QRect page = PageFill(SSTab1, 60);
-    Text2 = NameControl(new LimitedPlainTextEdit(kText2MaxLength, SSTab1->widget(1)),
-                        QStringLiteral("Text2"), true);
-    Text13 = NameControl(new QPlainTextEdit(SSTab1->widget(2)), QStringLiteral("Text13"), true);
-    for (QPlainTextEdit* t : {static_cast<QPlainTextEdit*>(Text2), Text13}) {
-        t->setGeometry(page);
-        t->setLineWrapMode(QPlainTextEdit::NoWrap);
-        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    }
-    Text13->setReadOnly(true);  // the calibration output is shown, never edited
-}
-
-void Form1Layout::BuildPortFrame() {
-    Frame1 = Frame(window_, QStringLiteral("Frame1"), QStringLiteral("串口设置"),
-                   TwipRect(8010, 75, 1890, 3810));
-    Label2 = Label(Frame1, QStringLiteral("Label2"), QStringLiteral("选择串口 "),
-                   TwipRect(120, 540, 840, 330));
-    Text1 =
-        Edit(Frame1, QStringLiteral("Text1"), QStringLiteral("1"), TwipRect(960, 540, 450, 330));
-    Shape1 = NameControl(new CircleShape(Frame1), QStringLiteral("Shape1"), true);
-    Shape1->setGeometry(TwipRect(1500, 600, 210, 210));
-    Command1 = Button(Frame1, QStringLiteral("Command1"), QStringLiteral("打开串口"),
-                      TwipRect(120, 1200, 1650, 450));
-    Label3 = Label(Frame1, QStringLiteral("Label3"), QString(), TwipRect(120, 1860, 1650, 300));
-    QPalette red = Label3->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label3->setPalette(red);
-    Label1 = Label(Frame1, QStringLiteral("Label1"), QStringLiteral("波特率"),
-                   TwipRect(120, 2520, 600, 345));
-    Combo1 = NameControl(new QComboBox(Frame1), QStringLiteral("Combo1"), true);
-    Combo1->setGeometry(TwipRect(720, 2520, 1050, 345));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);  // a typed rate is used, not added to the list
-    // No inline completion: typing "1" must not turn into "1200" and switch the rate.
-    Combo1->setCompleter(nullptr);
-    Combo1->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
-                      QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
-    Combo1->setCurrentIndex(3);
-}
-
-// The user command tab keeps the designed places, in the tab strip's twips. Three columns on the
-// right are wider than designed so that "恢复工厂零点", "进入工厂标定" and "波特率38400" fit on
-// one line; they move left into the room of the hidden column at 4600.
-void Form1Layout::BuildUserCommands(QWidget* page) {
-    const TabStrip* tab = SSTab2;
-    constexpr int h = 495;
-    auto button = [&](const char* name, const char* caption, int left, int top, int width = 945) {
-        return Button(page, QLatin1String(name), QString::fromUtf8(caption),
-                      InTab(tab, left, top, width, h));
-    };
-
-    constexpr int delayLeft = 120, delayWidth = 1170;
-    Command3 = button("Command3", "上电延时1秒", delayLeft, 540, delayWidth);
-    Command4 = button("Command4", "上电延时3秒", delayLeft, 1200, delayWidth);
-    Command5 = button("Command5", "上电延时5秒", delayLeft, 1860, delayWidth);
-    Command6 = button("Command6", "取消上电延时", delayLeft, 2520, delayWidth);
-
-    Command14 = button("Command14", "速度1", 1380, 540);
-    Command15 = button("Command15", "速度2", 1380, 1200);
-    Command16 = button("Command16", "速度3", 1380, 1860);
-    Command17 = button("Command17", "速度4", 1380, 2520);
-    Command18 = button("Command18", "速度5", 1380, 3180);
-
-    Command25 = button("Command25", "滤波1", 2460, 540);
-    Command26 = button("Command26", "滤波2", 2460, 1200);
-    Command27 = button("Command27", "滤波3", 2460, 1860);
-    Command28 = button("Command28", "滤波4", 2460, 2520);
-    Command29 = button("Command29", "滤波5", 3516, 540);
-    Command30 = button("Command30", "滤波6", 3516, 1200);
-    Command31 = button("Command31", "滤波7", 3516, 1860);
-    Command32 = button("Command32", "滤波8", 3516, 2520);
-    Command33 = button("Command33", "取消滤波", 3060, 3180);
-
-    Command36 = button("Command36", "X0+", 4600, 540);
-    Command37 = button("Command37", "X0-", 4600, 1200);
-    Command38 = button("Command38", "Y0+", 4600, 1860);
-    Command39 = button("Command39", "Y0-", 4600, 2520);
-    Command40 = button("Command40", "计算零点", 4600, 3180);
-    for (QPushButton* b : {Command36, Command37, Command38, Command39, Command40}) {
-        b->setEnabled(false);
-        b->hide();
-    }
-
-    constexpr int zeroLeft = 5055, wide = 1170;
-    Command41 = button("Command41", "X角度置零", zeroLeft, 1200, wide);
-    Command42 = button("Command42", "Y角度置零", zeroLeft, 1860, wide);
-    Command43 = button("Command43", "恢复工厂零点", zeroLeft, 2520, wide);
-
-    Text5 = Edit(page, QStringLiteral("Text5"), QStringLiteral("2"), InTab(tab, 5810, 600, 735, h));
-    Command24 = button("Command24", "写地址", 6612, 600);
-
-    constexpr int modeLeft = 6345;
-    Command23 = button("Command23", "HEX输出", modeLeft, 1200, wide);
-    Command12 = button("Command12", "ASCII输出", modeLeft, 1860, wide);
-    Command13 = button("Command13", "进入工厂标定", modeLeft, 2520, wide);
-
-    constexpr int baudLeft = 7635, baudWidth = 1125;
-    Command46 = button("Command46", "波特率4800", baudLeft, 540, baudWidth);
-    Command47 = button("Command47", "波特率9600", baudLeft, 1200, baudWidth);
-    Command48 = button("Command48", "波特率19200", baudLeft, 1860, baudWidth);
-    Command11 = button("Command11", "波特率38400", baudLeft, 2520, baudWidth);
-
-    Command34 = button("Command34", "单次输出", 6120, 3180);
-    Command35 = button("Command35", "连续输出", 7500, 3180);
-
-    Command19 = button("Command19", "设置X反向", 8880, 540);
-    Command20 = button("Command20", "设置Y反向", 8880, 1200);
-    Command21 = button("Command21", "取消X反向", 8880, 1860);
-    Command22 = button("Command22", "取消Y反向", 8880, 2520);
-    Command2 = button("Command2", "结束", 8880, 3180);
-
-    for (QPushButton* b : {Command23, Command12, Command46, Command47, Command48, Command11,
-                           Command19, Command20, Command21, Command22})
-        Colour(b, LightOrange());
-    Colour(Command2, StopRed());
-}
-
-void Form1Layout::BuildPrecisionFrame(QWidget* page) {
-    Frame2 = Frame(page, QStringLiteral("Frame2"),
-                   QStringLiteral("室温进行补偿,标定后精度<0.1°合格"), PageFill(SSTab3, 45));
-    QWidget* f = Frame2;
-    Label23 = Label(f, QStringLiteral("Label23"), QStringLiteral("起始角度"),
-                    TwipRect(180, Row(0), 780, kRowHeight));
-    Text6 = Edit(f, QStringLiteral("Text6"), QStringLiteral("-90"),
-                 TwipRect(990, Row(0), 720, kRowHeight));
-    Label24 = Label(f, QStringLiteral("Label24"), QStringLiteral("结束角度"),
-                    TwipRect(180, Row(1), 780, kRowHeight));
-    Text7 = Edit(f, QStringLiteral("Text7"), QStringLiteral("90"),
-                 TwipRect(990, Row(1), 720, kRowHeight));
-    Label25 = Label(f, QStringLiteral("Label25"), QStringLiteral("间隔"),
-                    TwipRect(180, Row(2), 780, kRowHeight));
-    Text8 = Edit(f, QStringLiteral("Text8"), QStringLiteral("5"),
-                 TwipRect(990, Row(2), 720, kRowHeight));
-
-    // The buttons in the order of the work: file, output, one record per position, compute, close.
-    constexpr int left = 2100, width = 1500;
-    Command51 = Button(f, QStringLiteral("Command51"), QStringLiteral("创建文件"),
-                       TwipRect(left, Row(0), width, kRowHeight));
-    Command57 = Button(f, QStringLiteral("Command57"), QStringLiteral("加速度输出"),
-                       TwipRect(left, Row(1), width, kRowHeight));
-    Command49 = Button(f, QStringLiteral("Command49"), QStringLiteral("记录加速度"),
-                       TwipRect(left, Row(2), width, kRowHeight));
-    Command45 = Button(f, QStringLiteral("Command45"), QStringLiteral("角度补偿"),
-                       TwipRect(left, Row(3), width, kRowHeight));
-    Command81[0] = Button(f, QStringLiteral("Command81(0)"), QStringLiteral("关图 "),
-                          TwipRect(left, Row(4), width, kRowHeight));
-
-    constexpr int results = 3900, resultWidth = 4500;
-    Label35 = ValueLabel(f, QStringLiteral("Label35"), QString(),
-                         TwipRect(results, Row(0), resultWidth, kRowHeight));
-    Label21 = ValueLabel(f, QStringLiteral("Label21"), QString(),
-                         TwipRect(results, Row(1), resultWidth, kRowHeight));
-    Label22 = ValueLabel(f, QStringLiteral("Label22"), QString(),
-                         TwipRect(results, Row(2), resultWidth, kRowHeight));
-    // Not of the original layout: the result against the pass mark, in the free row below.
-    PrecisionVerdict = ValueLabel(f, QStringLiteral("PrecisionVerdict"), QString(),
-                                  TwipRect(results, Row(3), resultWidth, kRowHeight));
-}
-
-// Four columns: chamber port and readings, programme, run over an address range, compensation.
-void Form1Layout::BuildTemperatureFrame(QWidget* page) {
-    Frame8 =
-        Frame(page, QStringLiteral("Frame8"),
-              QStringLiteral("温度变化-40到80度,倾角变化小于< 0.1 合格"), PageFill(SSTab3, 45));
-    QWidget* f = Frame8;
-
-    constexpr int c1 = 120, value1 = 900, valueWidth = 1500;
-    Label57 = Label(f, QStringLiteral("Label57"), QStringLiteral("选择串口"),
-                    TwipRect(c1, Row(0), 780, kRowHeight));
-    Text24 = Edit(f, QStringLiteral("Text24"), QStringLiteral("3"),
-                  TwipRect(value1, Row(0), 450, kRowHeight));
-    Shape5 = NameControl(new CircleShape(f), QStringLiteral("Shape5"), true);
-    Shape5->setGeometry(TwipRect(value1 + 540, Row(0) + 75, 210, 210));
-    Command74 = Button(f, QStringLiteral("Command74"), QStringLiteral("打开串口"),
-                       TwipRect(value1 + 870, Row(0), 1140, kRowHeight));
-    static const char* const readings[] = {"温箱温度", "运行阶段", "剩余时间", "总时间"};
-    QLabel** values[] = {&Label52, &Label53, &Label54, &Label55};
-    for (int i = 0; i < 4; ++i) {
-        Label56[i] = Label(f, QStringLiteral("Label56(%1)").arg(i), QString::fromUtf8(readings[i]),
-                           TwipRect(c1, Row(i + 1), 780, kRowHeight));
-        *values[i] = ValueLabel(f, QStringLiteral("Label%1").arg(52 + i), QString(),
-                                TwipRect(value1, Row(i + 1), valueWidth + 510, kRowHeight));
-    }
-
-    constexpr int c2 = 3180, field2 = 3960, fieldWidth = 600;
-    const QString degrees = QStringLiteral("°C"), minutes = QStringLiteral("min");
-    Label60 = Label(f, QStringLiteral("Label60"), QStringLiteral("开始温度"),
-                    TwipRect(c2, Row(0), 780, kRowHeight));
-    Text26 = Edit(f, QStringLiteral("Text26"), QStringLiteral("-40"),
-                  TwipRect(field2, Row(0), fieldWidth, kRowHeight));
-    Text26Unit = UnitAfter(Text26, QStringLiteral("Text26Unit"), degrees);
-    Label61 = Label(f, QStringLiteral("Label61"), QStringLiteral("结束温度"),
-                    TwipRect(c2, Row(1), 780, kRowHeight));
-    Text27 = Edit(f, QStringLiteral("Text27"), QStringLiteral("80"),
-                  TwipRect(field2, Row(1), fieldWidth, kRowHeight));
-    Text27Unit = UnitAfter(Text27, QStringLiteral("Text27Unit"), degrees);
-    Label64 = Label(f, QStringLiteral("Label64"), QStringLiteral("温度间隔"),
-                    TwipRect(c2, Row(2), 780, kRowHeight));
-    Text31 = Edit(f, QStringLiteral("Text31"), QStringLiteral("20"),
-                  TwipRect(field2, Row(2), fieldWidth, kRowHeight));
-    Text31Unit = UnitAfter(Text31, QStringLiteral("Text31Unit"), degrees);
-    const QString ramp = QStringLiteral("升温时间");
-    const QString rampGap = QStringLiteral("         ");
-    Label65 = Label(f, QStringLiteral("Label65"), ramp + rampGap + QStringLiteral("恒温时间  "),
-                    TwipRect(c2, Row(3), 2010, kRowHeight));
-    Text32 = Edit(f, QStringLiteral("Text32"), QStringLiteral("10"), QRect());
-    PlaceInGap(Label65, Text32, ramp, rampGap);
-    // The caption's gap holds the ramp time's field and nothing more: the one unit label of the
-    // row stands after the soak time and serves both times of the row.
-    Text33 = Edit(f, QStringLiteral("Text33"), QStringLiteral("40"),
-                  TwipRect(c2 + 2040, Row(3), 480, kRowHeight));
-    for (QLineEdit* e : {Text32, Text33}) e->setToolTip(QStringLiteral("单位: 分钟 (min)"));
-    TimesUnit = UnitAfter(Text33, QStringLiteral("TimesUnit"), minutes);
-    Command78 = Button(f, QStringLiteral("Command78"), QStringLiteral("设置温箱"),
-                       TwipRect(c2, Row(4), 1380, kRowHeight));
-    // Not of the original layout: the operator's way to stop a run, in the free row below.
-    StopRun = Button(f, QStringLiteral("StopRun"), QStringLiteral("停止温度标定"),
-                     TwipRect(c2, Row(5), 1380, kRowHeight));
-    StopRun->setEnabled(false);  // only while a run goes
-
-    // The address column keeps its place unless the units of the row before need the room.
-    constexpr int buttonWidth = 1380;
-    const int c3 = std::max(5880, (TimesUnit->geometry().right() + 5) * kTwipsPerPixel);
-    const QString address = QStringLiteral("地址号");
-    const QString addressGap = QStringLiteral("             ");
-    Label63 = Label(f, QStringLiteral("Label63"), address + addressGap + QStringLiteral("到"),
-                    TwipRect(c3, Row(0), 1350, kRowHeight));
-    Text29 = Edit(f, QStringLiteral("Text29"), QStringLiteral("2"), QRect());
-    PlaceInGap(Label63, Text29, address, addressGap);
-    Text30 = Edit(f, QStringLiteral("Text30"), QStringLiteral("11"),
-                  TwipRect(c3 + 1380, Row(0), 540, kRowHeight));
-    Command75 = Button(f, QStringLiteral("Command75"), QStringLiteral("开始温度标定"),
-                       TwipRect(c3, Row(1), buttonWidth, kRowHeight));
-    Command80 = Button(f, QStringLiteral("Command80"), QStringLiteral("检查温度标定"),
-                       TwipRect(c3, Row(2), buttonWidth, kRowHeight));
-    Option2 = NameControl(new QRadioButton(QStringLiteral("零点温度补偿"), f),
-                          QStringLiteral("Option2"), false);
-    Option2->setGeometry(TwipRect(c3, Row(3), 1500, kRowHeight));
-    Option3 = NameControl(new QRadioButton(QStringLiteral("完整温度补偿"), f),
-                          QStringLiteral("Option3"), false);
-    Option3->setGeometry(TwipRect(c3, Row(4), 1500, kRowHeight));
-    Command76 = Button(f, QStringLiteral("Command76"), QStringLiteral("温度补偿"),
-                       TwipRect(c3, Row(5), 1035, kRowHeight));
-    Command76->setEnabled(false);  // a mode must be chosen first
-    Command77 = Button(f, QStringLiteral("Command77"), QStringLiteral("取消温度补偿"),
-                       TwipRect(c3 + 1110, Row(5), 1290, kRowHeight));
-    // Not of the original layout, in the free places of the last row: the compensation's
-    // result (largest angle change before and after) and its verdict against the pass mark.
-    TemperatureResult = ValueLabel(f, QStringLiteral("TemperatureResult"), QString(),
-                                   TwipRect(c1, Row(5), c2 - 60 - c1, kRowHeight));
-    TemperatureVerdict = ValueLabel(f, QStringLiteral("TemperatureVerdict"), QString(),
-                                    TwipRect(c2 + 1440, Row(5), 900, kRowHeight));
-}
-
-void Form1Layout::BuildOrthogonalFrame(QWidget* page) {
-    Frame3 = Frame(page, QStringLiteral("Frame3"), QStringLiteral("在任意平面上,正交检查< 0.2合格"),
-                   PageFill(SSTab3, 45));
-    QWidget* f = Frame3;
-    constexpr int c1 = 180, w1 = 1800;
-    Command56 = Button(f, QStringLiteral("Command56"), QStringLiteral("创建文件"),
-                       TwipRect(c1, Row(0), w1, kRowHeight));
-    Command54 = Button(f, QStringLiteral("Command54"), QStringLiteral(" 记录零面数据1"),
-                       TwipRect(c1, Row(1), w1, kRowHeight));
-    Command55 = Button(f, QStringLiteral("Command55"), QStringLiteral("正交补偿"),
-                       TwipRect(c1, Row(2), w1, kRowHeight));
-    Command81[1] = Button(f, QStringLiteral("Command81(1)"), QStringLiteral("关图 "),
-                          TwipRect(c1, Row(3), w1, kRowHeight));
-
-    constexpr int c2 = 2160, w2 = 1500;
-    Command79 = Button(f, QStringLiteral("Command79"), QStringLiteral("检查正交"),
-                       TwipRect(c2, Row(0), w2, kRowHeight));
-    Command65 = Button(f, QStringLiteral("Command65"), QStringLiteral("取消正交补偿"),
-                       TwipRect(c2, Row(1), w2, kRowHeight));
-    Command73 = Button(f, QStringLiteral("Command73"), QStringLiteral("取消零点标定"),
-                       TwipRect(c2, Row(2), w2, kRowHeight));
-
-    constexpr int c3 = 3900, half = 2220;
-    Label15 = Label(f, QStringLiteral("Label15"), QStringLiteral("正交角度"),
-                    TwipRect(c3, Row(0), 780, kRowHeight));
-    Label31 = ValueLabel(f, QStringLiteral("Label31"), QString(),
-                         TwipRect(c3 + 810, Row(0), 1200, kRowHeight));
-    Label36 = ValueLabel(f, QStringLiteral("Label36"), QString(),
-                         TwipRect(c3, Row(1), 2 * half + 60, kRowHeight));
-    Label37 =
-        ValueLabel(f, QStringLiteral("Label37"), QString(), TwipRect(c3, Row(2), half, kRowHeight));
-    Label38 = ValueLabel(f, QStringLiteral("Label38"), QString(),
-                         TwipRect(c3 + half + 60, Row(2), half, kRowHeight));
-    Label39 =
-        ValueLabel(f, QStringLiteral("Label39"), QString(), TwipRect(c3, Row(3), half, kRowHeight));
-    Label40 = ValueLabel(f, QStringLiteral("Label40"), QString(),
-                         TwipRect(c3 + half + 60, Row(3), half, kRowHeight));
-    // Not of the original layout: the result against the pass mark, in the free row below.
-    OrthogonalVerdict = ValueLabel(f, QStringLiteral("OrthogonalVerdict"), QString(),
-                                   TwipRect(c3, Row(4), 2 * half + 60, kRowHeight));
-}
-
-void Form1Layout::BuildCurrentLoopFrame(QWidget* page) {
-    Frame6 =
-        Frame(page, QStringLiteral("Frame6"), QStringLiteral("4-20mA标定"), PageFill(SSTab3, 45));
-    QWidget* f = Frame6;
-    constexpr int data = 180, dataWidth = 840, b1 = 1140, b2 = 2760, b3 = 4380, bw = 1500;
-    Text16 = Edit(f, QStringLiteral("Text16"), QStringLiteral("00000"),
-                  TwipRect(data, Row(0), dataWidth, kRowHeight));
-    Command59 = Button(f, QStringLiteral("Command59"), QStringLiteral("输入X轴数据"),
-                       TwipRect(b1, Row(0), bw, kRowHeight));
-    Command60 = Button(f, QStringLiteral("Command60"), QStringLiteral("X轴4mA记录"),
-                       TwipRect(b2, Row(0), bw, kRowHeight));
-    Command61 = Button(f, QStringLiteral("Command61"), QStringLiteral("X轴20mA记录"),
-                       TwipRect(b3, Row(0), bw, kRowHeight));
-    Text18 = Edit(f, QStringLiteral("Text18"), QStringLiteral("00000"),
-                  TwipRect(data, Row(1), dataWidth, kRowHeight));
-    Command66 = Button(f, QStringLiteral("Command66"), QStringLiteral("输入Y轴数据"),
-                       TwipRect(b1, Row(1), bw, kRowHeight));
-    Command62 = Button(f, QStringLiteral("Command62"), QStringLiteral("Y轴4mA记录"),
-                       TwipRect(b2, Row(1), bw, kRowHeight));
-    Command63 = Button(f, QStringLiteral("Command63"), QStringLiteral("Y轴20mA记录"),
-                       TwipRect(b3, Row(1), bw, kRowHeight));
-
-    Label43 = Label(f, QStringLiteral("Label43"), QStringLiteral("X轴量程"),
-                    TwipRect(data, Row(2), 690, kRowHeight));
-    Text17 = Edit(f, QStringLiteral("Text17"), QStringLiteral("15"),
-                  TwipRect(data + 720, Row(2), 480, kRowHeight));
-    Label44 = Label(f, QStringLiteral("Label44"), QStringLiteral("Y轴量程"),
-                    TwipRect(1500, Row(2), 690, kRowHeight));
-    Text19 = Edit(f, QStringLiteral("Text19"), QStringLiteral("15"),
-                  TwipRect(1500 + 720, Row(2), 480, kRowHeight));
-    Command64 = Button(f, QStringLiteral("Command64"), QStringLiteral("写角度量程"),
-                       TwipRect(b2, Row(2), bw, kRowHeight));
-    Label42 = ValueLabel(f, QStringLiteral("Label42"), QString(),
-                         TwipRect(data, Row(3), b3 + bw - data, kRowHeight));
-}
-
-void Form1Layout::BuildFactoryInfoFrame(QWidget* page) {
-    Frame4 =
-        Frame(page, QStringLiteral("Frame4"), QStringLiteral("工厂信息"), PageFill(SSTab3, 45));
-    QWidget* f = Frame4;
-    constexpr int bw = 1500;
-    Command10 = Button(f, QStringLiteral("Command10"), QStringLiteral("编工厂信息"),
-                       TwipRect(180, Row(0), bw, kRowHeight));
-    Command9 = Button(f, QStringLiteral("Command9"), QStringLiteral("写工厂信息"),
-                      TwipRect(1800, Row(0), bw, kRowHeight));
-    Command7 = Button(f, QStringLiteral("Command7"), QStringLiteral("读工厂信息"),
-                      TwipRect(3420, Row(0), bw, kRowHeight));
-    Label30 = ValueLabel(f, QStringLiteral("Label30"), QStringLiteral(" "),
-                         TwipRect(180, Row(1), 8160, kRowHeight));
-}
-
-void Form1Layout::BuildAntennaFrame(QWidget* page) {
-    Frame7 =
-        Frame(page, QStringLiteral("Frame7"), QStringLiteral("转动补偿"), PageFill(SSTab3, 45));
-    QWidget* f = Frame7;
-    Label45 = Label(f, QStringLiteral("Label45"), QStringLiteral("保存数据到"),
-                    TwipRect(180, Row(0), 960, kRowHeight));
-    Text21 = Edit(f, QStringLiteral("Text21"), QStringLiteral("C:\\天线调整数据\\俯仰数据.txt"),
-                  TwipRect(1200, Row(0), 5400, kRowHeight));
-    Label47 = Label(f, QStringLiteral("Label47"), QStringLiteral("安装偏差角"),
-                    TwipRect(180, Row(1), 960, kRowHeight));
-    Text20 = Edit(f, QStringLiteral("Text20"), QStringLiteral("45"),
-                  TwipRect(1200, Row(1), 900, kRowHeight));
-
-    constexpr int bw = 1500;
-    Command69 = Button(f, QStringLiteral("Command69"), QStringLiteral("创建文件"),
-                       TwipRect(180, Row(2), bw, kRowHeight));
-    Command67 = Button(f, QStringLiteral("Command67"), QStringLiteral("天线俯仰记录"),
-                       TwipRect(1800, Row(2), bw, kRowHeight));
-    Command68 = Button(f, QStringLiteral("Command68"), QStringLiteral("初次调整"),
-                       TwipRect(3420, Row(2), bw, kRowHeight));
-    Command72 = Button(f, QStringLiteral("Command72"), QStringLiteral("再次调整"),
-                       TwipRect(5040, Row(2), bw, kRowHeight));
-    Command70 = Button(f, QStringLiteral("Command70"), QStringLiteral("取消调整"),
-                       TwipRect(6660, Row(2), bw, kRowHeight));
-    Label46 = ValueLabel(f, QStringLiteral("Label46"), QStringLiteral(" "),
-                         TwipRect(180, Row(3), 8160, kRowHeight));
-}
-
-void Form1Layout::BuildHiddenFrame() {
-    HiddenFrame = NameControl(new QWidget(window_), QStringLiteral("HiddenFrame"), true);
-    HiddenFrame->setGeometry(TwipRect(0, 0, 4500, 1200));
-    HiddenFrame->hide();
-    Text4 = Edit(HiddenFrame, QStringLiteral("Text4"), QStringLiteral("C:\\温度补偿数据\\"),
-                 TwipRect(0, 0, 3000, 360));
-    Text23 = Edit(HiddenFrame, QStringLiteral("Text23"), QStringLiteral("C:\\温度变化记录"),
-                  TwipRect(0, 390, 3000, 360));
-    Label33 = Label(HiddenFrame, QStringLiteral("Label33"), QString(), TwipRect(0, 780, 3000, 360));
-}
 
 }  // namespace tiltlink::ui

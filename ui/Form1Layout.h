@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -94,6 +95,18 @@ class Form1Layout {
     static QColor StopRed() { return QColor(255, 0, 0); }
 
     QWidget* Window() const { return window_; }
+
+    // One control as the layout's table of controls made it: its layout name, the widget, the
+    // caption or default text it was given (the pages of a tab strip and the items of a combo
+    // box separated by '|') and the container it was made in.
+    struct Control {
+        QString name;
+        QWidget* widget = nullptr;
+        QString caption;
+        QWidget* container = nullptr;
+    };
+    // Every control in the order it was made, which is also the tab order.
+    std::vector<Control> Controls() const;
 
     // Label6 alternates between red and the active title bar colour (QPalette::Highlight).
     void SetLabel6Red(bool red);
@@ -307,17 +320,6 @@ class Form1Layout {
     QLabel* Label33 = nullptr;
 
   private:
-    void BuildLiveDisplay();
-    void BuildPortFrame();
-    void BuildUserCommands(QWidget* page);
-    void BuildPrecisionFrame(QWidget* page);
-    void BuildTemperatureFrame(QWidget* page);
-    void BuildOrthogonalFrame(QWidget* page);
-    void BuildCurrentLoopFrame(QWidget* page);
-    void BuildFactoryInfoFrame(QWidget* page);
-    void BuildAntennaFrame(QWidget* page);
-    void BuildHiddenFrame();
-
     QWidget* window_ = nullptr;
 };
 

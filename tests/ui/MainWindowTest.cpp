@@ -94,6 +94,85 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // Both port frames say why an opening failed in the same words; the chamber's message line
+    // ends them with "!". The device goes in the tooltip, the lamp stays dark and the caption
+    // "关闭串口", so the next press closes.
+    void openFailuresOfBothPorts_data() {
+        QTest::addColumn<bool>("chamber");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");
+        const auto rows = {std::pair{OpenResult::NotFound, "串口不存在"},
+                           std::pair{OpenResult::Busy, "串口被占用"},
+                           std::pair{OpenResult::NoPermission, "无权限打开串口(需加入dialout组)"},
+                           std::pair{OpenResult::Other, "串口打开失败"}};
+        for (auto [result, text] : rows) {
+            const QString t = QString::fromUtf8(text);
+            QTest::addRow("sensor %s", text)
+                << false << int(result) << t << QStringLiteral("memory: ") + t;
+            QTest::addRow("chamber %s", text)
+                << true << int(result) << t + "!" << QStringLiteral("温箱 memory: ") + t + "!";
+        }
+    }
+
+    void openFailuresOfBothPorts() {
+        QFETCH(bool, chamber);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        Rig r;
+        auto& L = r.L();
+        MemorySerialLink& link = chamber ? r.chamberLink : r.link;
+        QPushButton* button = chamber ? L.Command74 : L.Command1;
+        QLabel* line = chamber ? L.Label52 : L.Label3;
+        ui::CircleShape* lamp = chamber ? L.Shape5 : L.Shape1;
+        const QColor dark = lamp->Color();
+        link.SetOpenResult(chamber ? 3 : 1, OpenResult(result));
+        button->click();
+        QVERIFY(!link.IsOpen());
+        QCOMPARE(line->text(), message);
+        QCOMPARE(line->toolTip(), QString("memory"));
+        QCOMPARE(r.window->StatusText(), status);
+        QCOMPARE(lamp->Color(), dark);
+        QCOMPARE(button->text(), QString("关闭串口"));
+        button->click();  // the closing press tries the number again and says the same
+        QCOMPARE(button->text(), QString("打开串口"));
+        QCOMPARE(line->text(), message);
+    }
+
+    // A lost port whose device comes back but cannot be opened: both frames keep waiting and
+    // say why in the same words (without the "!" of a press).
+    void lostPortBackWithoutPermission_data() {
+        QTest::addColumn<bool>("chamber");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sensor") << false << QString("已断开,等待重连…") << QString("串口1");
+        QTest::newRow("chamber") << true << QString("串口已断开") << QString("温箱串口3");
+    }
+
+    void lostPortBackWithoutPermission() {
+        QFETCH(bool, chamber);
+        QFETCH(QString, waiting);
+        QFETCH(QString, name);
+        Rig r;
+        auto& L = r.L();
+        MemorySerialLink& link = chamber ? r.chamberLink : r.link;
+        QPushButton* button = chamber ? L.Command74 : L.Command1;
+        QLabel* line = chamber ? L.Label52 : L.Label3;
+        button->click();
+        QVERIFY(link.IsOpen());
+        link.Unplug();
+        QCOMPARE(line->text(), waiting);
+        QCOMPARE(r.window->StatusText(), name + "已断开, 等待重新连接…");
+        link.SetOpenResult(chamber ? 3 : 1, OpenResult::NoPermission);
+        link.Replug();
+        const QString refused = QStringLiteral("无权限打开串口(需加入dialout组)");
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), refused, 3000);
+        QCOMPARE(r.window->StatusText(), name + ": " + refused + ", 继续等待重新连接…");
+        QCOMPARE(button->text(), QString("关闭串口"));
+        QVERIFY(!link.IsOpen());
+    }
+
     void openCloseStates() {
         Rig r;
         auto& L = r.L();
@@ -288,8 +367,8 @@ class MainWindowTest : public QObject {
         // Each sensor answers the switch to HEX output with its own reading.
         r.link.responder = [](const QByteArray& w) {
             for (int a = 2; a <= 4; ++a)
-                if (w == Q(CommandPair(static_cast<std::uint8_t>(a), EnableOutputMode,
-                                       OpHexOutput)))
+                if (w ==
+                    Q(CommandPair(static_cast<std::uint8_t>(a), EnableOutputMode, OpHexOutput)))
                     return Q(BuildHexFrame(static_cast<std::uint8_t>(a),
                                            static_cast<std::int16_t>(100 * a + 25),
                                            static_cast<std::int16_t>(-50 * a), 20 + a));

@@ -42,6 +42,21 @@ void SetCaption(QWidget* w, const QString& text) {
         c->setEditText(text);
 }
 
+// The caption as the layout's table gives it: the page captions of a tab strip and the items of a
+// combo box separated by '|'.
+QString TableCaption(const QWidget* w) {
+    QStringList texts;
+    if (auto* t = qobject_cast<const QTabWidget*>(w)) {
+        for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+        return texts.join(QLatin1Char('|'));
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        return texts.join(QLatin1Char('|'));
+    }
+    return CaptionOf(w);
+}
+
 // Widgets whose accessible name is their visible caption; the others are named by layout name.
 bool HasCaption(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w) ||
@@ -206,220 +221,60 @@ class Form1LayoutTest : public QObject {
         QCOMPARE(layout_->Window(), window_.get());
     }
 
+    // Each control of the layout's table is in the window under its layout name, with the
+    // caption and in the container its row gives.
     void controlsCarryNameCaptionAndPlace_data() {
         QTest::addColumn<QWidget*>("widget");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("container");
-        Form1Layout& l = *layout_;
-        auto row = [](const char* name, QWidget* w, const char* caption, const char* container) {
-            QTest::newRow(name) << w << QString::fromUtf8(caption)
-                                << QString::fromLatin1(container);
-        };
-#define ROW(m, caption, container) row(#m, l.m, caption, container)
-        ROW(Bubble, "", "");
-        ROW(Label16, "X角度", "");
-        ROW(Label17, "Y角度", "");
-        ROW(SSTab1, "", "");
-        ROW(Label9, "", "SSTab1Tab0");
-        ROW(Label6, "", "SSTab1Tab0");
-        ROW(Label4, "X角度", "SSTab1Tab0");
-        ROW(Label10, "", "SSTab1Tab0");
-        ROW(Label5, "Y角度", "SSTab1Tab0");
-        ROW(Label11, "", "SSTab1Tab0");
-        ROW(Label12, "温度", "SSTab1Tab0");
-        ROW(Label13, "", "SSTab1Tab0");
-        ROW(Label8, "地址号", "SSTab1Tab0");
-        ROW(Label7, "", "SSTab1Tab0");
-        ROW(Label14, "", "SSTab1Tab0");
-        ROW(Label32, "数据保存到:", "SSTab1Tab0");
-        ROW(Text14, "C:\\倾角记录数据\\", "SSTab1Tab0");
-        ROW(Command52, "开始保存数据", "SSTab1Tab0");
-        ROW(Command53, "停止保存数据", "SSTab1Tab0");
-        ROW(Text2, "", "SSTab1Tab1");
-        ROW(Text13, "", "SSTab1Tab2");
-
-        ROW(Frame1, "串口设置", "");
-        ROW(Label2, "选择串口 ", "Frame1");
-        ROW(Text1, "1", "Frame1");
-        ROW(Shape1, "", "Frame1");
-        ROW(Command1, "打开串口", "Frame1");
-        ROW(Label3, "", "Frame1");
-        ROW(Label1, "波特率", "Frame1");
-        ROW(Combo1, "9600", "Frame1");
-
-        ROW(SSTab2, "", "");
-        ROW(Command3, "上电延时1秒", "SSTab2Tab0");
-        ROW(Command4, "上电延时3秒", "SSTab2Tab0");
-        ROW(Command5, "上电延时5秒", "SSTab2Tab0");
-        ROW(Command6, "取消上电延时", "SSTab2Tab0");
-        ROW(Command14, "速度1", "SSTab2Tab0");
-        ROW(Command15, "速度2", "SSTab2Tab0");
-        ROW(Command16, "速度3", "SSTab2Tab0");
-        ROW(Command17, "速度4", "SSTab2Tab0");
-        ROW(Command18, "速度5", "SSTab2Tab0");
-        ROW(Command25, "滤波1", "SSTab2Tab0");
-        ROW(Command26, "滤波2", "SSTab2Tab0");
-        ROW(Command27, "滤波3", "SSTab2Tab0");
-        ROW(Command28, "滤波4", "SSTab2Tab0");
-        ROW(Command29, "滤波5", "SSTab2Tab0");
-        ROW(Command30, "滤波6", "SSTab2Tab0");
-        ROW(Command31, "滤波7", "SSTab2Tab0");
-        ROW(Command32, "滤波8", "SSTab2Tab0");
-        ROW(Command33, "取消滤波", "SSTab2Tab0");
-        ROW(Command36, "X0+", "SSTab2Tab0");
-        ROW(Command37, "X0-", "SSTab2Tab0");
-        ROW(Command38, "Y0+", "SSTab2Tab0");
-        ROW(Command39, "Y0-", "SSTab2Tab0");
-        ROW(Command40, "计算零点", "SSTab2Tab0");
-        ROW(Command41, "X角度置零", "SSTab2Tab0");
-        ROW(Command42, "Y角度置零", "SSTab2Tab0");
-        ROW(Command43, "恢复工厂零点", "SSTab2Tab0");
-        ROW(Command34, "单次输出", "SSTab2Tab0");
-        ROW(Command35, "连续输出", "SSTab2Tab0");
-        ROW(Command19, "设置X反向", "SSTab2Tab0");
-        ROW(Command20, "设置Y反向", "SSTab2Tab0");
-        ROW(Command21, "取消X反向", "SSTab2Tab0");
-        ROW(Command22, "取消Y反向", "SSTab2Tab0");
-        ROW(Command23, "HEX输出", "SSTab2Tab0");
-        ROW(Command12, "ASCII输出", "SSTab2Tab0");
-        ROW(Command46, "波特率4800", "SSTab2Tab0");
-        ROW(Command47, "波特率9600", "SSTab2Tab0");
-        ROW(Command48, "波特率19200", "SSTab2Tab0");
-        ROW(Command11, "波特率38400", "SSTab2Tab0");
-        ROW(Text5, "2", "SSTab2Tab0");
-        ROW(Command24, "写地址", "SSTab2Tab0");
-        ROW(Command13, "进入工厂标定", "SSTab2Tab0");
-        ROW(Command2, "结束", "SSTab2Tab0");
-        ROW(Command58, "用户命令", "SSTab2Tab1");
-        ROW(SSTab3, "", "SSTab2Tab1");
-
-        ROW(Frame2, "室温进行补偿,标定后精度<0.1°合格", "SSTab3Tab0");
-        ROW(Label23, "起始角度", "Frame2");
-        ROW(Text6, "-90", "Frame2");
-        ROW(Label24, "结束角度", "Frame2");
-        ROW(Text7, "90", "Frame2");
-        ROW(Label25, "间隔", "Frame2");
-        ROW(Text8, "5", "Frame2");
-        ROW(Command51, "创建文件", "Frame2");
-        ROW(Command57, "加速度输出", "Frame2");
-        ROW(Command49, "记录加速度", "Frame2");
-        ROW(Command45, "角度补偿", "Frame2");
-        row("Command81(0)", l.Command81[0], "关图 ", "Frame2");
-        ROW(Label35, "", "Frame2");
-        ROW(Label21, "", "Frame2");
-        ROW(Label22, "", "Frame2");
-
-        ROW(Frame8, "温度变化-40到80度,倾角变化小于< 0.1 合格", "SSTab3Tab1");
-        ROW(Label57, "选择串口", "Frame8");
-        ROW(Text24, "3", "Frame8");
-        ROW(Shape5, "", "Frame8");
-        ROW(Command74, "打开串口", "Frame8");
-        row("Label56(0)", l.Label56[0], "温箱温度", "Frame8");
-        row("Label56(1)", l.Label56[1], "运行阶段", "Frame8");
-        row("Label56(2)", l.Label56[2], "剩余时间", "Frame8");
-        row("Label56(3)", l.Label56[3], "总时间", "Frame8");
-        ROW(Label52, "", "Frame8");
-        ROW(Label53, "", "Frame8");
-        ROW(Label54, "", "Frame8");
-        ROW(Label55, "", "Frame8");
-        ROW(Label60, "开始温度", "Frame8");
-        ROW(Text26, "-40", "Frame8");
-        ROW(Label61, "结束温度", "Frame8");
-        ROW(Text27, "80", "Frame8");
-        ROW(Label64, "温度间隔", "Frame8");
-        ROW(Text31, "20", "Frame8");
-        ROW(Label65, "升温时间         恒温时间  ", "Frame8");
-        ROW(Text32, "10", "Frame8");
-        ROW(Text33, "40", "Frame8");
-        ROW(Text26Unit, "°C", "Frame8");
-        ROW(Text27Unit, "°C", "Frame8");
-        ROW(Text31Unit, "°C", "Frame8");
-        ROW(TimesUnit, "min", "Frame8");
-        ROW(Command78, "设置温箱", "Frame8");
-        ROW(Label63, "地址号             到", "Frame8");
-        ROW(Text29, "2", "Frame8");
-        ROW(Text30, "11", "Frame8");
-        ROW(Command75, "开始温度标定", "Frame8");
-        ROW(Command80, "检查温度标定", "Frame8");
-        ROW(Option2, "零点温度补偿", "Frame8");
-        ROW(Option3, "完整温度补偿", "Frame8");
-        ROW(Command76, "温度补偿", "Frame8");
-        ROW(Command77, "取消温度补偿", "Frame8");
-
-        ROW(Frame3, "在任意平面上,正交检查< 0.2合格", "SSTab3Tab2");
-        ROW(Command56, "创建文件", "Frame3");
-        ROW(Command54, " 记录零面数据1", "Frame3");
-        ROW(Command55, "正交补偿", "Frame3");
-        ROW(Command65, "取消正交补偿", "Frame3");
-        ROW(Command73, "取消零点标定", "Frame3");
-        ROW(Command79, "检查正交", "Frame3");
-        row("Command81(1)", l.Command81[1], "关图 ", "Frame3");
-        ROW(Label15, "正交角度", "Frame3");
-        ROW(Label31, "", "Frame3");
-        ROW(Label36, "", "Frame3");
-        ROW(Label37, "", "Frame3");
-        ROW(Label38, "", "Frame3");
-        ROW(Label39, "", "Frame3");
-        ROW(Label40, "", "Frame3");
-
-        ROW(Frame6, "4-20mA标定", "SSTab3Tab3");
-        ROW(Text16, "00000", "Frame6");
-        ROW(Command59, "输入X轴数据", "Frame6");
-        ROW(Command60, "X轴4mA记录", "Frame6");
-        ROW(Command61, "X轴20mA记录", "Frame6");
-        ROW(Text18, "00000", "Frame6");
-        ROW(Command66, "输入Y轴数据", "Frame6");
-        ROW(Command62, "Y轴4mA记录", "Frame6");
-        ROW(Command63, "Y轴20mA记录", "Frame6");
-        ROW(Label43, "X轴量程", "Frame6");
-        ROW(Text17, "15", "Frame6");
-        ROW(Label44, "Y轴量程", "Frame6");
-        ROW(Text19, "15", "Frame6");
-        ROW(Command64, "写角度量程", "Frame6");
-        ROW(Label42, "", "Frame6");
-
-        ROW(Frame4, "工厂信息", "SSTab3Tab4");
-        ROW(Command10, "编工厂信息", "Frame4");
-        ROW(Command9, "写工厂信息", "Frame4");
-        ROW(Command7, "读工厂信息", "Frame4");
-        ROW(Label30, " ", "Frame4");
-
-        ROW(Frame7, "转动补偿", "SSTab3Tab5");
-        ROW(Label45, "保存数据到", "Frame7");
-        ROW(Text21, "C:\\天线调整数据\\俯仰数据.txt", "Frame7");
-        ROW(Label47, "安装偏差角", "Frame7");
-        ROW(Text20, "45", "Frame7");
-        ROW(Command69, "创建文件", "Frame7");
-        ROW(Command67, "天线俯仰记录", "Frame7");
-        ROW(Command68, "初次调整", "Frame7");
-        ROW(Command72, "再次调整", "Frame7");
-        ROW(Command70, "取消调整", "Frame7");
-        ROW(Label46, " ", "Frame7");
-
-        ROW(Text4, "C:\\温度补偿数据\\", "HiddenFrame");
-        ROW(Text23, "C:\\温度变化记录", "HiddenFrame");
-        ROW(Label33, "", "HiddenFrame");
-#undef ROW
+        QTest::addColumn<QWidget*>("container");
+        for (const Form1Layout::Control& c : layout_->Controls())
+            QTest::newRow(qPrintable(c.name)) << c.widget << c.caption << c.container;
     }
 
     void controlsCarryNameCaptionAndPlace() {
         QFETCH(QWidget*, widget);
         QFETCH(QString, caption);
-        QFETCH(QString, container);
-        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(QWidget*, container);
+        const QString name = QString::fromUtf8(QTest::currentDataTag());
         QVERIFY2(widget, "member not set");
         QCOMPARE(widget->objectName(), name);
         QCOMPARE(widget->accessibleDescription(), name);
         QCOMPARE(widget->accessibleName(), HasCaption(widget) ? QString() : name);
         QCOMPARE(window_->findChildren<QWidget*>(name).size(), 1);
-        QCOMPARE(CaptionOf(widget), caption);
-        if (container.isEmpty()) {
-            QCOMPARE(widget->parentWidget(), window_.get());
-        } else {
-            auto* parent = window_->findChild<QWidget*>(container);
-            QVERIFY2(parent, qPrintable(container));
-            QCOMPARE(widget->parentWidget(), parent);
+        QCOMPARE(TableCaption(widget), caption);
+        QVERIFY(container);
+        QCOMPARE(widget->parentWidget(), container);
+        QVERIFY(container == window_.get() || window_->isAncestorOf(container));
+    }
+
+    // The table holds every control of the window once: nothing is made beside it, and no two
+    // rows name one control.
+    void everyControlComesFromTheTable() {
+        QSet<QWidget*> table;
+        for (const Form1Layout::Control& c : layout_->Controls()) {
+            QVERIFY2(!table.contains(c.widget), qPrintable(c.name));
+            table.insert(c.widget);
         }
+        QStringList outside;
+        for (QWidget* c : Containers(window_.get()))
+            for (QWidget* w : Controls(c))
+                if (!table.contains(w)) outside << w->objectName() + " in " + c->objectName();
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));
+    }
+
+    // Tab goes through the controls in the order of the table (a later reparenting or
+    // setTabOrder would move a control out of it).
+    void tabOrderFollowsTheTable() {
+        QStringList table, chain;
+        QSet<QWidget*> controls;
+        for (const Form1Layout::Control& c : layout_->Controls()) {
+            table << c.name;
+            controls.insert(c.widget);
+        }
+        for (QWidget* w = window_->nextInFocusChain(); w != window_.get();
+             w = w->nextInFocusChain())
+            if (controls.contains(w)) chain << w->objectName();
+        QCOMPARE(chain, table);
     }
 
     // Every control of every container is a named layout control (nothing unnamed slipped in).

@@ -23,8 +23,12 @@ for sig in TERM INT HUP; do
   wait $pid
   rc=$?
   [ $rc -eq 0 ] || { echo "SIG$sig: exit $rc"; (cd "$locks" && rm -f $held); exit 1; }
+  # Left behind: the file still names this program. Once it has gone, another test running
+  # at the same time may take the same pseudo-terminal number and lock it under its own pid.
   for f in $held; do
-    [ -e "$locks/$f" ] && { echo "SIG$sig: $f left behind"; rm -f "$locks/$f"; exit 1; }
+    if [ -e "$locks/$f" ] && [ "$(head -n 1 "$locks/$f" 2>/dev/null | tr -d ' ')" = "$pid" ]; then
+      echo "SIG$sig: $f left behind"; rm -f "$locks/$f"; exit 1
+    fi
   done
 done
 echo "clean ends on TERM, INT, HUP"

@@ -52,7 +52,7 @@ static bool WholeFrameAtFront(const QByteArray& b) {
                                 static_cast<std::size_t>(HexFrameSize)));
 }
 
-std::optional<QByteArray> HexReader::JoinPieces(const ArrivedBlock& block) {
+std::vector<QByteArray> HexReader::JoinPieces(const ArrivedBlock& block) {
     const QByteArray& read = block.bytes;
     const bool follows =
         !pieces_.isEmpty() && block.firstUs - lastPieceUs_ <= PieceGapMs * qint64{1000};
@@ -60,22 +60,25 @@ std::optional<QByteArray> HexReader::JoinPieces(const ArrivedBlock& block) {
     if ((!follows && read.size() >= HexFrameSize) ||
         (read.size() == HexFrameSize && WholeFrameAtFront(read))) {
         pieces_.clear();
-        return read;  // a whole read as before: a frame, or a run the decoder drops
+        return {read};  // a whole read as before: a frame, or a run the decoder drops
     }
     if (!follows) pieces_.clear();
     pieces_ += read;
     lastPieceUs_ = block.lastUs;
-    if (pieces_.size() < HexFrameSize) return std::nullopt;
     // Pieces that begin with a whole frame give that frame; what follows it is the start of
-    // the next one, which the next piece completes. Anything else is dropped, as before.
-    if (!WholeFrameAtFront(pieces_)) {
-        pieces_.clear();
-        return std::nullopt;
+    // the next one. An adapter's chunk may end one frame and carry the whole next one, so the
+    // joined bytes give every whole frame at their front in turn; bytes that do not begin
+    // with a whole frame are dropped, as before.
+    std::vector<QByteArray> frames;
+    while (pieces_.size() >= HexFrameSize) {
+        if (!WholeFrameAtFront(pieces_)) {
+            pieces_.clear();
+            break;
+        }
+        frames.push_back(pieces_.left(HexFrameSize));
+        pieces_.remove(0, HexFrameSize);
     }
-    const QByteArray frame = pieces_.left(HexFrameSize);
-    pieces_.remove(0, HexFrameSize);
-    if (pieces_.size() >= HexFrameSize) pieces_.clear();  // frames running together
-    return frame;
+    return frames;
 }
 
 std::optional<HexView> HexViewOf(const QByteArray& bytes) {
@@ -119,8 +122,8 @@ std::vector<HexView> HexReader::Tick() {
     pendingCount_ = 0;
     std::vector<HexView> views;
     for (const ArrivedBlock& block : link_.ReadBlocks())
-        if (const auto joined = JoinPieces(block))
-            if (auto v = HexViewOf(*joined)) views.push_back(std::move(*v));
+        for (const QByteArray& joined : JoinPieces(block))
+            if (auto v = HexViewOf(joined)) views.push_back(std::move(*v));
     return views;
 }
 

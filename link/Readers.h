@@ -63,9 +63,10 @@ class HexReader {
     static constexpr int PieceGapMs = 20;
 
   private:
-    // The block joined to the pieces before it, or nothing when it is a piece still waiting
-    // for the rest (or the pieces do not make a frame).
-    std::optional<QByteArray> JoinPieces(const ArrivedBlock& block);
+    // The reads the block gives, joined to the pieces before it: none while it is a piece
+    // still waiting for the rest (or the pieces do not make a frame), one whole read, or the
+    // frames the joined pieces hold one after another.
+    std::vector<QByteArray> JoinPieces(const ArrivedBlock& block);
 
     SerialLink& link_;
     int pendingCount_ = 0;  // HexPendingCount

@@ -105,6 +105,40 @@ class WaitsReadersTest : public QObject {
         QVERIFY(reader.Idle());
     }
 
+    // An adapter's chunk may end one frame and carry the whole next one (and the start of a
+    // third): every frame the joined pieces hold is taken, in order; bytes after a frame that
+    // do not begin another are dropped alone.
+    void aChunkThatEndsOneFrameAndCarriesTheNextGivesBoth_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");  // 16 ms apart
+        QTest::addColumn<QList<int>>("taken");
+        const auto f = [](int a) {
+            return Q(BuildHexFrame(static_cast<std::uint8_t>(a), static_cast<std::int16_t>(a), 3, 20));
+        };
+        QTest::newRow("tail + next frame")
+            << QList<QByteArray>{f(1).left(8), f(1).mid(8) + f(2)} << QList<int>{1, 2};
+        QTest::newRow("tail + next + head of a third")
+            << QList<QByteArray>{f(1).left(8), f(1).mid(8) + f(2) + f(3).left(3), f(3).mid(3)}
+            << QList<int>{1, 2, 3};
+        QTest::newRow("tail + noise the length of a frame")
+            << QList<QByteArray>{f(1).left(8), f(1).mid(8) + QByteArray(12, '\x55'), f(4)}
+            << QList<int>{1, 4};
+    }
+    void aChunkThatEndsOneFrameAndCarriesTheNextGivesBoth() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QList<int>, taken);
+        MemorySerialLink link;
+        link.Open(1);
+        HexReader reader(link);
+        const qint64 startUs = SteadyEpochUs();
+        for (int i = 0; i < chunks.size(); ++i)
+            link.InjectAt(chunks[i], startUs + i * 16'000);
+        QList<int> got;
+        for (int t = 0; t < 3; ++t)
+            for (const HexView& v : reader.Tick()) got.append(v.address.toInt());
+        QCOMPARE(got, taken);
+        QVERIFY(reader.Idle());
+    }
+
     void aTextFloodShowsOnlyTheLastPart() {
         MemorySerialLink link;
         link.Open(1);

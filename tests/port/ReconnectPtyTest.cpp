@@ -58,7 +58,12 @@ class ReconnectPtyTest : public QObject {
         QVERIFY(holder.waitForReadyRead(5000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
         QVERIFY(QFile::link(second.slave, path));
-        WAIT_COMPARE(int(failed.count()), 1, 2000);
+        testing::WaitFor([&] { return failed.count() > 0 || reopened.count() > 0; }, 2000);
+        QVERIFY2(failed.count() == 1,
+                 qPrintable(QString("tries failed %1, reopened %2, device %3 held by the other")
+                                .arg(failed.count())
+                                .arg(reopened.count())
+                                .arg(second.slave)));
         QCOMPARE(failed.at(0).at(2).value<OpenResult>(), OpenResult::Busy);
         testing::Spin(3 * PortWatcher::IntervalMs);
         QVERIFY(!link.IsOpen());  // never taken from the other program

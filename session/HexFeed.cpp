@@ -6,6 +6,10 @@ void HexFeed::AddSink(const QString& name, Sink sink) {
     sinks_.emplace_back(name, std::move(sink));
 }
 
+void HexFeed::RemoveSink(const QString& name) {
+    std::erase_if(sinks_, [&name](const auto& s) { return s.first == name; });
+}
+
 QStringList HexFeed::SinkNames() const {
     QStringList out;
     for (const auto& s : sinks_) out.append(s.first);

@@ -20,6 +20,8 @@ class HexFeed {
 
     // Appends a consumer; the name is for tests and diagnostics.
     void AddSink(const QString& name, Sink sink);
+    // Takes a consumer off (one that goes before the feed does).
+    void RemoveSink(const QString& name);
     QStringList SinkNames() const;
 
     // One tick of the HEX reader (Timer2): each frame taken goes to every sink in order.

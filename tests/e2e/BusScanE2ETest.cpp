@@ -104,8 +104,8 @@ class BusScanE2ETest : public QObject {
         });
         start->click();
         QVERIFY(pausedDuring);
-        QVERIFY(rig.scan->Outcome().stopped);
-        QVERIFY(rig.scan->Outcome().why.startsWith(QStringLiteral("扫描已停止")));
+        QCOMPARE(rig.scan->Outcome().end.kind, FlowEnd::Kind::Cancelled);
+        QVERIFY(rig.scan->Outcome().end.reason.startsWith(QStringLiteral("扫描已停止")));
         QVERIFY(rig.window->isEnabled());
         QCOMPARE(rig.link->Settings(), QStringLiteral("9600,N,8,1"));
         QCOMPARE(rig.bus.LineBaud(), 9600);
@@ -130,7 +130,7 @@ class BusScanE2ETest : public QObject {
             qPrintable(during));
         const long long totalMs = wall.elapsed();
         const ScanOutcome& o = rig.scan->Outcome();
-        QVERIFY2(!o.stopped, qPrintable(o.why));
+        QVERIFY2(o.end.IsDone(), qPrintable(o.end.reason));
         QCOMPARE(o.startBaud, 9600);
         QCOMPARE(rig.link->Settings(), QStringLiteral("9600,N,8,1"));
 

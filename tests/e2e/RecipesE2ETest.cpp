@@ -186,7 +186,7 @@ class RecipesE2ETest : public QObject {
         wall.start();
         start->click();  // returns when the scan is over
         qInfo("bus scan at 9600: %lld ms", static_cast<long long>(wall.elapsed()));
-        QVERIFY(!scan->Outcome().stopped);
+        QVERIFY(scan->Outcome().end.IsDone());
         auto* table = scan->findChild<QTableWidget*>("ScanTable");
         QCOMPARE(table->rowCount(), 3);
         const auto& found = scan->Outcome().found;

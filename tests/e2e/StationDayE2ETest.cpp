@@ -219,7 +219,7 @@ class StationDayE2ETest : public QObject {
                 ->setChecked(b == 9600);
         scan->findChild<QPushButton*>("ScanStart")->click();
         const ScanOutcome& o = scan->Outcome();
-        QVERIFY2(!o.stopped, qPrintable(o.why));
+        QVERIFY2(o.end.IsDone(), qPrintable(o.end.reason));
         QCOMPARE(o.found.size(), std::size_t{3});
         for (std::size_t i = 0; i < 3; ++i) {
             QCOMPARE(o.found[i].address, int(Addresses[i]));

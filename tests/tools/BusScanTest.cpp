@@ -106,7 +106,7 @@ struct Scenario {
     std::vector<int> bauds;
     int startBaud = 9600;
     std::vector<Expected> found;
-    QString why;  // empty: ran to its end
+    FlowEnd end;  // Done: ran to its end
     QList<std::uint8_t> noiseOnce = {};
     int stopAtAsk = 0;    // Stop() at this ask
     int unplugAtAsk = 0;  // the device goes away at this ask
@@ -323,7 +323,7 @@ class BusScanTest : public QObject {
              {4800, 19200},
              4800,
              {{1, 4800, ReplyKind::Hex}},
-             QStringLiteral("扫描已停止"),
+             FlowEnd::Cancelled(QStringLiteral("扫描已停止")),
              {},
              13},
             {"port lost",
@@ -331,7 +331,7 @@ class BusScanTest : public QObject {
              {9600},
              9600,
              {{1, 9600, ReplyKind::Hex}},
-             QStringLiteral("串口已断开,扫描停止"),
+             FlowEnd::Failed(QStringLiteral("串口已断开,扫描停止")),
              {},
              0,
              4},
@@ -340,7 +340,7 @@ class BusScanTest : public QObject {
              {9600},
              9600,
              {},
-             QStringLiteral("串口未打开,请先打开串口!"),
+             FlowEnd::Refused(QStringLiteral("串口未打开,请先打开串口!")),
              {},
              0,
              0,
@@ -372,8 +372,8 @@ class BusScanTest : public QObject {
             plan.marginMs = Margin;
             const ScanOutcome o = scan.Run(plan);
 
-            QVERIFY2(o.why == s.why, name + ": " + o.why.toUtf8());
-            QCOMPARE(o.stopped, !s.why.isEmpty());
+            QVERIFY2(o.end == s.end, name + ": " + FlowEndKindName(o.end.kind) + " " +
+                                         o.end.reason.toUtf8());
             QVERIFY2(o.found.size() == s.found.size(), name);
             for (std::size_t i = 0; i < s.found.size(); ++i) {
                 const ScanFind& f = o.found[i];
@@ -392,7 +392,7 @@ class BusScanTest : public QObject {
             QVERIFY2(foundSignals >= static_cast<int>(o.found.size()), name);
             if (s.portClosed) {
                 QVERIFY(h.link.Writes().isEmpty());
-                QCOMPARE(h.op.Messages(), QStringList{s.why});
+                QCOMPARE(h.op.Messages(), QStringList{s.end.reason});
                 continue;
             }
             // Whatever happened, the port is back at its rate, the readers as they were and
@@ -407,7 +407,7 @@ class BusScanTest : public QObject {
             if (std::find(s.bauds.begin(), s.bauds.end(), s.startBaud) != s.bauds.end())
                 QVERIFY2(bus.asks.front().second == s.startBaud, name);
             QVERIFY2(!progress.isEmpty(), name);
-            if (s.why.isEmpty()) {
+            if (s.end.IsDone()) {
                 // A silent address is asked once, a garbled one three times, each pass once.
                 for (int b : s.bauds)
                     for (int a = First; a <= Last; ++a) {
@@ -453,8 +453,8 @@ class BusScanTest : public QObject {
         plan.marginMs = Margin;
         const ScanOutcome outer = scan.Run(plan);
         QVERIFY(inner);
-        QCOMPARE(inner->why, QStringLiteral("扫描正在进行"));
-        QCOMPARE(outer.why, QStringLiteral("扫描已停止"));
+        QCOMPARE(inner->end, FlowEnd::Refused(QStringLiteral("扫描正在进行")));
+        QCOMPARE(outer.end, FlowEnd::Cancelled(QStringLiteral("扫描已停止")));
     }
 
     void recoversAForgottenRate() {

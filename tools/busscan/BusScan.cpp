@@ -444,8 +444,7 @@ void BusScan::AskEveryAddress(const Rate& rate, int first, int last, Tally& tall
 ScanOutcome BusScan::Run(const ScanPlan& plan) {
     ScanOutcome o;
     const auto refuse = [&o](const QString& why) {
-        o.stopped = true;
-        o.why = why;
+        o.end = FlowEnd::Refused(why);
         return o;
     };
     if (const QString why = Refusal(); !why.isEmpty()) {
@@ -488,13 +487,10 @@ ScanOutcome BusScan::Run(const ScanPlan& plan) {
         for (const auto& g : o.found)
             if (&f != &g && f.address == g.address && f.baud != g.baud) f.sharedAddress = true;
     o.wallMs = wall.elapsed();
-    if (stop_) {
-        o.stopped = true;
-        o.why = QStringLiteral("扫描已停止");
-    } else if (!LinkUp()) {
-        o.stopped = true;
-        o.why = QStringLiteral("串口已断开,扫描停止");
-    }
+    if (stop_)
+        o.end = FlowEnd::Cancelled(QStringLiteral("扫描已停止"));
+    else if (!LinkUp())
+        o.end = FlowEnd::Failed(QStringLiteral("串口已断开,扫描停止"));
     stop_ = false;
     return o;
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "FlowEnd.h"
 #include "FlowHost.h"
 
 namespace tiltlink {
@@ -98,8 +99,9 @@ struct ScanOutcome {
     std::vector<ScanFind> found;
     std::vector<RatePass> passes;
     int startBaud = 0;
-    bool stopped = false;
-    QString why;  // why it stopped early; empty when it ran to its end
+    // Done when it ran to its end; refused (closed port, no rate, a scan already going),
+    // cancelled ("停止扫描") or failed (the port lost) with the reason otherwise.
+    FlowEnd end;
     long long wallMs = 0;
 };
 

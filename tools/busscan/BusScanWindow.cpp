@@ -306,10 +306,10 @@ void BusScanWindow::OnStart() {
     const auto conflicts = count([](const ScanFind& f) { return f.Conflict(); });
     const auto wrong = count([](const ScanFind& f) { return f.wrongRate && !f.Conflict(); });
     QString text =
-        o.stopped && o.found.empty() && o.passes.empty() && !o.why.isEmpty()
-            ? o.why
+        !o.end.IsDone() && o.found.empty() && o.passes.empty() && !o.end.reason.isEmpty()
+            ? o.end.reason
             : QStringLiteral("%1: 找到%2个应答地址(地址冲突%3个, 波特率不符%4个), 用时%5")
-                  .arg(o.stopped ? o.why : QStringLiteral("扫描结束"))
+                  .arg(o.end.IsDone() ? QStringLiteral("扫描结束") : o.end.reason)
                   .arg(finds_.size())
                   .arg(conflicts)
                   .arg(wrong)
@@ -318,7 +318,7 @@ void BusScanWindow::OnStart() {
     status_->setText(text);
     // The main display may stand still after the scan: its status line says why and what to do.
     if (!o.passes.empty()) host_.Status(ScanEndHint(o, host_.Readers().RunningText()));
-    if (!o.stopped) progress_->setValue(progress_->maximum());
+    if (o.end.IsDone()) progress_->setValue(progress_->maximum());
     SetBusy(false);
 }
 

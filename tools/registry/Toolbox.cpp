@@ -26,7 +26,8 @@ Toolbox::Toolbox(ToolHost host, QObject* parent) : QObject(parent), host_(std::m
     RegisterTools();
 }
 
-Toolbox::~Toolbox() = default;
+// The chart's store goes with the toolbox; the feed outlives it.
+Toolbox::~Toolbox() { host_.reading.RemoveSink(QStringLiteral("trend")); }
 
 void Toolbox::RegisterTools() {
     const auto window = [](auto& lazy) { return [&lazy]() -> QWidget* { return lazy.Made(); }; };

@@ -19,7 +19,7 @@ static const QString ComponentError = QStringLiteral("调用控件错误,请检�
 
 static CalibrationPort PortOf(FlowHost& host) {
     auto& s = host.Sensor();
-    return {s.link, s.waits, s.commands, host.Op(), host.Address().Timer()};
+    return {s.link, s.waits, s.commands, host.Op(), host.Address().Timer(), host.Readers()};
 }
 
 QString OrthogonalFlow::FaceCaption(int i) {

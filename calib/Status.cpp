@@ -13,6 +13,7 @@ QString ReadinessText(const StatusReply& reply, const std::vector<int>& byteInde
 }
 
 std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t address) {
+    const ReadersPaused paused(port.readers);
     port.commands.SendCommand(address, OpStatusQuery);
     constexpr int length = ReplyLength(OpStatusQuery);
     static_assert(length == std::tuple_size_v<decltype(StatusReply::bytes)>);

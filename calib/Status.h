@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "FlowEnd.h"
 #include "Operator.h"
+#include "ReaderSwitch.h"
 #include "TickTimer.h"
 
 namespace tiltlink {
@@ -33,11 +34,15 @@ struct CalibrationPort {
     Commands& commands;
     Operator& op;
     TickTimer& addressTimer;  // Timer1
+    // Paused while a status query waits for its reply, so no reader takes a piece of it.
+    ReaderSwitch& readers;
 };
 
 inline constexpr int StatusTimeoutMs = 200;
 
-// Sends the status query and waits up to 200 ms for exactly 4 bytes.
+// Sends the status query and waits up to 200 ms for exactly 4 bytes. The readers are paused
+// from the query until the reply is taken: a USB adapter may hand the reply over in two
+// pieces, and a reader running meanwhile would take the first one.
 std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t address);
 
 struct PrepareSettings {

@@ -62,7 +62,8 @@ TemperatureOutcome TemperatureFlow::Compensate(const TemperatureInputs& in) {
 TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     TemperatureOutcome o;
     auto& s = host_.Sensor();
-    CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
+    CalibrationPort port{s.link,         s.waits, s.commands, host_.Op(), host_.Address().Timer(),
+                         host_.Readers()};
     const std::uint8_t address = host_.Address().Address();
     if (const FlowEnd prepared = PrepareCalibration(port, address, TemperaturePrepareSettings());
         !prepared.IsDone()) {

@@ -140,7 +140,8 @@ void ChamberRun::ClosingStep() {
 
 FlowEnd ChamberRun::PrepareForRun(const AddressRange& range) {
     auto& s = host_.Sensor();
-    CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
+    CalibrationPort port{s.link,         s.waits, s.commands, host_.Op(), host_.Address().Timer(),
+                         host_.Readers()};
     const PrepareSettings settings = RunPrepareSettings(host_.Address().Address());
     for (int i = range.first; i <= range.last; ++i)
         if (FlowEnd e = PrepareCalibration(port, static_cast<std::uint8_t>(i), settings);
@@ -151,7 +152,8 @@ FlowEnd ChamberRun::PrepareForRun(const AddressRange& range) {
 
 FlowEnd ChamberRun::ConfirmCalibrated(const AddressRange& range) {
     auto& s = host_.Sensor();
-    CalibrationPort port{s.link, s.waits, s.commands, host_.Op(), host_.Address().Timer()};
+    CalibrationPort port{s.link,         s.waits, s.commands, host_.Op(), host_.Address().Timer(),
+                         host_.Readers()};
     const std::uint8_t shown = host_.Address().Address();
     for (int i = range.first; i <= range.last; ++i) {
         const auto a = static_cast<std::uint8_t>(i);

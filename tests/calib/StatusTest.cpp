@@ -4,6 +4,8 @@
 #include "ByteText.h"
 #include "Frames.h"
 #include "OpCodes.h"
+#include "ReaderSwitch.h"
+#include "Readers.h"
 #include "Status.h"
 
 using namespace tiltlink;
@@ -24,13 +26,25 @@ struct ScriptedSensor {
 };
 
 struct Rig {
-    Rig() : waits(clock), commands(link), timer(2, [] { return false; }) {
+    // The readers are there as in the window, but none runs unless a test starts them.
+    Rig()
+        : waits(clock),
+          commands(link),
+          timer(2, [] { return false; }),
+          hex(link),
+          readers(link, commands,
+                  {[this] {
+                       hexFrames += static_cast<int>(hex.Tick().size());
+                       return !hex.Idle();
+                   },
+                   [] { return false; }, [] { return false; }},
+                  [](int) {}) {
         link.Open(1);
         QObject::connect(&link, &SerialLink::BytesArrived, &waits, &Waits::Wake);
         timer.SetEnabled(true);
         link.responder = [this](const QByteArray& w) { return sensor(w); };
     }
-    CalibrationPort Port() { return {link, waits, commands, op, timer}; }
+    CalibrationPort Port() { return {link, waits, commands, op, timer, readers}; }
     MemorySerialLink link;
     WallClock clock;
     Waits waits;
@@ -38,6 +52,9 @@ struct Rig {
     ScriptedOperator op;
     TickTimer timer;
     ScriptedSensor sensor;
+    HexReader hex;
+    int hexFrames = 0;
+    ReaderSwitch readers;
 };
 
 class StatusTest : public QObject {
@@ -128,6 +145,40 @@ class StatusTest : public QObject {
         QCOMPARE(r.op.Messages(), QStringList{"读状态错误!"});
         // Two 200 ms pauses and the time-out (the wall clock and the timer may differ by 1 ms).
         QVERIFY(t.elapsed() >= 595 && t.elapsed() < 2000);
+    }
+
+    // A USB adapter hands the bytes over each time its latency timer runs out (16 ms), so the
+    // four bytes of a reply may come in two pieces. The HEX reader, running at the window's
+    // pace, would take the first piece as soon as it has held for a tick, and the query would
+    // never see its four bytes. The query keeps every reader off the reply, and the readers
+    // run again afterwards as they did.
+    void replyInTwoPiecesWithTheHexReaderRunning_data() {
+        QTest::addColumn<int>("firstPiece");
+        QTest::newRow("1 + 3") << 1;
+        QTest::newRow("2 + 2") << 2;
+        QTest::newRow("3 + 1") << 3;
+    }
+    void replyInTwoPiecesWithTheHexReaderRunning() {
+        QFETCH(int, firstPiece);
+        Rig r;
+        r.readers.StartUp();
+        r.sensor.replies = {QByteArray::fromHex("aa000000"), QByteArray::fromHex("aa000000")};
+        r.link.responder = [&](const QByteArray& w) {
+            const QByteArray reply = r.sensor(w);
+            if (reply.size() != 4) return reply;
+            QTimer::singleShot(1 + 16, &r.link,
+                               [&r, rest = reply.mid(firstPiece)] { r.link.Inject(rest); });
+            return reply.left(firstPiece);
+        };
+        auto port = r.Port();
+        const FlowEnd end = PrepareCalibration(port, 2, OrthogonalPrepareSettings());
+        QCOMPARE(r.op.Messages(), QStringList{"2号倾角可以正交标定!"});
+        QVERIFY(end.IsDone());
+        QVERIFY(r.readers.Hex().IsEnabled());
+        QVERIFY(!r.readers.Ascii().IsEnabled() && !r.readers.Calib().IsEnabled());
+        // After the query the HEX reader takes frames again.
+        r.link.Inject(Q(BuildHexFrame(2, 100, -200, 25)));
+        QVERIFY(QTest::qWaitFor([&] { return r.hexFrames == 1; }, 1000));
     }
 };
 

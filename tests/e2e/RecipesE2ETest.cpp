@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
@@ -25,6 +24,7 @@
 #include "LiveDisplay.h"
 #include "RecipeRig.h"
 #include "SimBus.h"
+#include "SimProcess.h"
 #include "ToolWindows.h"
 #include "Typing.h"
 
@@ -289,10 +289,8 @@ class RecipesE2ETest : public QObject {
         QTemporaryDir dir;
         // The recipe's /tmp/tiltlink-sensor, in a folder of its own so runs do not meet.
         const QString link = dir.filePath("tiltlink-sensor");
-        QProcess sim;
-        sim.start(TILTLINK_SIM_EXE, {"--link", link, "--sensors", "2,3"});
-        QVERIFY(sim.waitForStarted(5000));
-        QVERIFY(WaitFor([&] { return QFile::exists(link); }, 5000));
+        SimProcess sim;
+        QVERIFY2(sim.Start({"--link", link, "--sensors", "2,3"}, 5000), qPrintable(sim.Error()));
         {
             RecipeRig r({"tiltlink", "--port", "1=" + link});
             QVERIFY2(r.started, qPrintable(r.error));
@@ -315,9 +313,8 @@ class RecipesE2ETest : public QObject {
             QCOMPARE(r.L().Label10->text(), QString("0.00"));
             Shot(r.window.get(), "recipe-simulator");
         }
-        sim.terminate();
-        QVERIFY(sim.waitForFinished(5000));
-        QCOMPARE(sim.exitCode(), 0);
+        QVERIFY(sim.Stop());
+        QCOMPARE(sim.ExitCode(), 0);
         QVERIFY(!QFile::exists(link));
     }
 };

@@ -7,7 +7,6 @@
 // "--child first|second DIR" one of the two programs.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "QtSerialLink.h"
 #include "RecordFixtures.h"
 #include "SerialLocks.h"
+#include "SimProcess.h"
 
 using namespace tiltlink;
 
@@ -124,37 +124,31 @@ int Child(const QString& part, const QString& dir, int argc, char** argv) {
     return 5;
 }
 
-bool WaitForLine(QProcess& p, const QByteArray& start, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (p.canReadLine() || p.waitForReadyRead(200))
-            while (p.canReadLine())
-                if (p.readLine().startsWith(start)) return true;
-        if (p.state() == QProcess::NotRunning) return false;
-    }
-    return false;
+// This executable again as one of the programs ("--child part dir"), on the offscreen platform.
+void StartChild(QProcess& child, const QString& self, const QString& part, const QString& dir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(self, {"--child", part, dir});
 }
 
 // SIGKILL while recording continuously leaves only whole lines.
 int RecordingTest(const QString& self) {
     QTemporaryDir dir;
-    QProcess sim;
-    sim.start(TILTLINK_SIM_EXE, {"--link", dir.filePath("sensor"), "--sensors", "2"});
-    if (!testing::WaitFor([&] { return QFile::exists(dir.filePath("sensor")); }, 10000)) return 1;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    testing::SimProcess sim;
+    if (!sim.Start({"--link", dir.filePath("sensor"), "--sensors", "2"})) {
+        std::printf("FAIL: the simulator did not start: %s\n", qPrintable(sim.Error()));
+        return 1;
+    }
     QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(self, {"--child", "record", dir.path()});
-    const bool killed = WaitForLine(child, "KILL", 60000);
+    StartChild(child, self, "record", dir.path());
+    const bool killed = testing::WaitForLine(child, "KILL", 60000);
     const qint64 pid = child.processId();
     child.kill();
     child.waitForFinished(5000);
     std::printf("recording killed: %d serial lock file(s) removed\n",
                 testing::RemoveSerialLocksOf(pid, {dir.filePath("sensor")}));
-    sim.terminate();
-    sim.waitForFinished(5000);
+    sim.Stop();
     if (!killed) {
         std::printf("FAIL: the recording program did not record\n");
         return 1;
@@ -177,22 +171,17 @@ int RecordingTest(const QString& self) {
 int Test(const QString& self) {
     if (RecordingTest(self) != 0) return 1;
     QTemporaryDir dir;
-    QProcess sim;
-    sim.start(TILTLINK_SIM_EXE,
-              {"--link", dir.filePath("sensor"), "--chamber-link", dir.filePath("chamber"),
-               "--sensors", "2,3", "--seed", "7", "--time-scale", QString::number(Scale)});
-    if (!testing::WaitFor([&] { return QFile::exists(dir.filePath("chamber")); }, 10000)) {
-        std::printf("FAIL: the simulator did not start\n");
+    testing::SimProcess sim;
+    if (!sim.Start({"--link", dir.filePath("sensor"), "--chamber-link", dir.filePath("chamber"),
+                    "--sensors", "2,3", "--seed", "7", "--time-scale", QString::number(Scale)})) {
+        std::printf("FAIL: the simulator did not start: %s\n", qPrintable(sim.Error()));
         return 1;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(self, {"--child", "first", dir.path()});
+    StartChild(first, self, "first", dir.path());
     const qint64 firstPid = first.processId();
     const QStringList firstPorts{dir.filePath("sensor"), dir.filePath("chamber")};
-    if (!WaitForLine(first, "KILL", 90000)) {
+    if (!testing::WaitForLine(first, "KILL", 90000)) {
         std::printf("FAIL: the first program did not get to the passes (%d)\n", first.exitCode());
         first.kill();
         first.waitForFinished(5000);
@@ -206,12 +195,10 @@ int Test(const QString& self) {
                 testing::RemoveSerialLocksOf(firstPid, firstPorts));
 
     QProcess second;
-    second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(self, {"--child", "second", dir.path()});
+    StartChild(second, self, "second", dir.path());
     const bool finished = second.waitForFinished(170000) && second.exitCode() == 0;
-    sim.terminate();
-    sim.waitForFinished(5000);
+    sim.Stop();
     if (!finished) {
         std::printf("FAIL: the second program did not finish the run\n");
         return 1;

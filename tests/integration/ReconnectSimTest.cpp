@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -18,10 +17,11 @@
 #include "MainWindow.h"
 #include "PortWatcher.h"
 #include "QtSerialLink.h"
+#include "SimProcess.h"
 
 using namespace tiltlink;
+using testing::SimProcess;
 using testing::Spin;
-using testing::WaitFor;
 
 namespace {
 
@@ -58,17 +58,15 @@ class ReconnectSimTest : public QObject {
     QString SensorLink() const { return dir.filePath("sensor"); }
     QString ChamberLink() const { return dir.filePath("chamber"); }
 
-    bool StartSim(QProcess& sim) {
-        sim.start(TILTLINK_SIM_EXE,
-                  {"--link", SensorLink(), "--chamber-link", ChamberLink(), "--sensors", "2"});
-        return WaitFor([&] { return QFile::exists(SensorLink()) && QFile::exists(ChamberLink()); },
-                       10000);
+    bool StartSim(SimProcess& sim) {
+        return sim.Start(
+            {"--link", SensorLink(), "--chamber-link", ChamberLink(), "--sensors", "2"});
     }
 
   private slots:
     void portsComeBackAndRecordingGoesOn() {
-        QProcess sim;
-        QVERIFY(StartSim(sim));
+        SimProcess sim;
+        QVERIFY2(StartSim(sim), qPrintable(sim.Error()));
         PortMap ports;
         ports.Map(1, SensorLink());
         ports.Map(3, ChamberLink());
@@ -93,8 +91,7 @@ class ReconnectSimTest : public QObject {
         WAIT_VERIFY(ReadAll(record).count('\n') > 10, 10000);
 
         // Pulled: both ports go.
-        sim.terminate();
-        QVERIFY(sim.waitForFinished(5000));
+        QVERIFY(sim.Stop());
         WAIT_VERIFY(!link.IsOpen() && !w.Chamber().IsOpen(), 2000);
         QCOMPARE(L.Command1->text(), QString("关闭串口"));  // still meant to be open
         QCOMPARE(L.Label3->text(), QString("已断开,等待重连…"));
@@ -108,8 +105,8 @@ class ReconnectSimTest : public QObject {
         QCOMPARE(ReadAll(record), before);  // nothing during the gap
 
         // Plugged in again: the same names come back.
-        QProcess again;
-        QVERIFY(StartSim(again));
+        SimProcess again;
+        QVERIFY2(StartSim(again), qPrintable(again.Error()));
         QElapsedTimer back;
         back.start();
         WAIT_VERIFY(link.IsOpen() && w.Chamber().IsOpen(), 2000);
@@ -133,15 +130,13 @@ class ReconnectSimTest : public QObject {
         L.Command1->click();
         QVERIFY(!link.IsOpen());
         QCOMPARE(L.Command1->text(), QString("打开串口"));
-        again.terminate();
-        QVERIFY(again.waitForFinished(5000));
-        QProcess third;
-        QVERIFY(StartSim(third));
+        QVERIFY(again.Stop());
+        SimProcess third;
+        QVERIFY2(StartSim(third), qPrintable(third.Error()));
         WAIT_VERIFY(w.Chamber().IsOpen(), 2000);  // the chamber port is still watched
         Spin(3 * PortWatcher::IntervalMs);
         QVERIFY(!link.IsOpen());
-        third.terminate();
-        third.waitForFinished(5000);
+        third.Stop();
     }
 };
 

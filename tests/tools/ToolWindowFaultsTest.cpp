@@ -14,8 +14,6 @@
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
@@ -35,114 +33,24 @@
 #include "OpCodes.h"
 #include "ProtocolMonitor.h"
 #include "StationScreen.h"
+#include "ToolWindowRigs.h"
 #include "TrendWindow.h"
 
 using namespace tiltlink;
-using tiltlink::testing::Q;
+using namespace tiltlink::testing;
 using tiltlink::ui::MonitorLine;
 using tiltlink::ui::ProtocolMonitor;
 using tiltlink::ui::TrendWindow;
 
 namespace {
 
-void SavePicture(QWidget& w, const char* name) {
-    const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
-    if (dir.isEmpty()) return;
-    QCoreApplication::processEvents();
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A monitor on two in-memory ports, shown at its usual size.
-struct MonitorRig {
-    MonitorRig() {
-        sensor.Open(1);
-        chamber.Open(3);
-        monitor.Watch(sensor, "传感器", ProtocolMonitor::Protocol::Sensor);
-        monitor.Watch(chamber, "温箱", ProtocolMonitor::Protocol::Chamber);
-        monitor.resize(1100, 520);
-        monitor.show();
-        if (!QTest::qWaitForWindowExposed(&monitor)) qWarning("monitor not exposed");
-    }
-    QTableView* View() { return monitor.findChild<QTableView*>("MonitorView"); }
-    // Lines straight into the model, `count` of them from time `t0`, one every `stepMs`, sent
-    // and received by turns.
-    void Append(int count, qint64 t0, int stepMs = 20) {
-        std::vector<MonitorLine> lines;
-        for (int i = 0; i < count; ++i) {
-            MonitorLine l;
-            l.atMs = t0 + qint64(i) * stepMs;
-            l.direction = (next_ + i) % 2 ? LinkDirection::Received : LinkDirection::Sent;
-            l.bytes = Q(BuildHexFrame(2, static_cast<std::int16_t>((next_ + i) % 30000), 0, 20));
-            l.decoded.text = QString("line %1").arg(next_ + i);
-            lines.push_back(std::move(l));
-        }
-        next_ += count;
-        monitor.Model().Append(std::move(lines), ProtocolMonitor::MaxLines);
-    }
-    // The newest line shown is on the screen, whole, at the bottom of the view.
-    bool NewestInView() {
-        QCoreApplication::processEvents();
-        const int rows = monitor.Model().rowCount();
-        if (rows == 0) return true;
-        const QRect r = View()->visualRect(monitor.Model().index(rows - 1, 0));
-        return r.isValid() && View()->viewport()->rect().contains(r);
-    }
-    QString NewestText() {
-        const int rows = monitor.Model().rowCount();
-        return rows ? monitor.Model().Shown(rows - 1).decoded.text : QString();
-    }
-    QString Saved() { return monitor.findChild<QLabel*>("MonitorSaved")->text(); }
-
-    ScriptedOperator op;
-    MemorySerialLink sensor, chamber;
-    ProtocolMonitor monitor{op};
-    long long next_ = 0;
-};
-
-// A trend window on two minutes of readings at 20 a second, the last one now: X rises 0.01° a
-// reading, Y falls, the temperature 25 ℃.
-struct TrendRig {
-    TrendRig() {
-        start = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
-        for (int i = 0; i < 2400; ++i) data.Add({start + i * 50, i * 0.01, -i * 0.005, 25});
-        now = start + 2399 * 50;
-        window = std::make_unique<TrendWindow>(data, op, [this] { return now; });
-        window->resize(1000, 620);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) qWarning("chart not exposed");
+// The chart on two minutes of readings at 25 ℃, drawn.
+struct ChartRig : TrendRig {
+    ChartRig() {
+        AddTwoMinutes([](int) { return 25.0; });
+        if (!Show()) qWarning("chart not exposed");
         window->Redraw();
     }
-    QPoint PlotPoint(double fx) {
-        const QRectF a = window->View()->chart()->plotArea();
-        return window->View()->mapFromScene(QPointF(a.left() + fx * a.width(), a.center().y()));
-    }
-    void Wheel(QPoint at, int delta) {
-        QWidget* vp = window->View()->viewport();
-        QWheelEvent e(QPointF(at), vp->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(vp, &e);
-    }
-    // The legend entry of a series, where a click lands on it.
-    std::optional<QPoint> LegendEntry(const QString& name) {
-        for (QGraphicsItem* item : window->View()->scene()->items()) {
-            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-            if (text && text->isVisible() && text->toPlainText() == name)
-                return window->View()->mapFromScene(text->sceneBoundingRect().center());
-        }
-        return std::nullopt;
-    }
-    QString Saved() { return window->findChild<QLabel*>("TrendSaved")->text(); }
-
-    ScriptedOperator op;
-    TrendData data;
-    std::int64_t start = 0, now = 0;
-    std::unique_ptr<TrendWindow> window;
 };
 
 }  // namespace
@@ -407,7 +315,7 @@ class ToolWindowFaultsTest : public QObject {
         QFETCH(QString, button);
         QFETCH(QString, typed);
         QFETCH(QString, file);
-        TrendRig r;
+        ChartRig r;
         QTemporaryDir dir;
         r.op.files.push_back(dir.filePath(typed));
         r.window->findChild<QPushButton*>(button)->click();
@@ -425,7 +333,7 @@ class ToolWindowFaultsTest : public QObject {
     // A click on a legend entry hides its series and leaves it out of the scale; its entry stays
     // to be clicked again.
     void trendLegendClickHidesASeries() {
-        TrendRig r;
+        ChartRig r;
         const QLineSeries* x = r.window->Series(0);
         QVERIFY(x->isVisible());
         QVERIFY(r.window->AngleAxis()->max() > 23.9);
@@ -457,7 +365,7 @@ class ToolWindowFaultsTest : public QObject {
     // The wheel zooms the time axis about the time under the pointer; "复位" goes back to the
     // rolling window.
     void trendWheelZoomsAndResetReturns() {
-        TrendRig r;
+        ChartRig r;
         auto* reset = r.window->findChild<QPushButton*>("TrendResetZoom");
         QVERIFY(reset && reset->isVisible() && !reset->isEnabled());
         QCOMPARE(reset->text(), QString("复位"));
@@ -509,15 +417,12 @@ class ToolWindowFaultsTest : public QObject {
     // The temperature is on its own axis on the right: the angle axis fits the angles alone, and
     // a temperature line at the same height as an angle line lies under it.
     void trendTemperatureHasItsOwnAxisUnderTheAngles() {
-        ScriptedOperator op;
-        TrendData data;
-        const std::int64_t start = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
-        for (int i = 0; i < 600; ++i) data.Add({start + i * 100, 0.0, 0.5, 25.0});
-        std::int64_t now = start + 599 * 100;
-        TrendWindow t(data, op, [&] { return now; });
-        t.resize(1000, 620);
-        t.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        TrendRig r;
+        const std::int64_t start = r.start;
+        for (int i = 0; i < 600; ++i) r.data.Add({start + i * 100, 0.0, 0.5, 25.0});
+        r.now = start + 599 * 100;
+        QVERIFY(r.Show());
+        TrendWindow& t = *r.window;
         t.Redraw();
         const auto axes = const_cast<QLineSeries*>(t.Series(2))->attachedAxes();
         QVERIFY(axes.contains(const_cast<QValueAxis*>(t.TemperatureAxis())));

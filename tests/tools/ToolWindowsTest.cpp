@@ -32,51 +32,18 @@
 #include "Frames.h"
 #include "LiveDisplay.h"
 #include "MainWindow.h"
-#include "MemoryWindowRig.h"
 #include "OpCodes.h"
 #include "PortSettingsDialog.h"
 #include "ProtocolMonitor.h"
-#include "ToolWindows.h"
+#include "ToolWindowRigs.h"
 #include "TrendWindow.h"
 
 using namespace tiltlink;
-using tiltlink::testing::Q;
+using namespace tiltlink::testing;
 using tiltlink::ui::MainWindow;
 using tiltlink::ui::ProtocolMonitor;
 using tiltlink::ui::TrendWindow;
-
-namespace {
-
-struct Rig : testing::MemoryWindowRig {
-    using MemoryWindowRig::MemoryWindowRig;
-    // One frame into the port; true once the HEX reader has taken it.
-    bool Feed(const QByteArray& frame) {
-        const long long before = window->Display().FramesShown();
-        link.Inject(frame);
-        return testing::WaitFor([&] { return window->Display().FramesShown() > before; }, 3000);
-    }
-    QAction* Action(const char* name) {
-        return window->ToolsMenu()->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    QString Save(const QString& name) { return dir.path() + QLatin1Char('/') + name; }
-};
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Where the pictures go when asked for (TILTLINK_TOOLS_PNG_DIR). The layouts posted meanwhile
-// (the legend's, after a series was renamed) are done first, as the window's own paint would.
-void SavePicture(QWidget& w, const char* name) {
-    const QString dir = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
-    if (dir.isEmpty()) return;
-    QCoreApplication::processEvents();
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
-}
-
-}  // namespace
+using Rig = ToolWindowRig;
 
 using PortRows = QMap<int, QString>;
 
@@ -140,10 +107,9 @@ class ToolWindowsTest : public QObject {
             QCOMPARE(r.Action("MonitorAction")->text(), QString("通信监视"));
             r.Action("MonitorAction")->trigger();
             r.Action("TrendAction")->trigger();
-            QVERIFY(testing::Monitor(*r.window).isVisible() &&
-                    testing::Trend(*r.window).isVisible());
-            QCOMPARE(testing::Monitor(*r.window).windowTitle(), QString("通信监视"));
-            QCOMPARE(testing::Trend(*r.window).windowTitle(), QString("趋势图"));
+            QVERIFY(r.Monitor().isVisible() && r.Trend().isVisible());
+            QCOMPARE(r.Monitor().windowTitle(), QString("通信监视"));
+            QCOMPARE(r.Trend().windowTitle(), QString("趋势图"));
             // The menu opens from the menu bar: the layout keeps its size and lies wholly
             // below the bar, so the bar hides nothing of it.
             QCOMPARE(r.L().Window()->size(), layout);
@@ -151,7 +117,7 @@ class ToolWindowsTest : public QObject {
             QVERIFY(r.window->menuBar()->geometry().bottom() < r.L().Window()->geometry().top());
             QCOMPARE(r.window->ToolsMenu()->menuAction()->text(), QString("工具(&T)"));
             // Only the factory edition watches the chamber port too.
-            auto* port = testing::Monitor(*r.window).findChild<QComboBox*>("MonitorPort");
+            auto* port = r.Monitor().findChild<QComboBox*>("MonitorPort");
             QCOMPARE(port->count(), factory ? 3 : 2);
             QCOMPARE(port->isVisible(), factory);
         }
@@ -231,7 +197,7 @@ class ToolWindowsTest : public QObject {
         Rig r;
         r.Open();
         r.Action("MonitorAction")->trigger();
-        ProtocolMonitor& m = testing::Monitor(*r.window);
+        ProtocolMonitor& m = r.Monitor();
 
         r.L().Command18->click();  // 速度5
         QVERIFY(r.Feed(Q(BuildHexFrame(2, 123, -45, 25))));
@@ -315,12 +281,9 @@ class ToolWindowsTest : public QObject {
     }
 
     void monitorHoldsOnlyTheLastLines() {
-        ScriptedOperator op;
-        MemorySerialLink link;
-        link.Open(1);
-        ProtocolMonitor m(op);
-        m.Watch(link, "传感器", ProtocolMonitor::Protocol::Sensor);
-        m.show();
+        MonitorRig r;
+        MemorySerialLink& link = r.sensor;
+        ProtocolMonitor& m = r.monitor;
         // Received only: the cap must also drop lines the filter hides.
         m.findChild<QComboBox*>("MonitorDirection")->setCurrentIndex(2);
         const int total = int(ProtocolMonitor::MaxLines) + 25;
@@ -355,7 +318,7 @@ class ToolWindowsTest : public QObject {
         QCOMPARE(r.window->TrendReadings().Added(), n);
 
         r.Action("TrendAction")->trigger();
-        TrendWindow& t = testing::Trend(*r.window);
+        TrendWindow& t = r.Trend();
         t.Redraw();
         const QLineSeries* x = t.Series(0);
         QCOMPARE(x->count(), n);
@@ -368,19 +331,16 @@ class ToolWindowsTest : public QObject {
     }
 
     void trendCursorMarksScaleWindowPauseAndExport() {
-        ScriptedOperator op;
-        TrendData data;
-        std::int64_t now = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
-        const std::int64_t start = now;
+        TrendRig r;
+        const std::int64_t start = r.start;
         // 20 readings a second for two minutes: X rises 0.01° a reading, Y falls, the
         // temperature steps up a degree every 30 s.
-        for (int i = 0; i < 2400; ++i)
-            data.Add({start + i * 50, i * 0.01, -i * 0.005, 20.0 + i / 600});
-        now = start + 2399 * 50;
-        TrendWindow t(data, op, [&] { return now; });
-        t.resize(1000, 620);
-        t.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        r.AddTwoMinutes([](int i) { return 20.0 + i / 600; });
+        QVERIFY(r.Show());
+        ScriptedOperator& op = r.op;
+        TrendData& data = r.data;
+        std::int64_t& now = r.now;
+        TrendWindow& t = *r.window;
 
         // The default window is a minute on ticks of ten seconds: the axis ends at the tick
         // after the newest reading (10:02:00) and the readings from its start are in the data
@@ -465,15 +425,14 @@ class ToolWindowsTest : public QObject {
     }
 
     void trendAxisMovesInTicksAndNothingIsDrawnUnseen() {
-        ScriptedOperator op;
-        TrendData data;
-        const std::int64_t t0 = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
-        std::int64_t now = t0 + 1000;
-        data.Add({now, 0.1, 0.2, 25});
-        TrendWindow t(data, op, [&] { return now; });
-        t.resize(1000, 620);
-        t.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        TrendRig r;
+        const std::int64_t t0 = r.start;
+        r.now = t0 + 1000;
+        r.data.Add({r.now, 0.1, 0.2, 25});
+        QVERIFY(r.Show());
+        TrendData& data = r.data;
+        std::int64_t& now = r.now;
+        TrendWindow& t = *r.window;
 
         // Within a tick of ten seconds the axis keeps its range (its labels are not laid out
         // again); the picture still takes every reading. At the tick it moves on by one.
@@ -617,11 +576,11 @@ class ToolWindowsTest : public QObject {
     void trendTurnsToTheRunWhenOneStarts() {
         {
             Rig user(false);
-            QVERIFY(!testing::Trend(*user.window).HasRunPage());
+            QVERIFY(!user.Trend().HasRunPage());
         }
         Rig r(true);
         r.Action("TrendAction")->trigger();
-        TrendWindow& t = testing::Trend(*r.window);
+        TrendWindow& t = r.Trend();
         QVERIFY(t.HasRunPage());
         QCOMPARE(t.CurrentPage(), TrendWindow::Page::Live);
         QCOMPARE(r.chamberLink.Open(3), OpenResult::Ok);

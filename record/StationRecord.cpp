@@ -27,24 +27,17 @@ QString InsertSql(bool ignoreExisting) {
     return sql;
 }
 
+// A null QString would bind as SQL NULL; every text column holds text, empty or not.
+QVariant Text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
 void BindRow(QSqlQuery& q, const RecordRow& r) {
-    q.addBindValue(r.id);
-    q.addBindValue(r.kind);
-    q.addBindValue(r.productCode);
+    for (const QString* s : {&r.id, &r.kind, &r.productCode}) q.addBindValue(Text(*s));
     q.addBindValue(r.address);
-    q.addBindValue(r.station);
-    q.addBindValue(r.operatorName);
-    q.addBindValue(r.utcTime);
-    q.addBindValue(r.programVersion);
-    q.addBindValue(r.recordFile);
-    q.addBindValue(r.recordSha256);
-    q.addBindValue(r.figures);
-    q.addBindValue(r.verdict);
-    q.addBindValue(r.payload);
+    for (const QString* s : {&r.station, &r.operatorName, &r.utcTime, &r.programVersion,
+                             &r.recordFile, &r.recordSha256, &r.figures, &r.verdict, &r.payload})
+        q.addBindValue(Text(*s));
     q.addBindValue(r.acknowledged ? 1 : 0);
-    q.addBindValue(r.corrects);
-    q.addBindValue(r.prevHash);
-    q.addBindValue(r.hash);
+    for (const QString* s : {&r.corrects, &r.prevHash, &r.hash}) q.addBindValue(Text(*s));
 }
 
 // Reads a row from the columns of kColumns starting at `at`.

@@ -11,18 +11,24 @@ namespace {
 
 const QStringList& Names() {
     static const QStringList names = {
-        "id",     "kind",          "product_code", "address",       "station",   "operator_name",
-        "utc_time", "program_version", "record_file", "record_sha256", "figures",  "verdict",
-        "payload", "acknowledged",  "corrects",     "prev_hash",     "hash"};
+        "id",          "kind",          "product_code", "address",
+        "station",     "operator_name", "utc_time",     "program_version",
+        "record_file", "record_sha256", "figures",      "verdict",
+        "payload",     "acknowledged",  "corrects",     "prev_hash",
+        "hash"};
     return names;
 }
 
 QStringList Values(const RecordRow& r) {
-    return {r.id,         r.kind,         r.productCode,  QString::number(r.address),
-            r.station,    r.operatorName, r.utcTime,      r.programVersion,
-            r.recordFile, r.recordSha256, r.figures,      r.verdict,
-            r.payload,    r.acknowledged ? QStringLiteral("1") : QStringLiteral("0"),
-            r.corrects,   r.prevHash,     r.hash};
+    return {r.id,          r.kind,
+            r.productCode, QString::number(r.address),
+            r.station,     r.operatorName,
+            r.utcTime,     r.programVersion,
+            r.recordFile,  r.recordSha256,
+            r.figures,     r.verdict,
+            r.payload,     r.acknowledged ? QStringLiteral("1") : QStringLiteral("0"),
+            r.corrects,    r.prevHash,
+            r.hash};
 }
 
 QString CsvField(const QString& v) {

@@ -14,23 +14,23 @@ const QStringList& RowKinds();
 const QStringList& RowVerdicts();
 
 struct RecordRow {
-    QString id;              // UUID text; the idempotent key across databases
-    QString kind;            // one of RowKinds()
+    QString id;    // UUID text; the idempotent key across databases
+    QString kind;  // one of RowKinds()
     QString productCode;
     int address = 0;
     QString station;
     QString operatorName;
-    QString utcTime;         // ISO 8601, UTC, milliseconds: 2026-12-24T08:15:02.125Z
+    QString utcTime;  // ISO 8601, UTC, milliseconds: 2026-12-24T08:15:02.125Z
     QString programVersion;
-    QString recordFile;      // the record file's name
-    QString recordSha256;    // its SHA-256, hex
-    QString figures;         // figures of merit, JSON text
-    QString verdict;         // "合格", "不合格" or empty
-    QString payload;         // bytes as text (hex or base64), e.g. a coefficient block as sent
+    QString recordFile;         // the record file's name
+    QString recordSha256;       // its SHA-256, hex
+    QString figures;            // figures of merit, JSON text
+    QString verdict;            // "合格", "不合格" or empty
+    QString payload;            // bytes as text (hex or base64), e.g. a coefficient block as sent
     bool acknowledged = false;  // for a download: the sensor acknowledged the block
-    QString corrects;        // id of the row this one corrects, or empty
-    QString prevHash;        // hash of the station's previous row, empty for its first
-    QString hash;            // RowHash() of this row
+    QString corrects;           // id of the row this one corrects, or empty
+    QString prevHash;           // hash of the station's previous row, empty for its first
+    QString hash;               // RowHash() of this row
 
     bool operator==(const RecordRow&) const = default;
 };

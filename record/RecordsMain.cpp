@@ -34,7 +34,8 @@ const char* const kHelp =
     "  --data 目录     本机数据文件夹（默认 $TILTLINK_DATA，否则 ~/tiltlink），\n"
     "                  数据库为 目录/tiltlink.db。\n"
     "  --db 地址       记录服务器，例如 postgresql://用户@主机:5432/数据库\n"
-    "                  或 postgresql://用户@localhost/数据库?host=/run/postgresql（套接字文件夹）。\n"
+    "                  或 "
+    "postgresql://用户@localhost/数据库?host=/run/postgresql（套接字文件夹）。\n"
     "                  verify 与 export 给了 --db 时作用于服务器，否则作用于本机数据库。\n"
     "  --help          显示本说明。\n"
     "\n"
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
     if (!db.isEmpty() && !StationRecord::IsServerUrl(db))
         return Usage(QStringLiteral("--db 须为 postgresql:// 地址"));
 
-    const QString localPath =
-        StationRecord::LocalDatabasePath(data.isEmpty() ? StationRecord::DefaultDataFolder() : data);
+    const QString localPath = StationRecord::LocalDatabasePath(
+        data.isEmpty() ? StationRecord::DefaultDataFolder() : data);
     const bool onServer = command != QLatin1String("sync") && !db.isEmpty();
     if (command == QLatin1String("sync") && db.isEmpty())
         return Usage(QStringLiteral("sync 需要 --db 记录服务器地址"));
@@ -105,10 +106,9 @@ int main(int argc, char** argv) {
     }
 
     StationRecord record;
-    const bool opened = onServer ? record.Open(db)
-                                 : record.Open(localPath, command == QLatin1String("sync")
-                                                              ? db
-                                                              : QString());
+    const bool opened =
+        onServer ? record.Open(db)
+                 : record.Open(localPath, command == QLatin1String("sync") ? db : QString());
     if (!opened) {
         Err(QStringLiteral("%1\n%2\n").arg(record.Error(), record.ErrorDetail()));
         return 2;
@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
         for (const RecordFault& f : faults)
             Out(QStringLiteral("%1\t%2\t%3\n").arg(f.id, f.station, f.text));
         if (!faults.empty()) {
-            Out(QStringLiteral("发现 %1 处问题（共 %2 行）\n").arg(faults.size()).arg(record.Count()));
+            Out(QStringLiteral("发现 %1 处问题（共 %2 行）\n")
+                    .arg(faults.size())
+                    .arg(record.Count()));
             return 1;
         }
         Out(QStringLiteral("校验通过：%1 行，记录链完整\n").arg(record.Count()));
@@ -138,7 +140,8 @@ int main(int argc, char** argv) {
         const QDate from = QDate::fromString(since, Qt::ISODate);
         const QDate to = until.isEmpty() ? QDate() : QDate::fromString(until, Qt::ISODate);
         if (!from.isValid()) return Usage(QStringLiteral("日期无效：%1").arg(since));
-        if (!until.isEmpty() && !to.isValid()) return Usage(QStringLiteral("日期无效：%1").arg(until));
+        if (!until.isEmpty() && !to.isValid())
+            return Usage(QStringLiteral("日期无效：%1").arg(until));
         RecordQuery q;
         q.from = QDateTime(from, QTime(0, 0), Qt::UTC);
         if (to.isValid()) q.until = QDateTime(to.addDays(1), QTime(0, 0), Qt::UTC);
@@ -148,12 +151,14 @@ int main(int argc, char** argv) {
             Err(QStringLiteral("无法读取记录：%1\n").arg(error));
             return 2;
         }
-        const QByteArray bytes = format == QLatin1String("csv") ? RowsToCsv(rows) : RowsToJson(rows);
+        const QByteArray bytes =
+            format == QLatin1String("csv") ? RowsToCsv(rows) : RowsToJson(rows);
         if (out.isEmpty()) {
             std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         } else {
             QFile f(out);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                f.write(bytes) != bytes.size()) {
                 Err(QStringLiteral("无法写入 %1：%2\n").arg(out, f.errorString()));
                 return 2;
             }

@@ -20,8 +20,9 @@ const char* const kColumns =
     "hash";
 
 QString InsertSql(bool ignoreExisting) {
-    QString sql = QStringLiteral("INSERT INTO record_rows (%1) VALUES "
-                                 "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    QString sql = QStringLiteral(
+                      "INSERT INTO record_rows (%1) VALUES "
+                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                       .arg(QLatin1String(kColumns));
     if (ignoreExisting) sql += QStringLiteral(" ON CONFLICT (id) DO NOTHING");
     return sql;
@@ -71,8 +72,8 @@ QString NewConnectionName() {
 // Sets a QPSQL connection up from postgresql://user[:password]@host[:port]/dbname[?host=/dir].
 bool ConfigureServer(QSqlDatabase& db, const QString& url, QString* why) {
     const QUrl u(url, QUrl::TolerantMode);
-    if (!u.isValid() || (u.scheme() != QLatin1String("postgresql") &&
-                         u.scheme() != QLatin1String("postgres"))) {
+    if (!u.isValid() ||
+        (u.scheme() != QLatin1String("postgresql") && u.scheme() != QLatin1String("postgres"))) {
         *why = QStringLiteral("not a postgresql:// URL: ") + u.errorString();
         return false;
     }
@@ -257,7 +258,6 @@ QString StationRecord::LocalDatabasePath(const QString& dataFolder) {
 bool StationRecord::Fail(const QString& message, const QString& detail) {
     error_ = message;
     detail_ = detail;
-    Close();
     return false;
 }
 
@@ -266,13 +266,16 @@ bool StationRecord::Open(const QString& target, const QString& serverUrl, int sc
     error_.clear();
     detail_.clear();
     postgres_ = IsServerUrl(target);
-    if (!postgres_ && !QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        return Fail(QStringLiteral("缺少 SQLite 数据库驱动"), QStringLiteral("QSQLITE missing"));
-    if ((postgres_ || !serverUrl.isEmpty()) &&
-        !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return Fail(QStringLiteral("缺少 PostgreSQL 数据库驱动"), QStringLiteral("QPSQL missing"));
-    name_ = NewConnectionName();
-    {
+    // The connections live inside the lambda, so a failed open can remove them afterwards.
+    const bool ok = [&] {
+        if (!postgres_ && !QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            return Fail(QStringLiteral("缺少 SQLite 数据库驱动"),
+                        QStringLiteral("QSQLITE missing"));
+        if ((postgres_ || !serverUrl.isEmpty()) &&
+            !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            return Fail(QStringLiteral("缺少 PostgreSQL 数据库驱动"),
+                        QStringLiteral("QPSQL missing"));
+        name_ = NewConnectionName();
         QSqlDatabase db = QSqlDatabase::addDatabase(
             postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name_);
         if (postgres_) {
@@ -301,22 +304,21 @@ bool StationRecord::Open(const QString& target, const QString& serverUrl, int sc
         }
         QString message, detail;
         if (!Migrate(db, schemaVersion, &message, &detail)) return Fail(message, detail);
+        if (!postgres_ && !serverUrl.isEmpty()) {
+            serverName_ = name_ + QStringLiteral("-server");
+            QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), serverName_);
+            QString why;
+            if (!ConfigureServer(server, serverUrl, &why))
+                return Fail(QStringLiteral("记录服务器地址无效"), why);
+            serverUrl_ = serverUrl;
+        }
+        return true;
+    }();
+    if (!ok) {
+        Close();
+        return false;
     }
     open_ = true;
-    if (!postgres_ && !serverUrl.isEmpty()) {
-        serverUrl_ = serverUrl;
-        serverName_ = name_ + QStringLiteral("-server");
-        QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), serverName_);
-        QString why;
-        if (!ConfigureServer(server, serverUrl, &why)) {
-            const QString n = serverName_;
-            server = QSqlDatabase();
-            serverName_.clear();
-            QSqlDatabase::removeDatabase(n);
-            serverUrl_.clear();
-            return Fail(QStringLiteral("记录服务器地址无效"), why);
-        }
-    }
     return true;
 }
 
@@ -397,8 +399,8 @@ AppendResult StationRecord::Append(RecordRow row) {
             return fail(QStringLiteral("要更正的记录 %1 不存在").arg(row.corrects), row.corrects);
         }
     }
-    q.prepare(QStringLiteral(
-        "SELECT hash FROM record_rows WHERE station = ? ORDER BY seq DESC LIMIT 1"));
+    q.prepare(
+        QStringLiteral("SELECT hash FROM record_rows WHERE station = ? ORDER BY seq DESC LIMIT 1"));
     q.addBindValue(row.station);
     if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
     row.prevHash = q.next() ? q.value(0).toString() : QString();
@@ -538,7 +540,8 @@ SyncResult StationRecord::Sync(int batch) {
     SyncResult out;
     if (!open_ || postgres_ || serverUrl_.isEmpty()) {
         out.ok = open_;
-        out.message = open_ ? QStringLiteral("未设置记录服务器") : QStringLiteral("记录数据库未打开");
+        out.message =
+            open_ ? QStringLiteral("未设置记录服务器") : QStringLiteral("记录数据库未打开");
         return out;
     }
     QSqlDatabase local = QSqlDatabase::database(name_, false);
@@ -558,10 +561,11 @@ SyncResult StationRecord::Sync(int batch) {
     for (;;) {
         QSqlQuery pick(local);
         pick.setForwardOnly(true);
-        pick.prepare(QStringLiteral("SELECT o.seq, %1 FROM outbox o JOIN record_rows r ON "
-                                    "r.id = o.id ORDER BY o.seq LIMIT ?")
-                         .arg(QString(QLatin1String(kColumns))
-                                  .replace(QLatin1String("id, kind"), QLatin1String("r.id, kind"))));
+        pick.prepare(
+            QStringLiteral("SELECT o.seq, %1 FROM outbox o JOIN record_rows r ON "
+                           "r.id = o.id ORDER BY o.seq LIMIT ?")
+                .arg(QString(QLatin1String(kColumns))
+                         .replace(QLatin1String("id, kind"), QLatin1String("r.id, kind"))));
         pick.addBindValue(batch);
         if (!pick.exec())
             return fail(QStringLiteral("读取本机待发送记录失败"), pick.lastError().text());

@@ -39,7 +39,7 @@ struct RecordQuery {
     QString operatorName;
     QString kind;
     QString verdict;
-    int limit = 0;                        // 0: every match
+    int limit = 0;  // 0: every match
 };
 
 struct AppendResult {

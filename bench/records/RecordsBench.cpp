@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; ++i) {
         RecordRow r;
         r.kind = RowKinds()[i % RowKinds().size()];
-        r.productCode = i < big ? QStringLiteral("TL2-LINE") : QStringLiteral("TL2-%1").arg(i % 1000, 4, 10, QChar('0'));
+        r.productCode = i < big ? QStringLiteral("TL2-LINE")
+                                : QStringLiteral("TL2-%1").arg(i % 1000, 4, 10, QChar('0'));
         r.address = i % 250;
         r.station = QStringLiteral("站 %1").arg(i % 3);
         r.operatorName = QStringLiteral("操作员");
@@ -89,8 +90,10 @@ int main(int argc, char** argv) {
     v.start();
     const size_t faults = rec.Verify().size();
     const double verifyMs = v.nsecsElapsed() / 1e6;
-    std::printf("database: %s\n", rec.IsPostgres() ? "PostgreSQL" : "SQLite (WAL, synchronous=FULL)");
-    std::printf("rows inserted: %d in %.2f s (%.2f ms a row)\n", rows, insertS, insertS * 1000 / rows);
+    std::printf("database: %s\n",
+                rec.IsPostgres() ? "PostgreSQL" : "SQLite (WAL, synchronous=FULL)");
+    std::printf("rows inserted: %d in %.2f s (%.2f ms a row)\n", rows, insertS,
+                insertS * 1000 / rows);
     std::printf("search by product code, %zu rows found: median %.3f ms (200 codes)\n", smallFound,
                 Median(smallMs));
     std::printf("search by product code, %zu rows found: median %.3f ms\n", bigFound, bigMs);

@@ -24,7 +24,8 @@ inline std::vector<record::RecordRow> SampleRows(const QString& station) {
         r.address = i % 4;
         r.station = station;
         r.operatorName = i % 2 ? QStringLiteral("张工") : QStringLiteral("O'Brien, \"QA\"");
-        r.utcTime = QStringLiteral("2026-12-%1T08:15:02.%2Z").arg(10 + i).arg(100 + i, 3, 10, QChar('0'));
+        r.utcTime =
+            QStringLiteral("2026-12-%1T08:15:02.%2Z").arg(10 + i).arg(100 + i, 3, 10, QChar('0'));
         r.programVersion = QStringLiteral("0.1.0");
         r.recordFile = QStringLiteral("C:\\倾角记录数据\\标定%1.txt").arg(i);
         r.recordSha256 = QString(64, QChar('a' + i % 6));

@@ -96,7 +96,8 @@ class StationRecordPgTest : public QObject {
         Raw raw(cluster_, db);
         QSqlQuery q(raw.Db());
         QVERIFY(q.exec("SELECT COUNT(*) FROM (SELECT station, LAG(station) OVER (ORDER BY seq) AS "
-                       "before FROM record_rows) s WHERE station <> before") && q.next());
+                       "before FROM record_rows) s WHERE station <> before") &&
+                q.next());
         QVERIFY2(q.value(0).toInt() > 1, "the two stations did not write at the same time");
     }
 
@@ -110,7 +111,8 @@ class StationRecordPgTest : public QObject {
         std::vector<QString> ids;
         auto write = [&](int n) {
             for (int i = 0; i < n; ++i) {
-                const AppendResult a = rec.Append(SampleRows(QStringLiteral("站 F"))[ids.size() % 10]);
+                const AppendResult a =
+                    rec.Append(SampleRows(QStringLiteral("站 F"))[ids.size() % 10]);
                 QVERIFY(a.ok);
                 ids.push_back(a.row.id);
             }
@@ -126,7 +128,8 @@ class StationRecordPgTest : public QObject {
         s = rec.Sync();
         QVERIFY(!s.ok);
         QCOMPARE(s.waiting, 7);
-        QVERIFY2(s.message.contains(QStringLiteral("7 条记录在本机等待发送")), qPrintable(s.message));
+        QVERIFY2(s.message.contains(QStringLiteral("7 条记录在本机等待发送")),
+                 qPrintable(s.message));
         QVERIFY(!s.detail.isEmpty());
         write(1);
         QCOMPARE(rec.Waiting(), 8);
@@ -184,7 +187,8 @@ class StationRecordPgTest : public QObject {
         cli.start(QStringLiteral(TILTLINK_RECORDS_EXE), {"--db", cluster_.Url(db), "verify"});
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(cli.readAllStandardOutput()).contains(QStringLiteral("发现 2 处问题")));
+        QVERIFY(QString::fromUtf8(cli.readAllStandardOutput())
+                    .contains(QStringLiteral("发现 2 处问题")));
     }
 
     void olderSchemaMigrated() {

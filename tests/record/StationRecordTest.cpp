@@ -177,7 +177,8 @@ class StationRecordTest : public QObject {
         QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
         QVERIFY(q.exec("SELECT COUNT(*) FROM outbox") && q.next());
         QCOMPARE(q.value(0).toLongLong(), rec.Count());  // row and outbox in one transaction
-        QVERIFY(q.exec("SELECT COUNT(*) FROM record_rows WHERE length(payload) <> 8192") && q.next());
+        QVERIFY(q.exec("SELECT COUNT(*) FROM record_rows WHERE length(payload) <> 8192") &&
+                q.next());
         QCOMPARE(q.value(0).toInt(), 0);
     }
 
@@ -187,17 +188,28 @@ class StationRecordTest : public QObject {
         QTest::addColumn<int>("expected");
         // SampleRows: 10 rows, product code TL2-10(i%3)A, address i%4, verdicts cycle
         // "", 合格, 不合格, operators alternate, one row a day from the 10th.
-        QTest::newRow("product code") << "product" << "TL2-100A" << 4;
-        QTest::newRow("product code none") << "product" << "TL2-999A" << 0;
-        QTest::newRow("address") << "address" << "1" << 3;
-        QTest::newRow("station") << "station" << "站 S" << 10;
-        QTest::newRow("other station") << "station" << "站 X" << 0;
-        QTest::newRow("operator") << "operator" << "张工" << 5;
-        QTest::newRow("kind") << "kind" << "download" << 1;
-        QTest::newRow("verdict pass") << "verdict" << "合格" << 3;
-        QTest::newRow("verdict fail") << "verdict" << "不合格" << 3;
-        QTest::newRow("days 12-14") << "days" << "12,15" << 3;
-        QTest::newRow("from day 18") << "days" << "18," << 2;
+        QTest::newRow("product code") << "product"
+                                      << "TL2-100A" << 4;
+        QTest::newRow("product code none") << "product"
+                                           << "TL2-999A" << 0;
+        QTest::newRow("address") << "address"
+                                 << "1" << 3;
+        QTest::newRow("station") << "station"
+                                 << "站 S" << 10;
+        QTest::newRow("other station") << "station"
+                                       << "站 X" << 0;
+        QTest::newRow("operator") << "operator"
+                                  << "张工" << 5;
+        QTest::newRow("kind") << "kind"
+                              << "download" << 1;
+        QTest::newRow("verdict pass") << "verdict"
+                                      << "合格" << 3;
+        QTest::newRow("verdict fail") << "verdict"
+                                      << "不合格" << 3;
+        QTest::newRow("days 12-14") << "days"
+                                    << "12,15" << 3;
+        QTest::newRow("from day 18") << "days"
+                                     << "18," << 2;
     }
     void search() {
         QFETCH(QString, field);
@@ -217,7 +229,8 @@ class StationRecordTest : public QObject {
         if (field == "days") {
             const QStringList d = value.split(',');
             q.from = QDateTime(QDate(2026, 12, d[0].toInt()), QTime(0, 0), Qt::UTC);
-            if (!d[1].isEmpty()) q.until = QDateTime(QDate(2026, 12, d[1].toInt()), QTime(0, 0), Qt::UTC);
+            if (!d[1].isEmpty())
+                q.until = QDateTime(QDate(2026, 12, d[1].toInt()), QTime(0, 0), Qt::UTC);
         }
         QString error;
         const std::vector<RecordRow> rows = rec.Find(q, &error);
@@ -229,9 +242,10 @@ class StationRecordTest : public QObject {
     void writesWhileServerUnreachable() {
         QTemporaryDir dir;
         StationRecord rec;
-        const QString server =
-            QStringLiteral("postgresql://tiltlink@localhost/records?host=%1").arg(dir.filePath("no-server"));
-        QVERIFY2(rec.Open(StationRecord::LocalDatabasePath(dir.path()), server), qPrintable(rec.ErrorDetail()));
+        const QString server = QStringLiteral("postgresql://tiltlink@localhost/records?host=%1")
+                                   .arg(dir.filePath("no-server"));
+        QVERIFY2(rec.Open(StationRecord::LocalDatabasePath(dir.path()), server),
+                 qPrintable(rec.ErrorDetail()));
         for (int i = 0; i < 3; ++i) QVERIFY(rec.Append(SampleRows(QStringLiteral("站 D"))[i]).ok);
         QCOMPARE(rec.Waiting(), 3);
         const SyncResult s = rec.Sync();
@@ -254,13 +268,16 @@ class StationRecordTest : public QObject {
         {
             StationRecord rec;
             QVERIFY(rec.Open(StationRecord::LocalDatabasePath(dir.path())));
-            for (const RecordRow& r : SampleRows(QStringLiteral("站 E"))) rows.push_back(rec.Append(r).row);
+            for (const RecordRow& r : SampleRows(QStringLiteral("站 E")))
+                rows.push_back(rec.Append(r).row);
         }
         // Rows are a day apart from 2026-12-10; 12th to 14th inclusive is three rows.
         const CliRun csv = RunCli({"--data", dir.path(), "export", "--since", "2026-12-12",
                                    "--until", "2026-12-14", "--format", "csv"});
         QCOMPARE(csv.code, 0);
-        QVERIFY(csv.out.startsWith("\xEF\xBB\xBF" "id,kind,product_code,address,"));
+        QVERIFY(
+            csv.out.startsWith("\xEF\xBB\xBF"
+                               "id,kind,product_code,address,"));
         QCOMPARE(csv.out, RowsToCsv({rows[2], rows[3], rows[4]}));
         QVERIFY(csv.out.contains("\"O'Brien, \"\"QA\"\"\""));
         const QString out = dir.filePath("all.json");
@@ -278,8 +295,9 @@ class StationRecordTest : public QObject {
         const CliRun help = RunCli({"--help"});
         QCOMPARE(help.code, 0);
         QVERIFY(QString::fromUtf8(help.out).contains(QStringLiteral("用法")));
-        for (const QStringList& bad : {QStringList{"export", "--since", "2026-12-01", "--format", "xml"},
-                                       QStringList{"frobnicate"}, QStringList{}}) {
+        for (const QStringList& bad :
+             {QStringList{"export", "--since", "2026-12-01", "--format", "xml"},
+              QStringList{"frobnicate"}, QStringList{}}) {
             const CliRun r = RunCli(QStringList{"--data", dir.path()} + bad);
             QCOMPARE(r.code, 2);
             QVERIFY(!r.err.isEmpty());

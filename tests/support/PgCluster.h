@@ -6,14 +6,15 @@
 // superuser is "tiltlink" with trust authentication on the socket. fsync is off: the tests
 // kill and restart the server, not the machine.
 #pragma once
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tiltlink::testing {
 
@@ -53,16 +54,19 @@ class PgCluster {
             asPostgres_ = true;
         }
         if (!Run(QStringLiteral("initdb"),
-                 {QStringLiteral("-D"), DataFolder(), QStringLiteral("-U"), QStringLiteral("tiltlink"),
-                  QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
-                  QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
+                 {QStringLiteral("-D"), DataFolder(), QStringLiteral("-U"),
+                  QStringLiteral("tiltlink"), QStringLiteral("-A"), QStringLiteral("trust"),
+                  QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                  QStringLiteral("--no-sync")},
                  60000))
             return false;
         return Start();
     }
 
     bool Start() {
-        const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -p %2").arg(dir_.path()).arg(kPort);
+        const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -p %2")
+                                    .arg(dir_.path())
+                                    .arg(kPort);
         if (!Run(QStringLiteral("pg_ctl"),
                  {QStringLiteral("-D"), DataFolder(), QStringLiteral("-l"),
                   dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
@@ -79,9 +83,9 @@ class PgCluster {
         if (!running_) return true;
         running_ = false;
         return Run(QStringLiteral("pg_ctl"),
-                   {QStringLiteral("-D"), DataFolder(), QStringLiteral("-m"), QStringLiteral("fast"),
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30"),
-                    QStringLiteral("stop")},
+                   {QStringLiteral("-D"), DataFolder(), QStringLiteral("-m"),
+                    QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-t"),
+                    QStringLiteral("30"), QStringLiteral("stop")},
                    40000);
     }
 
@@ -114,7 +118,9 @@ class PgCluster {
         const QString exe = bin_ + QLatin1Char('/') + tool;
         if (asPostgres_)
             p.start(QStringLiteral("runuser"),
-                    QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), exe} + args);
+                    QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                QStringLiteral("--"), exe} +
+                        args);
         else
             p.start(exe, args);
         if (!p.waitForStarted(5000)) return Fail(tool + QStringLiteral(" did not start"));

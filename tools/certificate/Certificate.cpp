@@ -558,12 +558,14 @@ class PageLayout {
 
     void Space(int h) { y_ += h; }
     // A line too long for the page (a long product code) wraps anywhere onto more lines.
-    void Line(const QString& text, double points, bool bold = false, QColor colour = Qt::black) {
-        Cells({text}, {1.0}, points, bold, {colour});
+    void Line(const QString& text, double points, bool bold = false, QColor colour = Qt::black,
+              int wrap = Qt::TextWrapAnywhere) {
+        Cells({text}, {1.0}, points, bold, {colour}, false, wrap);
     }
     // One row of a table: each text in its share of the width, wrapped within it.
     void Cells(const QStringList& texts, const QList<double>& shares, double points,
-               bool bold = false, const QList<QColor>& colours = {}, bool rule = false) {
+               bool bold = false, const QList<QColor>& colours = {}, bool rule = false,
+               int wrap = Qt::TextWrapAnywhere) {
         p_.setFont(Sized(base_, points, bold));
         const QFontMetrics fm = p_.fontMetrics();
         const int lineHeight = fm.height(), pad = lineHeight / 3;
@@ -572,8 +574,7 @@ class PageLayout {
         for (qsizetype i = 0; i < texts.size(); ++i) {
             const int w = static_cast<int>(width_ * shares.value(i, 0.0));
             const QRect box(x, 0, std::max(1, w - (i + 1 < texts.size() ? pad : 0)), 100000);
-            h = std::max(
-                h, fm.boundingRect(box, Qt::AlignLeft | Qt::TextWrapAnywhere, texts[i]).height());
+            h = std::max(h, fm.boundingRect(box, Qt::AlignLeft | wrap, texts[i]).height());
             boxes.append(box);
             x += w;
         }
@@ -582,7 +583,7 @@ class PageLayout {
             for (qsizetype i = 0; i < texts.size(); ++i) {
                 p_.setPen(colours.value(i, colours.isEmpty() ? QColor(Qt::black) : colours.last()));
                 p_.drawText(QRect(boxes[i].left(), y_, boxes[i].width(), h),
-                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, texts[i]);
+                            Qt::AlignLeft | Qt::AlignVCenter | wrap, texts[i]);
             }
             if (rule) {
                 p_.setPen(QPen(Qt::darkGray, 2));
@@ -720,9 +721,11 @@ void LayOut(PageLayout& l, const CertificateInfo& info) {
 
     l.Space(20);
     l.Line(QStringLiteral("四、标定结果"), 12, true);
+    l.Line(QStringLiteral(
+               "U 为扩展不确定度(k=2): u = √(s_res² + (0.01°/√12)²), U = 2u, 取两位有效数字;"),
+           9);
     l.Line(
-        QStringLiteral("U 为扩展不确定度(k=2): u = √(s_res² + (0.01°/√12)²), U = 2u,取两位有效"
-                       "数字; s_res 为拟合残差的标准差, 0.01° 为读数分辨力。结果修约到 U 的末位。"),
+        QStringLiteral("s_res 为拟合残差的标准差, 0.01° 为读数分辨力。测量结果修约到 U 的末位。"),
         9);
     l.Line(DecisionRuleText(), 9);
     const QList<double> resultShares{0.40, 0.20, 0.20, 0.20};
@@ -761,7 +764,9 @@ void LayOut(PageLayout& l, const CertificateInfo& info) {
             }
         }
         const EntryTrace t = TraceOf(info, i);
-        l.Line(QStringLiteral("    下载数据块(HEX): %1").arg(BlockHex(t)), 8);
+        // The bytes break between bytes, never inside one.
+        l.Line(QStringLiteral("    下载数据块(HEX): %1").arg(BlockHex(t)), 8, false, Qt::black,
+               Qt::TextWordWrap);
         if (t.recordFiles.isEmpty()) l.Line(QStringLiteral("    记录文件: —    SHA-256: —"), 8);
         for (const QString& f : t.recordFiles)
             l.Line(QStringLiteral("    记录文件: %1    SHA-256: %2")

@@ -128,7 +128,8 @@ class ToolWindowsTest : public QObject {
     // menu, whose 关于 names the edition, the version and the data folder.
     void menuBarReachesEveryToolFromTheKeyboard() {
         const QStringList common = {"TrendAction", "MonitorAction", "BusScanAction"};
-        const QStringList factoryOnly = {"CertificateAction", "AutoCertificateAction"};
+        const QStringList factoryOnly = {"CertificateAction", "AutoCertificateAction",
+                                         "StationSettingsAction"};
         for (bool factory : {false, true}) {
             Rig r(factory);
             r.window->activateWindow();

@@ -7,6 +7,7 @@
 //
 // TILTLINK_E2E_SHOTS=<folder> keeps the certificate of all three calibrations to look at.
 #include <QAction>
+#include <QCryptographicHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include "Calc.h"
 #include "CalibrationLog.h"
 #include "Certificate.h"
+#include "CertificateNumber.h"
 #include "Downloads.h"
 #include "FactoryInfo.h"
 #include "Form3.h"
@@ -31,6 +33,7 @@
 #include "OpCodes.h"
 #include "RecordFixtures.h"
 #include "TemperatureFixtures.h"
+#include "Uncertainty.h"
 #include "Verdicts.h"
 
 using namespace tiltlink;
@@ -86,6 +89,33 @@ QString Text(const QString& pdf) {
             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(20000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text as it stands on the pages, table rows kept on one line.
+QString LayoutText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of one page (1-based).
+QString PageText(const QString& pdf, int page) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A tool's exit code and what it wrote; -1 when it did not finish in time.
+std::pair<int, QString> Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(20000)) return {-1, {}};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
 }
 
 QString NoSpace(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
@@ -495,8 +525,7 @@ class CertificateTest : public QObject {
         const auto files = r.window->MakeCertificate();
         QVERIFY(files);
         const QList<QByteArray> writes = r.link.TakeWrites();
-        QCOMPARE(writes.contains(Q(FactoryReadRequest(static_cast<std::uint8_t>(address)))),
-                 asked);
+        QCOMPARE(writes.contains(Q(FactoryReadRequest(static_cast<std::uint8_t>(address)))), asked);
         for (int other = 0; other < 8; ++other)
             if (other != address)
                 QVERIFY(!writes.contains(Q(FactoryReadRequest(static_cast<std::uint8_t>(other)))));
@@ -542,8 +571,7 @@ class CertificateTest : public QObject {
         calc::Result bad = p;
         bad.rows[27] = 0.25;  // largest error after: above the mark
         log.Add(2, "精度标定", p, 1, PrecisionValues, {}, Judge(JudgedCalibration::Precision, p));
-        log.Add(2, "正交标定", o, 1, OrthogonalValues, {},
-                Judge(JudgedCalibration::Orthogonal, o));
+        log.Add(2, "正交标定", o, 1, OrthogonalValues, {}, Judge(JudgedCalibration::Orthogonal, o));
         log.Add(2, "温度补偿", t, 1, TemperatureValues, {},
                 Judge(JudgedCalibration::Temperature, t));
         log.Add(2, "精度标定", bad, 1, PrecisionValues, {},
@@ -589,6 +617,186 @@ class CertificateTest : public QObject {
         QCOMPARE(text.count("判定:合格"), 3);
         QCOMPARE(text.count("判定:不合格"), 1);
         QVERIFY(text.contains("判定依据:补偿后最大角度误差<0.1°"));
+    }
+
+    // U from s_res and the 0.01° resolution, to two significant digits, and the place the
+    // results are rounded to: a carry into the next decade keeps two digits, not three.
+    void uncertaintyHasTwoSignificantDigits_data() {
+        QTest::addColumn<double>("sres");
+        QTest::addColumn<QString>("U");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("result");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no scatter: the resolution alone")
+            << 0.0 << "0.0058" << 4 << 0.0123456789 << "0.0123";
+        QTest::newRow("scatter and resolution") << 0.003 << "0.0083" << 4 << -0.04999 << "-0.0500";
+        // 2u = 0.0996...: rounds to 0.10, two digits.
+        QTest::newRow("carry into the next decade")
+            << std::sqrt(0.0498 * 0.0498 - 1e-4 / 12) << "0.10" << 2 << 0.0949 << "0.09";
+        QTest::newRow("a degree") << 0.5 << "1.0" << 1 << 0.04 << "0.0";
+        QTest::newRow("tens of degrees") << 60.0 << "120" << -1 << 123.4 << "120";
+        QTest::newRow("a tiny negative result has no sign")
+            << 0.0 << "0.0058" << 4 << -0.00001 << "0.0000";
+    }
+    void uncertaintyHasTwoSignificantDigits() {
+        QFETCH(double, sres);
+        QFETCH(QString, U);
+        QFETCH(int, decimals);
+        QFETCH(double, result);
+        QFETCH(QString, shown);
+        const auto u = ui::UncertaintyFrom(sres);
+        QVERIFY(u);
+        QCOMPARE(u->standard, std::sqrt(sres * sres + 1e-4 / 12));
+        QCOMPARE(ui::Rounded(u->expanded, u->decimals), U);
+        QCOMPARE(u->decimals, decimals);
+        QCOMPARE(ui::Rounded(result, u->decimals), shown);
+        QVERIFY(!ui::UncertaintyFrom(std::nan("")));
+        QVERIFY(!ui::UncertaintyFrom(-1.0));
+    }
+
+    // A certificate of a precision and a temperature calibration as an auditor reads it: one
+    // number on every page, "第 n 页 共 N 页" on each, the end marked on the last; the
+    // turntable past its due date flagged, the chamber not; U with two significant digits
+    // and the results to its place; the block as sent and the record file's SHA-256; a valid
+    // PDF with every font embedded. A second certificate takes the next number, and a
+    // counter that cannot be read stops the certificate rather than start again at 1.
+    void auditorReadsNumberPagesReferencesAndUncertainty() {
+        QTemporaryDir root;
+        CalibrationLog log;
+        const calc::Result p = PrecisionResult(dir), t = TemperatureResult(dir, 1);
+        QVERIFY(p.ok && t.ok);
+        log.Add(2, "精度标定", p, 1, PrecisionValues, {}, Judge(JudgedCalibration::Precision, p));
+        log.Add(2, "温度补偿", t, 1, TemperatureValues, {},
+                Judge(JudgedCalibration::Temperature, t));
+        ui::CertificateInfo info;
+        info.productCode = "KB417-PMFANAFAAH24-06-01042F";
+        info.address = 2;
+        info.station = "Line 3/A";
+        info.operatorName = "张工";
+        info.roomTemperatureC = 23.5;
+        info.at = QDateTime(QDate(2025, 3, 10), QTime(10, 0));
+        info.entries = log.Entries(2);
+        for (CalibrationEntry& e : info.entries) e.at = info.at;
+        info.references[0] = {"TT-90 转台", "SN-001", QDate(2025, 3, 9)};     // a day past
+        info.references[1] = {"GDW-100 温箱", "SN-002", QDate(2025, 3, 10)};  // due today
+        QString invalid;
+        const auto block = CoefficientBlock(2, EnablePrecision, OpWritePrecision, p.rows, 1,
+                                            PrecisionValues, &invalid);
+        QVERIFY(block);
+        const QString record = Write(dir, "p-record.txt", testing::IdealPrecisionFile(-90, 90, 10));
+        const QByteArray sent(reinterpret_cast<const char*>(block->data()),
+                              static_cast<qsizetype>(block->size()));
+        ui::EntryTrace trace;
+        trace.blockSent = sent;
+        trace.recordFiles = {record};
+        info.traces = {trace};
+        QString error;
+        const auto files = ui::MakeCertificate(root.path(), info, &error);
+        QVERIFY2(files, qPrintable(error));
+        const QString number = "TL-Line_3_A-20250310-0001";
+        if (const QString keep = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !keep.isEmpty()) {
+            QFile::remove(keep + "/certificate-audit.pdf");
+            QFile::copy(files->at(0), keep + "/certificate-audit.pdf");
+        }
+
+        // The CSV: the older lines exactly as before, then the new ones.
+        QFile csvFile(files->at(1));
+        QVERIFY(csvFile.open(QIODevice::ReadOnly));
+        const QByteArray csv = csvFile.readAll();
+        ui::CertificateInfo numbered = info;
+        numbered.number = number;
+        QVERIFY(csv.startsWith(ui::CertificateCsv(numbered)));
+        QMap<QString, QString> added;
+        for (const Line& l : Lines(csv.mid(ui::CertificateCsv(numbered).size())))
+            added.insert(l.section + "," + l.name, l.value);
+        QCOMPARE(added.value("证书,编号"), number);
+        QCOMPARE(added.value("传感器,型号"), QString("KB417"));
+        QCOMPARE(added.value("证书,操作员"), QString("张工"));
+        QCOMPARE(added.value("环境,室温(℃)"), QString("23.5"));
+        QCOMPARE(added.value("参考设备,转台状态"), QString("已过校准有效期"));
+        QCOMPARE(added.value("参考设备,温箱状态"), QString("有效"));
+        QVERIFY(!added.contains("参考设备,电流表(4-20 mA)状态"));  // no 4-20 mA calibration
+        // s_res 0: U is the resolution's alone, 0.0058, the results to four places.
+        QCOMPARE(added.value("精度标定,扩展不确定度U(k=2)(度)"), QString("0.0058"));
+        QCOMPARE(added.value("精度标定,调整前最大角度误差(度)"),
+                 QString::number(p.rows[26], 'f', 4));
+        QCOMPARE(added.value("精度标定,调整后最大角度误差(度)"), ui::Rounded(p.rows[27], 4));
+        const QString tU = added.value("温度补偿,扩展不确定度U(k=2)(度)");
+        QVERIFY2(QRegularExpression("^0\\.0*[1-9][0-9]$").match(tU).hasMatch(), qPrintable(tU));
+        const int tPlaces = static_cast<int>(tU.size() - 2);
+        QCOMPARE(added.value("温度补偿,调整后最大角度变化(度)").section('.', 1).size(), tPlaces);
+        QCOMPARE(added.value("精度标定,下载数据块"), QString(sent.toHex(' ').toUpper()));
+        QCOMPARE(added.value("温度补偿,下载数据块"), QString("—"));
+        QFile rf(record);
+        QVERIFY(rf.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            added.value("精度标定,记录文件SHA-256"),
+            QString(QCryptographicHash::hash(rf.readAll(), QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(added.value("温度补偿,温箱程序"), QString("—"));
+        QCOMPARE(added.value("精度标定,数据库记录"), QString("—"));
+
+        // The PDF, page by page.
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() ||
+            QStandardPaths::findExecutable("qpdf").isEmpty() ||
+            QStandardPaths::findExecutable("pdffonts").isEmpty())
+            QSKIP("poppler-utils or qpdf is not installed: the PDF is not checked");
+        const auto [checked, checkOut] = Run("qpdf", {"--check", files->at(0)});
+        QVERIFY2(checked == 0, qPrintable(checkOut));
+        const auto [listed, fonts] = Run("pdffonts", {files->at(0)});
+        QCOMPARE(listed, 0);
+        const QStringList fontRows = fonts.split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fontRows.isEmpty());
+        for (const QString& row : fontRows) {
+            // name, type (may hold blanks), encoding, then emb sub uni: "yes" or "no".
+            const QStringList f = row.simplified().split(' ');
+            QVERIFY2(f.size() >= 6 && f[f.size() - 5] == "yes", qPrintable(row));
+        }
+        const auto [infoRc, pdfInfo] = Run("pdfinfo", {files->at(0)});
+        QCOMPARE(infoRc, 0);
+        const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(pdfInfo).captured(1).toInt();
+        QVERIFY2(pages >= 3, qPrintable(pdfInfo));
+        {
+            // PDF/A-1b: the identification in the metadata and an output intent.
+            QFile pdf(files->at(0));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            const QByteArray bytes = pdf.readAll();
+            QVERIFY(bytes.contains("pdfaid:part=\"1\" pdfaid:conformance=\"B\""));
+            QVERIFY(bytes.contains("/OutputIntents"));
+        }
+        for (int n = 1; n <= pages; ++n) {
+            const QString page = NoSpace(PageText(files->at(0), n));
+            QVERIFY2(page.contains(QString("第%1页共%2页").arg(n).arg(pages)), qPrintable(page));
+            QVERIFY2(page.contains("证书编号:" + number), qPrintable(QString::number(n)));
+            QCOMPARE(page.contains("——证书结束——"), n == pages);
+        }
+        const QString text = NoSpace(LayoutText(files->at(0)));
+        for (const QString& w :
+             {QString("型号:KB417"), QString("操作员:张工"), QString("批准人:_"),
+              QString("室温:23.5℃"), QString("转台TT-90转台SN-0012025-03-09已过校准有效期"),
+              QString("温箱GDW-100温箱SN-0022025-03-10有效"),
+              QString("判定规则:测量结果小于限值为合格"),
+              QString("最大角度误差(度)%1%2 0.0058")
+                  .arg(QString::number(p.rows[26], 'f', 4), ui::Rounded(p.rows[27], 4))
+                  .remove(' '),
+              QString(sent.toHex(' ').toUpper()).remove(' ')})
+            QVERIFY2(text.contains(w), qPrintable(w));
+        QCOMPARE(text.count("已过校准有效期"), 2);  // the turntable's row and the warning
+
+        // The next certificate of the station takes the next number.
+        const auto again = ui::MakeCertificate(root.path(), info, &error);
+        QVERIFY2(again, qPrintable(error));
+        QFile second(again->at(1));
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QVERIFY(second.readAll().contains("证书,编号,TL-Line_3_A-20250310-0002\r\n"));
+        // A counter that holds no count is not started again.
+        QFile counter(root.filePath("证书编号/Line_3_A.txt"));
+        QVERIFY(counter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        counter.write("garbled");
+        counter.close();
+        QFile::remove(again->at(1));
+        QVERIFY(!ui::MakeCertificate(root.path(), info, &error));
+        QVERIFY2(error.contains("为免编号重复"), qPrintable(error));
+        QVERIFY(!QFile::exists(again->at(1)));
     }
 };
 

@@ -40,6 +40,7 @@
 #include "Form3.h"
 #include "MemoryWindowRig.h"
 #include "PortSettingsDialog.h"
+#include "StationSettingsDialog.h"
 #include "ProtocolMonitor.h"
 #include "QtOperator.h"
 #include "SimBus.h"
@@ -274,6 +275,14 @@ class WindowsTest : public QObject {
 
         ui::PortSettingsDialog ports({{1, QStringLiteral("/dev/ttyUSB0")}}, main);
         VERIFY_NAMED(&ports);
+        ui::StationSettingsDialog station({}, main);
+        VERIFY_NAMED(&station);
+        if (const QString dir = qEnvironmentVariable("TILTLINK_E2E_SHOTS"); !dir.isEmpty()) {
+            station.show();
+            QTest::qWait(50);
+            station.grab().save(dir + "/station-settings.png");
+            station.hide();
+        }
 
         sim::SimBus bus;
         bus.AddSensor(2);

@@ -1,6 +1,9 @@
 #include "Certificate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
@@ -12,8 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CertificateNumber.h"
 #include "ChartScale.h"
 #include "FigureTexts.h"
+#include "ProductCode.h"
+#include "Uncertainty.h"
 #include "UserPaths.h"
 #include "Utf8File.h"
 
@@ -370,105 +376,450 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
     return Utf8WithBom(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(300);
-    pdf.setTitle(QStringLiteral("倾角传感器标定证书"));
-    QPainter p;
-    if (!p.begin(&pdf)) return false;
-    const int margin = 200, width = pdf.width() - 2 * margin, bottom = pdf.height() - margin;
-    int y = margin, page = 1;
-    const QString code = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
-    // Every page says whose it is and which it is, in a line under the text.
-    const auto footer = [&] {
-        p.save();
-        p.setFont(Sized(p.font(), 8));
-        p.setPen(Qt::darkGray);
-        // A long code is shortened here; the header above gives it in full.
-        const QString tail = QStringLiteral("    地址 %1    第%2页").arg(info.address).arg(page);
-        const QString shown = p.fontMetrics().elidedText(
-            code, Qt::ElideMiddle, width - p.fontMetrics().horizontalAdvance(tail) - 200);
-        p.drawText(QRect(margin, bottom + margin / 4, width, margin / 2), Qt::AlignCenter,
-                   QStringLiteral("产品编码 %1").arg(shown) + tail);
-        p.restore();
-    };
-    const auto room = [&](int h) {
-        if (y + h <= bottom) return;
-        footer();
-        pdf.newPage();
-        ++page;
-        y = margin;
-    };
-    const auto line = [&](const QString& text, int points, bool bold = false) {
-        QFont f = p.font();
-        f.setPointSize(points);
-        f.setBold(bold);
-        p.setFont(f);
-        // A line too long for the page (a long product code) wraps anywhere onto more lines.
-        const int lineHeight = p.fontMetrics().height();
-        const int h = p.fontMetrics()
-                          .boundingRect(QRect(margin, 0, width, 100000),
-                                        Qt::AlignLeft | Qt::TextWrapAnywhere, text)
-                          .height();
-        room(std::max(h, lineHeight));
-        p.drawText(QRect(margin, y, width, std::max(h, lineHeight)),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, text);
-        y += std::max(h, lineHeight) + lineHeight / 4;
-    };
-    line(QStringLiteral("倾角传感器标定证书"), 18, true);
-    line(QStringLiteral("产品编码: %1").arg(code), 11);
-    line(QStringLiteral("地址: %1    日期: %2    工位: %3")
-             .arg(info.address)
-             .arg(info.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), info.station),
-         11);
+QString DecisionRuleText() {
+    return QStringLiteral("判定规则: 测量结果小于限值为合格，不考虑测量不确定度（简单接受）");
+}
+
+QString ProductModel(const QString& productCode) {
+    QString model = ParseProductCode(productCode.trimmed()).xinghao;
+    if (model.endsWith(QLatin1Char('-'))) model.chop(1);
+    return model;
+}
+
+QList<ReferenceRole> ReferencesUsed(const CertificateInfo& info) {
+    bool turntable = false, chamber = false, meter = false;
     for (const CalibrationEntry& e : info.entries) {
-        y += 40;
-        line(QStringLiteral("%1  (%2)").arg(e.kind, e.at.toString(QStringLiteral("HH:mm:ss"))), 13,
-             true);
+        if (e.kind.startsWith(QStringLiteral("温度")))
+            chamber = true;
+        else if (e.kind.contains(QStringLiteral("4-20")) || e.kind.contains(QStringLiteral("电流")))
+            meter = true;
+        else
+            turntable = true;
+    }
+    QList<ReferenceRole> used;
+    if (turntable) used.append(ReferenceRole::Turntable);
+    if (chamber) used.append(ReferenceRole::Chamber);
+    if (meter) used.append(ReferenceRole::Meter);
+    return used;
+}
+
+QList<ResultRow> ResultRows(const CalibrationEntry& e) {
+    static const QString before = QStringLiteral("补偿前"), after = QStringLiteral("补偿后");
+    QList<ResultRow> rows;
+    for (const auto& [name, value] : e.merits) {
+        const bool isBefore = name.startsWith(before), isAfter = name.startsWith(after);
+        const QString item = isBefore || isAfter ? name.mid(before.size()) : name;
+        auto at = std::find_if(rows.begin(), rows.end(),
+                               [&](const ResultRow& r) { return r.item == item; });
+        if (at == rows.end()) {
+            rows.append({item, {}, {}, item.endsWith(QStringLiteral("(度)"))});
+            at = rows.end() - 1;
+        }
+        if (isBefore)
+            at->before = value;
+        else
+            at->after = value;
+    }
+    return rows;
+}
+
+namespace {
+
+QString Dash(const QString& s) { return s.isEmpty() ? QStringLiteral("—") : s; }
+
+// A free text in a CSV field: quoted when it holds a comma, a quote or a line end.
+QString CsvField(const QString& s) {
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
+        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString RoomText(const CertificateInfo& info) {
+    return info.roomTemperatureC ? QString::number(*info.roomTemperatureC, 'f', 1)
+                                 : QStringLiteral("—");
+}
+
+QString DueText(const ReferenceEquipment& r) {
+    return r.due.isValid() ? r.due.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("—");
+}
+
+QString ReferenceState(const ReferenceEquipment& r, const QDate& day) {
+    if (!r.due.isValid()) return QStringLiteral("有效期未填写");
+    return ReferenceExpired(r, day) ? QStringLiteral("已过校准有效期") : QStringLiteral("有效");
+}
+
+EntryTrace TraceOf(const CertificateInfo& info, qsizetype i) {
+    return i < info.traces.size() ? info.traces[i] : EntryTrace{};
+}
+
+QString BlockHex(const EntryTrace& t) {
+    return t.blockSent.isEmpty() ? QStringLiteral("—")
+                                 : QString::fromLatin1(t.blockSent.toHex(' ').toUpper());
+}
+
+// A record file's SHA-256 as it is now on disk; what stands in its place when it cannot be read.
+QString Sha256Of(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(文件无法读取)");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f)) return QStringLiteral("(文件无法读取)");
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool IsTemperature(const CalibrationEntry& e) { return e.kind.startsWith(QStringLiteral("温度")); }
+
+// The results of one calibration as the certificate shows them: U and the place they are
+// rounded to.
+struct Shown {
+    std::optional<Uncertainty> u;
+    int decimals = 4;  // without U: a tenth of a thousandth of a degree
+    QString Value(const std::optional<double>& v, bool degrees) const {
+        if (!v) return QStringLiteral("—");
+        return Rounded(*v, degrees ? decimals : 2);
+    }
+    QString U() const { return u ? Rounded(u->expanded, u->decimals) : QStringLiteral("—"); }
+    QString Sres() const { return u ? Rounded(u->residualSd, decimals + 1) : QStringLiteral("—"); }
+};
+Shown ShownOf(const CalibrationEntry& e) {
+    Shown s;
+    if (const auto sd = ResidualSd(e)) s.u = UncertaintyFrom(*sd);
+    if (s.u) s.decimals = s.u->decimals;
+    return s;
+}
+
+}  // namespace
+
+QByteArray CertificateAuditCsv(const CertificateInfo& info) {
+    QStringList lines{
+        QStringLiteral("证书,编号,%1").arg(CsvField(info.number)),
+        QStringLiteral("传感器,型号,%1").arg(CsvField(ProductModel(info.productCode))),
+        QStringLiteral("证书,操作员,%1").arg(CsvField(info.operatorName)),
+        QStringLiteral("证书,批准人,"),
+        QStringLiteral("证书,判定规则,%1").arg(DecisionRuleText().section(QStringLiteral(": "), 1)),
+        QStringLiteral("环境,室温(℃),%1").arg(RoomText(info)),
+    };
+    for (ReferenceRole role : ReferencesUsed(info)) {
+        const ReferenceEquipment& r = info.references[static_cast<std::size_t>(role)];
+        const QString what = ReferenceRoleText(role);
+        lines << QStringLiteral("参考设备,%1名称,%2").arg(what, CsvField(Dash(r.name)))
+              << QStringLiteral("参考设备,%1编号,%2").arg(what, CsvField(Dash(r.serial)))
+              << QStringLiteral("参考设备,%1校准有效期至,%2").arg(what, DueText(r))
+              << QStringLiteral("参考设备,%1状态,%2").arg(what, ReferenceState(r, info.at.date()));
+    }
+    for (qsizetype i = 0; i < info.entries.size(); ++i) {
+        const CalibrationEntry& e = info.entries[i];
+        const Shown shown = ShownOf(e);
+        for (const ResultRow& r : ResultRows(e)) {
+            if (r.before)
+                lines << QStringLiteral("%1,调整前%2,%3")
+                             .arg(e.kind, r.item, shown.Value(r.before, r.degrees));
+            if (r.after)
+                lines << QStringLiteral("%1,调整后%2,%3")
+                             .arg(e.kind, r.item, shown.Value(r.after, r.degrees));
+        }
+        lines << QStringLiteral("%1,残差标准差(度),%2").arg(e.kind, shown.Sres())
+              << QStringLiteral("%1,扩展不确定度U(k=2)(度),%2").arg(e.kind, shown.U());
+        const EntryTrace t = TraceOf(info, i);
+        if (IsTemperature(e))
+            lines
+                << QStringLiteral("%1,温箱程序,%2").arg(e.kind, CsvField(Dash(t.chamberProgramme)))
+                << QStringLiteral("%1,达到温度,%2")
+                       .arg(e.kind, CsvField(Dash(t.temperaturesReached)));
+        lines << QStringLiteral("%1,下载数据块,%2").arg(e.kind, BlockHex(t));
+        if (t.recordFiles.isEmpty())
+            lines << QStringLiteral("%1,记录文件,—").arg(e.kind)
+                  << QStringLiteral("%1,记录文件SHA-256,—").arg(e.kind);
+        for (const QString& f : t.recordFiles)
+            lines << QStringLiteral("%1,记录文件,%2").arg(e.kind, CsvField(QFileInfo(f).fileName()))
+                  << QStringLiteral("%1,记录文件SHA-256,%2").arg(e.kind, Sha256Of(f));
+        lines << QStringLiteral("%1,数据库记录,%2").arg(e.kind, CsvField(Dash(t.recordRow)));
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+namespace {
+
+// Lays the certificate out page by page. Run once without drawing to count the pages (the
+// footer says "共 N 页"), then again to draw them.
+class PageLayout {
+  public:
+    PageLayout(QPdfWriter& pdf, QPainter& p, const CertificateInfo& info, bool draw, int total)
+        : pdf_(pdf), p_(p), info_(info), draw_(draw), total_(total) {
+        width_ = pdf.width() - 2 * Margin;
+        bottom_ = pdf.height() - Margin;
+        base_ = p.font();
+        code_ = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
+        Header();
+    }
+    int Pages() const { return page_; }
+
+    void Space(int h) { y_ += h; }
+    // A line too long for the page (a long product code) wraps anywhere onto more lines.
+    void Line(const QString& text, double points, bool bold = false, QColor colour = Qt::black,
+              int wrap = Qt::TextWrapAnywhere) {
+        Cells({text}, {1.0}, points, bold, {colour}, false, wrap);
+    }
+    // One row of a table: each text in its share of the width, wrapped within it.
+    void Cells(const QStringList& texts, const QList<double>& shares, double points,
+               bool bold = false, const QList<QColor>& colours = {}, bool rule = false,
+               int wrap = Qt::TextWrapAnywhere) {
+        p_.setFont(Sized(base_, points, bold));
+        const QFontMetrics fm = p_.fontMetrics();
+        const int lineHeight = fm.height(), pad = lineHeight / 3;
+        QList<QRect> boxes;
+        int x = Margin, h = lineHeight;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const int w = static_cast<int>(width_ * shares.value(i, 0.0));
+            const QRect box(x, 0, std::max(1, w - (i + 1 < texts.size() ? pad : 0)), 100000);
+            h = std::max(h, fm.boundingRect(box, Qt::AlignLeft | wrap, texts[i]).height());
+            boxes.append(box);
+            x += w;
+        }
+        Room(h);
+        if (draw_) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                p_.setPen(colours.value(i, colours.isEmpty() ? QColor(Qt::black) : colours.last()));
+                p_.drawText(QRect(boxes[i].left(), y_, boxes[i].width(), h),
+                            Qt::AlignLeft | Qt::AlignVCenter | wrap, texts[i]);
+            }
+            if (rule) {
+                p_.setPen(QPen(Qt::darkGray, 2));
+                p_.drawLine(Margin, y_ + h + lineHeight / 8, Margin + width_,
+                            y_ + h + lineHeight / 8);
+            }
+            p_.setPen(Qt::black);
+        }
+        y_ += h + lineHeight / 4;
+    }
+    void Chart(const struct Chart& c) {
+        constexpr int ChartHeight = 960, ChartGap = 60;
+        y_ += ChartGap;
+        Room(ChartHeight);
+        if (draw_) DrawChart(p_, QRect(Margin, y_, width_, ChartHeight), c);
+        y_ += ChartHeight;
+    }
+    // The certificate's end, centred; the last page's footer.
+    void End() {
+        y_ += 40;
+        p_.setFont(Sized(base_, 11, true));
+        const int h = p_.fontMetrics().height();
+        Room(h);
+        if (draw_)
+            p_.drawText(QRect(Margin, y_, width_, h), Qt::AlignCenter,
+                        QStringLiteral("—— 证书结束 ——"));
+        y_ += h;
+        Footer();
+    }
+
+  private:
+    static constexpr int Margin = 200;
+
+    void Room(int h) {
+        if (y_ + h <= bottom_) return;
+        Footer();
+        if (draw_) pdf_.newPage();
+        ++page_;
+        y_ = Margin;
+        Header();
+    }
+    // Every page names its certificate by number, above the text.
+    void Header() {
+        if (!draw_) return;
+        p_.save();
+        p_.setFont(Sized(base_, 8));
+        p_.setPen(Qt::darkGray);
+        const QRect band(Margin, Margin / 4, width_, Margin / 2);
+        p_.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("倾角传感器标定证书"));
+        p_.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
+                    QStringLiteral("证书编号: %1").arg(info_.number));
+        p_.setPen(QPen(Qt::darkGray, 2));
+        p_.drawLine(Margin, Margin * 3 / 4 + 4, Margin + width_, Margin * 3 / 4 + 4);
+        p_.restore();
+    }
+    // Every page says whose it is and which it is of how many, in a line under the text.
+    void Footer() {
+        if (!draw_) return;
+        p_.save();
+        p_.setFont(Sized(base_, 8));
+        p_.setPen(Qt::darkGray);
+        // A long code is shortened here; the text above gives it in full.
+        const QString tail = QStringLiteral("    地址 %1    第 %2 页 共 %3 页")
+                                 .arg(info_.address)
+                                 .arg(page_)
+                                 .arg(total_);
+        const QString shown = p_.fontMetrics().elidedText(
+            code_, Qt::ElideMiddle, width_ - p_.fontMetrics().horizontalAdvance(tail) - 200);
+        p_.drawText(QRect(Margin, bottom_ + Margin / 4, width_, Margin / 2), Qt::AlignCenter,
+                    QStringLiteral("产品编码 %1").arg(shown) + tail);
+        p_.restore();
+    }
+
+    QPdfWriter& pdf_;
+    QPainter& p_;
+    const CertificateInfo& info_;
+    bool draw_;
+    int total_;
+    int width_ = 0, bottom_ = 0, y_ = Margin, page_ = 1;
+    QFont base_;
+    QString code_;
+};
+
+void LayOut(PageLayout& l, const CertificateInfo& info) {
+    const QDate day = info.at.date();
+    const QString code = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
+    l.Line(QStringLiteral("倾角传感器标定证书"), 18, true);
+    l.Line(QStringLiteral("证书编号: %1").arg(info.number), 11, true);
+    l.Space(20);
+    l.Line(QStringLiteral("一、被校对象"), 12, true);
+    l.Line(QStringLiteral("产品编码: %1").arg(code), 11);
+    l.Line(QStringLiteral("型号: %1").arg(Dash(ProductModel(info.productCode))), 11);
+    l.Line(QStringLiteral("地址: %1    日期: %2    工位: %3")
+               .arg(info.address)
+               .arg(info.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), info.station),
+           11);
+    l.Line(
+        QStringLiteral("操作员: %1        批准人: ________________").arg(Dash(info.operatorName)),
+        11);
+
+    l.Space(20);
+    l.Line(QStringLiteral("二、环境条件"), 12, true);
+    l.Line(QStringLiteral("室温: %1 ℃").arg(RoomText(info)) +
+               (info.roomTemperatureC ? QString() : QStringLiteral("  (站点设置中未填写)")),
+           11);
+    for (qsizetype i = 0; i < info.entries.size(); ++i)
+        if (IsTemperature(info.entries[i])) {
+            const EntryTrace t = TraceOf(info, i);
+            l.Line(QStringLiteral("%1 (%2): 温箱程序 %3    达到温度 %4")
+                       .arg(info.entries[i].kind,
+                            info.entries[i].at.toString(QStringLiteral("HH:mm:ss")),
+                            Dash(t.chamberProgramme), Dash(t.temperaturesReached)),
+                   10);
+        }
+
+    l.Space(20);
+    l.Line(QStringLiteral("三、参考设备"), 12, true);
+    const QList<double> refShares{0.18, 0.30, 0.20, 0.16, 0.16};
+    l.Cells({QStringLiteral("设备"), QStringLiteral("名称"), QStringLiteral("编号"),
+             QStringLiteral("校准有效期至"), QStringLiteral("状态")},
+            refShares, 10, true, {}, true);
+    bool expired = false;
+    for (ReferenceRole role : ReferencesUsed(info)) {
+        const ReferenceEquipment& r = info.references[static_cast<std::size_t>(role)];
+        const bool late = ReferenceExpired(r, day);
+        expired = expired || late;
+        const QColor state = late ? QColor(0xb0, 0, 0) : QColor(Qt::black);
+        l.Cells({ReferenceRoleText(role), Dash(r.name), Dash(r.serial), DueText(r),
+                 ReferenceState(r, day)},
+                refShares, 10, false, {Qt::black, Qt::black, Qt::black, Qt::black, state});
+    }
+    if (expired)
+        l.Line(QStringLiteral("注意: 有参考设备在本证书日期已过校准有效期,本证书的结果需复核。"),
+               10, true, QColor(0xb0, 0, 0));
+
+    l.Space(20);
+    l.Line(QStringLiteral("四、标定结果"), 12, true);
+    l.Line(QStringLiteral(
+               "U 为扩展不确定度(k=2): u = √(s_res² + (0.01°/√12)²), U = 2u, 取两位有效数字;"),
+           9);
+    l.Line(
+        QStringLiteral("s_res 为拟合残差的标准差, 0.01° 为读数分辨力。测量结果修约到 U 的末位。"),
+        9);
+    l.Line(DecisionRuleText(), 9);
+    const QList<double> resultShares{0.40, 0.20, 0.20, 0.20};
+    for (qsizetype i = 0; i < info.entries.size(); ++i) {
+        const CalibrationEntry& e = info.entries[i];
+        const Shown shown = ShownOf(e);
+        l.Space(40);
+        l.Line(QStringLiteral("%1  (%2)").arg(e.kind, e.at.toString(QStringLiteral("HH:mm:ss"))),
+               13, true);
         if (e.verdict)
-            line(QStringLiteral("    判定: %1    (判定依据: %2, 本次 %3°)")
-                     .arg(e.verdict->Word(), e.verdict->Rule(),
-                          QString::number(e.verdict->figure, 'f', 4)),
-                 11, true);
-        for (const auto& [name, value] : e.merits)
-            line(QStringLiteral("    %1: %2").arg(name, Number(value)), 10);
+            l.Line(QStringLiteral("    判定: %1    (判定依据: %2, 本次 %3°)")
+                       .arg(e.verdict->Word(), e.verdict->Rule(),
+                            Rounded(e.verdict->figure, shown.decimals)),
+                   11, true);
+        const QList<ResultRow> rows = ResultRows(e);
+        if (!rows.isEmpty()) {
+            l.Cells({QStringLiteral("项目"), QStringLiteral("调整前"), QStringLiteral("调整后"),
+                     QStringLiteral("U (k=2)")},
+                    resultShares, 10, true, {}, true);
+            for (const ResultRow& r : rows)
+                l.Cells({r.item, shown.Value(r.before, r.degrees), shown.Value(r.after, r.degrees),
+                         r.degrees ? shown.U() : QStringLiteral("—")},
+                        resultShares, 10);
+        }
+        l.Line(shown.u ? QStringLiteral("    s_res = %1°, u = %2°, U = %3° (k=2)")
+                             .arg(shown.Sres(), Rounded(shown.u->standard, shown.decimals + 1),
+                                  shown.U())
+                       : QStringLiteral("    不确定度: — (计算没有给出残差)"),
+               9);
         QStringList row;
-        for (std::size_t i = 0; i < e.coefficients.size(); ++i) {
-            row.append(QStringLiteral("%1=%2").arg(i + 1).arg(Number(e.coefficients[i])));
-            if (row.size() == 4 || i + 1 == e.coefficients.size()) {
-                line(QStringLiteral("    系数 ") + row.join(QStringLiteral("   ")), 9);
+        for (std::size_t c = 0; c < e.coefficients.size(); ++c) {
+            row.append(QStringLiteral("%1=%2").arg(c + 1).arg(Number(e.coefficients[c])));
+            if (row.size() == 4 || c + 1 == e.coefficients.size()) {
+                l.Line(QStringLiteral("    系数 ") + row.join(QStringLiteral("   ")), 9);
                 row.clear();
             }
         }
+        const EntryTrace t = TraceOf(info, i);
+        // The bytes break between bytes, never inside one.
+        l.Line(QStringLiteral("    下载数据块(HEX): %1").arg(BlockHex(t)), 8, false, Qt::black,
+               Qt::TextWordWrap);
+        if (t.recordFiles.isEmpty()) l.Line(QStringLiteral("    记录文件: —    SHA-256: —"), 8);
+        for (const QString& f : t.recordFiles)
+            l.Line(QStringLiteral("    记录文件: %1    SHA-256: %2")
+                       .arg(QFileInfo(f).fileName(), Sha256Of(f)),
+                   8);
+        l.Line(QStringLiteral("    数据库记录: %1").arg(Dash(t.recordRow)), 8);
         // The charts of the calibration, full width, a page holding about three.
-        constexpr int ChartHeight = 960, ChartGap = 60;
-        for (const Chart& c : ChartsOf(e)) {
-            y += ChartGap;
-            room(ChartHeight);
-            DrawChart(p, QRect(margin, y, width, ChartHeight), c);
-            y += ChartHeight;
-        }
+        for (const struct Chart& c : ChartsOf(e)) l.Chart(c);
     }
-    if (info.entries.isEmpty()) line(QStringLiteral("本次没有下载过标定系数。"), 11);
-    footer();
+    if (info.entries.isEmpty()) l.Line(QStringLiteral("本次没有下载过标定系数。"), 11);
+    l.End();
+}
+
+}  // namespace
+
+bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
+    QPdfWriter pdf(path);
+    // For archiving: PDF/A-1b, every font embedded.
+    pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("倾角传感器标定证书 %1").arg(info.number));
+    pdf.setCreator(QStringLiteral("tiltlink"));
+    QPainter p;
+    if (!p.begin(&pdf)) return false;
+    PageLayout count(pdf, p, info, false, 0);
+    LayOut(count, info);
+    PageLayout pages(pdf, p, info, true, count.Pages());
+    LayOut(pages, info);
     return p.end();
 }
 
-std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& info,
+std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& given,
                                            QString* error) {
     // A certificate certifies calibrations: without one there is nothing to write.
-    if (info.entries.isEmpty()) {
-        *error = NoCalibrationText(info);
+    if (given.entries.isEmpty()) {
+        *error = NoCalibrationText(given);
         return std::nullopt;
     }
-    const QString base = CertificateBase(dataRoot, info);
+    const QString base = CertificateBase(dataRoot, given);
     if (!QDir().mkpath(QFileInfo(base).path())) {
         *error = QStringLiteral("无法创建文件夹 %1").arg(QFileInfo(base).path());
         return std::nullopt;
     }
+    CertificateInfo info = given;
+    if (info.number.isEmpty()) {
+        const auto number = NextCertificateNumber(dataRoot, info.station, info.at.date(), error);
+        if (!number) return std::nullopt;
+        info.number = *number;
+    }
     const QString csv = base + QStringLiteral(".csv"), pdf = base + QStringLiteral(".pdf");
-    if (const QString e = CreateFileWith(csv, CertificateCsv(info)); !e.isEmpty()) {
+    if (const QString e = CreateFileWith(csv, CertificateCsv(info) + CertificateAuditCsv(info));
+        !e.isEmpty()) {
         *error = QStringLiteral("无法写入 %1: %2").arg(csv, e);
         return std::nullopt;
     }

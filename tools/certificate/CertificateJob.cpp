@@ -37,6 +37,9 @@ CertificateResult IssueCertificate(const CertificateRequest& request,
                              .arg(info.address);
     }
     info.station = request.station;
+    info.operatorName = OperatorName(request.settings);
+    info.roomTemperatureC = request.settings.roomTemperatureC;
+    info.references = request.settings.references;
     QString error;
     result.files = MakeCertificate(request.dataRoot, info, &error);
     if (!result.files) {

@@ -1,6 +1,7 @@
 // Issuing the certificate of one sensor (生成证书): the day's calibrations from the log, the
-// product code known for the address or read from the sensor, the station, both files, and the
-// words the operator reads afterwards. No window: the host shows the texts.
+// product code known for the address or read from the sensor, the station and its settings,
+// both files with the station's next certificate number, and the words the operator reads
+// afterwards. No window: the host shows the texts.
 #pragma once
 #include <QDateTime>
 #include <QString>
@@ -18,6 +19,8 @@ struct CertificateRequest {
     std::uint8_t address = 0;
     QDateTime at;
     QString station;
+    // The operator, the room temperature and the reference equipment the certificate names.
+    StationSettings settings;
 };
 
 // What the job needs from the session: the log, the codes known, and a way to ask the sensor.

@@ -1,12 +1,12 @@
 #include "Toolbox.h"
 
 #include <QDateTime>
-#include <QSysInfo>
 
 #include "CertificateJob.h"
 #include "PortSettings.h"
 #include "PortSettingsDialog.h"
 #include "RunTrendFeed.h"
+#include "StationSettingsDialog.h"
 
 namespace tiltlink::ui {
 
@@ -62,6 +62,12 @@ void Toolbox::RegisterTools() {
                        {},
                        [this](bool on) { autoCertificate_ = on; },
                        {}});
+        registry_.Add({QStringLiteral("StationSettingsAction"),
+                       QStringLiteral("站点设置..."),
+                       {},
+                       [this] { EditStationSettings(); },
+                       {},
+                       {}});
         if (CalibrationLog* log = host_.flows.Log())
             log->added = [this](std::uint8_t) {
                 if (autoCertificate_) MakeCertificate();
@@ -103,12 +109,29 @@ void Toolbox::EditPortSettings() {
     if (host_.portsChanged) host_.portsChanged();
 }
 
+// The station's settings live in the user's settings beside the ports; without those (a
+// session on its own) they are kept for the session.
+StationSettings Toolbox::Station() const {
+    if (QSettings* settings = host_.portSettings ? host_.portSettings() : nullptr)
+        return LoadStationSettings(*settings);
+    return sessionStation_;
+}
+
+void Toolbox::EditStationSettings() {
+    StationSettingsDialog dialog(Station(), host_.window);
+    if (dialog.exec() != QDialog::Accepted) return;
+    sessionStation_ = dialog.Settings();
+    if (QSettings* settings = host_.portSettings ? host_.portSettings() : nullptr)
+        SaveStationSettings(*settings, sessionStation_);
+}
+
 std::optional<QStringList> Toolbox::MakeCertificate() {
     CertificateRequest request;
     request.dataRoot = host_.dataRoot;
     request.address = host_.flows.Address().Address();
     request.at = QDateTime::currentDateTime();
-    request.station = QSysInfo::machineHostName();
+    request.settings = Station();
+    request.station = StationName(request.settings);
     const CertificateResult result = IssueCertificate(
         request, {*host_.flows.Log(), host_.productCodes, host_.readProductCode, host_.showStatus});
     if (result.alert)

@@ -1,8 +1,8 @@
 // The tools of the main window, registered in one place (Toolbox::RegisterTools): the trend
 // chart, the protocol monitor, the bus scan, the port settings and, in the factory edition,
-// the certificate. The toolbox owns what the tools keep (the trend stores, the windows, made at
-// their first opening); the main window builds its "工具" menu from the registry and gives the
-// toolbox what the tools need of it (ToolHost).
+// the certificate and the station settings it names. The toolbox owns what the tools keep (the
+// trend stores, the windows, made at their first opening); the main window builds its "工具"
+// menu from the registry and gives the toolbox what the tools need of it (ToolHost).
 #pragma once
 #include <QObject>
 #include <QSettings>
@@ -19,6 +19,7 @@
 #include "ProtocolMonitor.h"
 #include "RunTrend.h"
 #include "SerialLink.h"
+#include "StationSettings.h"
 #include "ToolRegistry.h"
 #include "TrendData.h"
 #include "TrendWindow.h"
@@ -64,6 +65,8 @@ class Toolbox : public QObject {
     std::unique_ptr<TrendWindow> MakeTrend();
     std::unique_ptr<ProtocolMonitor> MakeMonitor();
     void EditPortSettings();
+    void EditStationSettings();
+    StationSettings Station() const;
 
     ToolHost host_;
     ToolRegistry registry_;
@@ -71,6 +74,7 @@ class Toolbox : public QObject {
     TrendData trend_;
     RunTrend runTrend_;
     bool autoCertificate_ = false;
+    StationSettings sessionStation_;  // without the user's settings
     LazyWindow<TrendWindow> trendWindow_{[this] { return MakeTrend(); }};
     LazyWindow<ProtocolMonitor> monitor_{[this] { return MakeMonitor(); }};
     LazyWindow<BusScanWindow> scan_{[this] {

@@ -36,13 +36,18 @@ CommandLine::CommandLine(bool factoryEdition)
                                     "输出。"),
                      "LIST"),
       demoCalibrated_("demo-calibrated",
-                      QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")) {}
+                      QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")),
+      db_("db",
+          QStringLiteral("标定记录: SQLite文件,或共用的服务器 postgresql://用户@主机/数据库"
+                         "(记录先存在数据文件夹的 tiltlink.db,服务器可达时再上传)。"
+                         "默认为数据文件夹中的 tiltlink.db。"),
+          "DB") {}
 
 void CommandLine::AddTo(QCommandLineParser& cli) const {
     cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
     cli.addHelpOption();
     cli.addOptions({demo_, demoSeed_, demoAddresses_, demoAdapter_, demoCalibrated_, port_, data_,
-                    openPort_, shot_, quitAfter_, tabs_, timeScale_});
+                    db_, openPort_, shot_, quitAfter_, tabs_, timeScale_});
 }
 
 std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
@@ -60,6 +65,7 @@ std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
     }
     o.ports = cli.values(port_);
     o.data = cli.value(data_);
+    o.db = cli.value(db_);
     o.openPort = cli.isSet(openPort_);
     o.screenshot = cli.value(shot_);
     if (cli.isSet(quitAfter_)) o.quitAfterMs = cli.value(quitAfter_).toInt();

@@ -25,6 +25,7 @@
 #include "Readers.h"
 #include "SimBus.h"
 #include "SimWindowRig.h"
+#include "StationRecord.h"
 
 using namespace tiltlink;
 using sim::SimSensor;
@@ -113,6 +114,20 @@ class CalibrationE2ETest : public QObject {
         QVERIFY(!r.window->Figures().IsOpen());
         QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
         QCOMPARE(r.bus.State(2)->mode, sim::OutputMode::Hex);
+        // The station record in the data folder holds the calculation and its download.
+        {
+            record::StationRecord db;
+            QVERIFY(db.Open(r.paths.DataRoot() + "/tiltlink.db"));
+            const auto rows = db.Find({});
+            QCOMPARE(int(rows.size()), 2);
+            QCOMPARE(rows[0].kind, QString("precision"));
+            QCOMPARE(rows[0].verdict, QString("合格"));
+            QCOMPARE(rows[0].recordFile, QString("precision.txt"));
+            QCOMPARE(rows[1].kind, QString("download"));
+            QVERIFY(rows[1].acknowledged);
+            QCOMPARE(rows[1].payload.size(), 2 * 124);
+            QVERIFY(db.Verify().empty());
+        }
 
         // Held-out positions, between those recorded, on both axes.
         double worst = 0;

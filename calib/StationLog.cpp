@@ -20,11 +20,11 @@ StationIdentity StationIdentity::OfThisMachine(const QString& programVersion) {
     return id;
 }
 
-record::AppendResult StationLog::Write(record::RecordRow row) {
+record::AppendResult StationLog::Write(record::RecordRow row, bool codeFromBook) {
     if (row.station.isEmpty()) row.station = identity_.station;
     if (row.operatorName.isEmpty()) row.operatorName = identity_.operatorName;
     if (row.programVersion.isEmpty()) row.programVersion = identity_.programVersion;
-    if (row.productCode.isEmpty() && productCodeOf)
+    if (codeFromBook && row.productCode.isEmpty() && productCodeOf)
         row.productCode = productCodeOf(static_cast<std::uint8_t>(row.address));
     record::AppendResult r;
     if (!record_.IsOpen()) {

@@ -35,7 +35,9 @@ class StationLog {
     // Called after every append, written or not (the status line's count and failures).
     std::function<void(const record::AppendResult&)> appended;
 
-    record::AppendResult Write(record::RecordRow row);
+    // codeFromBook: an empty product code is taken from productCodeOf (not for a read that
+    // found no code: the row says what the sensor gave).
+    record::AppendResult Write(record::RecordRow row, bool codeFromBook = true);
     record::StationRecord& Record() { return record_; }
     const StationIdentity& Identity() const { return identity_; }
 

@@ -1,12 +1,13 @@
 #include "StationLog.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSysInfo>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace tiltlink {
 

@@ -210,6 +210,9 @@ void RecordsWindow::Search() {
             table_->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
     table_->resizeColumnsToContents();
+    // The record file's column takes the rest of the width.
+    table_->horizontalHeader()->setSectionResizeMode(table_->columnCount() - 1,
+                                                     QHeaderView::Stretch);
     count_->setText(QStringLiteral("共%1条").arg(matches_.size()));
     detail_->clear();
 }

@@ -8,8 +8,7 @@ namespace tiltlink {
 
 CommandLine::CommandLine(bool factoryEdition)
     : factory_(factoryEdition),
-      demo_("demo",
-            QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
+      demo_("demo", QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
       port_("port", QStringLiteral("把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
             "N=DEVICE"),
       data_("data", QStringLiteral("代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"), "DIR"),
@@ -35,8 +34,9 @@ CommandLine::CommandLine(bool factoryEdition)
                                     "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次"
                                     "输出。"),
                      "LIST"),
-      demoCalibrated_("demo-calibrated",
-                      QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")),
+      demoCalibrated_(
+          "demo-calibrated",
+          QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")),
       db_("db",
           QStringLiteral("标定记录: SQLite文件,或共用的服务器 postgresql://用户@主机/数据库"
                          "(记录先存在数据文件夹的 tiltlink.db,服务器可达时再上传)。"

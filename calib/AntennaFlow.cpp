@@ -41,8 +41,8 @@ bool AntennaFlow::Send(AntennaOutcome& o, const Bytes& block, const QString& rec
         f.insert(QStringLiteral("pitch axis elevation (deg)"), o.values[0]);
         f.insert(QStringLiteral("mounting deviation (deg)"), o.values[1]);
         f.insert(QStringLiteral("pitch zero (deg)"), o.values[2]);
-        f.insert(QStringLiteral("step"), recordFile.isEmpty() ? QStringLiteral("second")
-                                                              : QStringLiteral("first"));
+        f.insert(QStringLiteral("step"),
+                 recordFile.isEmpty() ? QStringLiteral("second") : QStringLiteral("first"));
         log->Write(rows::Calibration(QStringLiteral("antenna"), address, recordFile, f, {}));
     }
     const bool sent = s.commands.SendBytes(block);

@@ -7,10 +7,10 @@
 #include "CalcFailureText.h"
 #include "CalibrationLog.h"
 #include "Downloads.h"
-#include "StationLog.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "Readers.h"
+#include "StationLog.h"
 #include "Status.h"
 #include "Verdicts.h"
 

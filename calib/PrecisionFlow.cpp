@@ -82,7 +82,8 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         figures.insert(QStringLiteral("start"), range.start);
         figures.insert(QStringLiteral("end"), range.end);
         figures.insert(QStringLiteral("interval"), range.interval);
-        log->Write(rows::Calibration(QStringLiteral("precision"), address, *file, figures, verdict));
+        log->Write(
+            rows::Calibration(QStringLiteral("precision"), address, *file, figures, verdict));
     }
     const bool sent = host_.Sensor().commands.SendBytes(*block);
     if (auto* log = host_.StationLog())

@@ -7,8 +7,8 @@
 #include "CalcFailureText.h"
 #include "CalibrationLog.h"
 #include "Downloads.h"
-#include "StationLog.h"
 #include "OpCodes.h"
+#include "StationLog.h"
 #include "Status.h"
 #include "Verdicts.h"
 

@@ -105,7 +105,8 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
                          .arg(x.reply.size()));
 
     const FactoryReply parsed = ParseFactoryReply(x.reply);
-    RecordRead(host_.Address().Address(), x, parsed.noInfo || !x.complete ? QString() : parsed.text);
+    RecordRead(host_.Address().Address(), x,
+               parsed.noInfo || !x.complete ? QString() : parsed.text);
     if (parsed.noInfo) {
         // An answer that is not a product code.
         o.end = FlowEnd::Failed(QStringLiteral("没有工厂信息"));

@@ -132,9 +132,9 @@ class FlowTestHost final : public ChamberHost {
     ChamberConnection chamber;
     // The station record: a real SQLite file in the temporary folder.
     record::StationRecord stationRecord;
-    tiltlink::StationLog stationLog{stationRecord, {QStringLiteral("test-station"),
-                                                    QStringLiteral("tester"),
-                                                    QStringLiteral("0.0-test")}};
+    tiltlink::StationLog stationLog{
+        stationRecord,
+        {QStringLiteral("test-station"), QStringLiteral("tester"), QStringLiteral("0.0-test")}};
 };
 
 }  // namespace tiltlink::testing

@@ -62,14 +62,22 @@ class RecordsWindowTest : public QObject {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("found");
-        QTest::newRow("nothing set") << "" << "" << 5;
-        QTest::newRow("product code") << "RecordCode" << "KB417-B" << 2;
-        QTest::newRow("address") << "RecordAddress" << "2" << 3;
-        QTest::newRow("station") << "RecordStation" << "工位1" << 3;
-        QTest::newRow("operator") << "RecordOperator" << "李工" << 2;
-        QTest::newRow("kind") << "RecordKind" << "precision" << 2;
-        QTest::newRow("verdict") << "RecordVerdict" << "不合格" << 1;
-        QTest::newRow("dates, both days inclusive") << "dates" << "2026-12-02,2026-12-05" << 2;
+        QTest::newRow("nothing set") << ""
+                                     << "" << 5;
+        QTest::newRow("product code") << "RecordCode"
+                                      << "KB417-B" << 2;
+        QTest::newRow("address") << "RecordAddress"
+                                 << "2" << 3;
+        QTest::newRow("station") << "RecordStation"
+                                 << "工位1" << 3;
+        QTest::newRow("operator") << "RecordOperator"
+                                  << "李工" << 2;
+        QTest::newRow("kind") << "RecordKind"
+                              << "precision" << 2;
+        QTest::newRow("verdict") << "RecordVerdict"
+                                 << "不合格" << 1;
+        QTest::newRow("dates, both days inclusive") << "dates"
+                                                    << "2026-12-02,2026-12-05" << 2;
     }
     void searchFieldsNarrowTheTable() {
         QFETCH(QString, field);
@@ -138,8 +146,7 @@ class RecordsWindowTest : public QObject {
     void everyControlIsNamed() {
         RecordsWindow w(&record_, op_);
         for (QWidget* c : w.findChildren<QWidget*>()) {
-            if (c->objectName().startsWith("qt_") || !c->parentWidget() ||
-                c->parentWidget() != &w)
+            if (c->objectName().startsWith("qt_") || !c->parentWidget() || c->parentWidget() != &w)
                 continue;
             QVERIFY2(!c->objectName().isEmpty(), c->metaObject()->className());
             QCOMPARE(c->accessibleDescription(), c->objectName());

@@ -8,8 +8,7 @@ namespace tiltlink {
 
 CommandLine::CommandLine(bool factoryEdition)
     : factory_(factoryEdition),
-      demo_("demo",
-            QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
+      demo_("demo", QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
       port_("port", QStringLiteral("把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
             "N=DEVICE"),
       data_("data", QStringLiteral("代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"), "DIR"),
@@ -35,14 +34,20 @@ CommandLine::CommandLine(bool factoryEdition)
                                     "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次"
                                     "输出。"),
                      "LIST"),
-      demoCalibrated_("demo-calibrated",
-                      QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")) {}
+      demoCalibrated_(
+          "demo-calibrated",
+          QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")),
+      db_("db",
+          QStringLiteral("标定记录: SQLite文件,或共用的服务器 postgresql://用户@主机/数据库"
+                         "(记录先存在数据文件夹的 tiltlink.db,服务器可达时再上传)。"
+                         "默认为数据文件夹中的 tiltlink.db。"),
+          "DB") {}
 
 void CommandLine::AddTo(QCommandLineParser& cli) const {
     cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
     cli.addHelpOption();
     cli.addOptions({demo_, demoSeed_, demoAddresses_, demoAdapter_, demoCalibrated_, port_, data_,
-                    openPort_, shot_, quitAfter_, tabs_, timeScale_});
+                    db_, openPort_, shot_, quitAfter_, tabs_, timeScale_});
 }
 
 std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
@@ -60,6 +65,7 @@ std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
     }
     o.ports = cli.values(port_);
     o.data = cli.value(data_);
+    o.db = cli.value(db_);
     o.openPort = cli.isSet(openPort_);
     o.screenshot = cli.value(shot_);
     if (cli.isSet(quitAfter_)) o.quitAfterMs = cli.value(quitAfter_).toInt();

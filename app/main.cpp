@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     QtSerialLink link(ports);
     ui::MainWindow window(TILTLINK_FACTORY_EDITION, link, ports, clock, paths);
     window.KeepPortSettingsIn(&settings);
+    // The station record: --db, else the station's setting, else <data>/tiltlink.db.
+    window.SetRecordTarget(
+        !o->db.isEmpty() ? o->db : settings.value(QStringLiteral("record/db")).toString());
     // Devices answer in real time: on a fast clock no wait is shorter than this.
     if (scale > 1.0) window.WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
     window.show();

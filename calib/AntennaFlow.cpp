@@ -8,6 +8,7 @@
 #include "Downloads.h"
 #include "NumberRule.h"
 #include "OpCodes.h"
+#include "StationLog.h"
 
 namespace tiltlink {
 
@@ -32,9 +33,22 @@ AntennaOutcome AntennaFlow::Stop(AntennaOutcome o, FlowEnd end) {
     return o;
 }
 
-bool AntennaFlow::Send(AntennaOutcome& o, const Bytes& block) {
+bool AntennaFlow::Send(AntennaOutcome& o, const Bytes& block, const QString& recordFile) {
     auto& s = host_.Sensor();
-    if (s.commands.SendBytes(block)) return o.downloaded = true;
+    const std::uint8_t address = host_.Address().Address();
+    if (auto* log = host_.StationLog()) {
+        QJsonObject f;
+        f.insert(QStringLiteral("pitch axis elevation (deg)"), o.values[0]);
+        f.insert(QStringLiteral("mounting deviation (deg)"), o.values[1]);
+        f.insert(QStringLiteral("pitch zero (deg)"), o.values[2]);
+        f.insert(QStringLiteral("step"),
+                 recordFile.isEmpty() ? QStringLiteral("second") : QStringLiteral("first"));
+        log->Write(rows::Calibration(QStringLiteral("antenna"), address, recordFile, f, {}));
+    }
+    const bool sent = s.commands.SendBytes(block);
+    if (auto* log = host_.StationLog())
+        log->Write(rows::Download(QStringLiteral("antenna"), address, recordFile, block, sent));
+    if (sent) return o.downloaded = true;
     const bool open = s.link.IsOpen();
     o.end = FlowEnd::NotSent(open, open ? QStringLiteral("调整值发送失败,没有下载")
                                         : QStringLiteral("串口未打开,调整值没有下载"));
@@ -118,7 +132,7 @@ AntennaOutcome AntennaFlow::FirstAdjustment(const QString& pitchPath) {
     }
     adjustParam1_ = o.values[0];
     adjustParam3_ = o.values[2];
-    Send(o, *block);
+    Send(o, *block, file);
     return o;
 }
 
@@ -131,7 +145,7 @@ AntennaOutcome AntennaFlow::SecondAdjustment(const QString& angleText) {
         AdjustmentBlock(host_.Address().Address(), {adjustParam1_, angle, adjustParam3_}, &invalid);
     if (!block) return Stop(o, FlowEnd::Refused(QStringLiteral("安装偏差角无效,没有下载调整值")));
     o.values = {adjustParam1_, static_cast<float>(angle), adjustParam3_};
-    Send(o, *block);
+    Send(o, *block, {});
     return o;
 }
 

@@ -50,7 +50,9 @@ class AntennaFlow : public QObject {
 
   private:
     AntennaOutcome Stop(AntennaOutcome o, FlowEnd end);
-    bool Send(AntennaOutcome& o, const Bytes& block);
+    // Sends a block and records it: the adjustment's row, then the download's. recordFile:
+    // the pitch data of the first adjustment; empty for the second.
+    bool Send(AntennaOutcome& o, const Bytes& block, const QString& recordFile);
 
     FlowHost& host_;
     float adjustParam1_ = 0.0f, adjustParam3_ = 0.0f;

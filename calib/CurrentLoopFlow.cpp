@@ -2,6 +2,7 @@
 
 #include "NumberRule.h"
 #include "OpCodes.h"
+#include "StationLog.h"
 
 namespace tiltlink {
 
@@ -60,8 +61,19 @@ bool CurrentLoopFlow::WriteRanges(const QString& textX, const QString& textY) {
         host_.Status(QStringLiteral("角度量程必须是0到255的整数,没有写量程"));
         return false;
     }
-    return host_.Sensor().commands.SendBytes(
-        RangeBlock(host_.Address().Address(), *rangeX, *rangeY));
+    const std::uint8_t address = host_.Address().Address();
+    const Bytes block = RangeBlock(address, *rangeX, *rangeY);
+    // The ranges are the procedure's last step: its row, then the block's.
+    if (auto* log = host_.StationLog()) {
+        QJsonObject f;
+        f.insert(QStringLiteral("range X (deg)"), *rangeX);
+        f.insert(QStringLiteral("range Y (deg)"), *rangeY);
+        log->Write(rows::Calibration(QStringLiteral("current_loop"), address, {}, f, {}));
+    }
+    const bool sent = host_.Sensor().commands.SendBytes(block);
+    if (auto* log = host_.StationLog())
+        log->Write(rows::Download(QStringLiteral("current_loop"), address, {}, block, sent));
+    return sent;
 }
 
 }  // namespace tiltlink

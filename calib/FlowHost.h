@@ -57,6 +57,9 @@ class FlowHost {
     virtual void Status(const QString& text, const QString& detail) = 0;
     // The record of what was downloaded, for the certificate; none by default.
     virtual class CalibrationLog* Log() { return nullptr; }
+    // The station record every calibration, download and factory step leaves a row in; none
+    // by default (nothing is recorded).
+    virtual class StationLog* StationLog() { return nullptr; }
     void Status(const QString& text) { Status(text, QString()); }
 };
 

@@ -10,6 +10,7 @@
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "Readers.h"
+#include "StationLog.h"
 #include "Status.h"
 #include "Verdicts.h"
 
@@ -117,7 +118,13 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
         o.passed = verdict->pass;
     }
     emit Shown(o);
+    if (auto* log = host_.StationLog())
+        log->Write(rows::Calibration(QStringLiteral("orthogonal"), address, *file,
+                                     rows::MeritsOf(result, verdict), verdict));
     o.downloaded = host_.Sensor().commands.SendBytes(*block);
+    if (auto* log = host_.StationLog())
+        log->Write(
+            rows::Download(QStringLiteral("orthogonal"), address, *file, *block, o.downloaded));
     // The commands' notice has told the status line why; the result stays on show.
     if (!o.downloaded) {
         const bool open = host_.Sensor().link.IsOpen();

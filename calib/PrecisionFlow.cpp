@@ -9,6 +9,7 @@
 #include "Downloads.h"
 #include "OpCodes.h"
 #include "Readers.h"
+#include "StationLog.h"
 #include "Verdicts.h"
 
 namespace tiltlink {
@@ -75,7 +76,19 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         host_.Op().Message(why);
         return Stop(o, FlowEnd::Failed(why));
     }
-    if (!host_.Sensor().commands.SendBytes(*block)) {
+    const std::optional<Verdict> verdict = Judge(JudgedCalibration::Precision, result);
+    if (auto* log = host_.StationLog()) {
+        QJsonObject figures = rows::MeritsOf(result, verdict);
+        figures.insert(QStringLiteral("start"), range.start);
+        figures.insert(QStringLiteral("end"), range.end);
+        figures.insert(QStringLiteral("interval"), range.interval);
+        log->Write(
+            rows::Calibration(QStringLiteral("precision"), address, *file, figures, verdict));
+    }
+    const bool sent = host_.Sensor().commands.SendBytes(*block);
+    if (auto* log = host_.StationLog())
+        log->Write(rows::Download(QStringLiteral("precision"), address, *file, *block, sent));
+    if (!sent) {
         const bool open = host_.Sensor().link.IsOpen();
         const QString why = open ? QStringLiteral("精度标定系数发送失败,没有下载")
                                  : QStringLiteral("串口未打开,精度标定系数没有下载");
@@ -83,7 +96,6 @@ PrecisionOutcome PrecisionFlow::AngleCompensation(const PrecisionRange& range) {
         return Stop(o, FlowEnd::NotSent(open, why));
     }
     o.downloaded = true;
-    const std::optional<Verdict> verdict = Judge(JudgedCalibration::Precision, result);
     if (auto* log = host_.Log())
         log->Add(address, QStringLiteral("精度标定"), result, 1, PrecisionValues, {}, verdict);
     if (result.rows.size() < 28)

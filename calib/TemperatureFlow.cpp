@@ -8,6 +8,7 @@
 #include "CalibrationLog.h"
 #include "Downloads.h"
 #include "OpCodes.h"
+#include "StationLog.h"
 #include "Status.h"
 #include "Verdicts.h"
 
@@ -106,8 +107,22 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
         }
         const Plausibility p = TemperaturePlausibility(result.rows);
         o.plausibility = p.text;
-        if (p.send) o.downloaded = s.commands.SendBytes(*block);
         const std::optional<Verdict> verdict = Judge(JudgedCalibration::Temperature, result);
+        if (auto* log = host_.StationLog()) {
+            QJsonObject figures = rows::MeritsOf(result, verdict);
+            figures.insert(QStringLiteral("mode"), in.mode);
+            figures.insert(QStringLiteral("start C"), in.startC);
+            figures.insert(QStringLiteral("end C"), in.endC);
+            figures.insert(QStringLiteral("plausibility"), p.text);
+            log->Write(rows::Calibration(QStringLiteral("temperature"), address, in.paths[0],
+                                         figures, verdict));
+        }
+        if (p.send) {
+            o.downloaded = s.commands.SendBytes(*block);
+            if (auto* log = host_.StationLog())
+                log->Write(rows::Download(QStringLiteral("temperature"), address, in.paths[0],
+                                          *block, o.downloaded));
+        }
         if (o.downloaded)
             if (auto* log = host_.Log())
                 log->Add(

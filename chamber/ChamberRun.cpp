@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <memory>
 
 #include "ChamberProgrammeFlow.h"
@@ -9,6 +11,7 @@
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "RunJournal.h"
+#include "StationLog.h"
 #include "Status.h"
 #include "TemperatureRecord.h"
 #include "UserPaths.h"
@@ -77,6 +80,24 @@ ChamberRun::ChamberRun(ChamberHost& host, std::function<std::optional<AddressRan
         connect(link, &SerialLink::Lost, this, [this] {
             if (state_ == RunState::Sampling) portGap_ = true;
         });
+}
+
+void ChamberRun::RecordRun(const QString& event) {
+    auto* log = host_.StationLog();
+    if (!log) return;
+    // One row for the run, under its first address; the range and how far it came in figures.
+    record::RecordRow row;
+    row.kind = QStringLiteral("temperature_run");
+    row.address = range_.first;
+    row.recordFile = QFileInfo(RecordPathFor(recordBasePath_, range_.first)).fileName();
+    QJsonObject f;
+    f.insert(QStringLiteral("event"), event);
+    f.insert(QStringLiteral("first address"), range_.first);
+    f.insert(QStringLiteral("last address"), range_.last);
+    f.insert(QStringLiteral("segment"), segment_);
+    f.insert(QStringLiteral("passes"), sampleCount_);
+    row.figures = rows::Json(f);
+    log->Write(row);
 }
 
 QString ChamberRun::RecordPathFor(const QString& basePath, int address) {
@@ -204,6 +225,7 @@ FlowEnd ChamberRun::StartChamberRun() {
     stopRequested_ = false;
     portGap_ = gapSaid_ = false;
     SetState(RunState::Polling);
+    RecordRun(QStringLiteral("start"));
     host_.Status(QStringLiteral("温度标定已开始,记录文件: %1")
                      .arg(QDir::toNativeSeparators(RecordPathFor(*file, range_.first))));
     return {};
@@ -254,7 +276,9 @@ void ChamberRun::Stop() {
     stopRequested_ = true;
     c.Poll().SetEnabled(false);
     c.Sampling().SetEnabled(false);
+    const bool wasRunning = Running();
     SetState(RunState::Idle);
+    if (wasRunning) RecordRun(QStringLiteral("stopped"));
     host_.Readers().Hex().SetEnabled(true);
     ClosingStep();
     emit Progress(QStringLiteral("温度标定已停止 (温箱程序仍在运行)"));
@@ -445,6 +469,7 @@ void ChamberRun::WaitingStep() {
         // sensors stay quiet in single output until the operator asks for continuous output.
         host_.Readers().Hex().SetEnabled(true);
         SetState(RunState::Finished);
+        RecordRun(QStringLiteral("end"));
         emit Progress(QStringLiteral("温度标定结束: 传感器停在单次输出, 按\"连续输出\"恢复显示"));
     }
 }

@@ -134,6 +134,8 @@ class ChamberRun : public QObject {
     void Append(const QString& file, const std::string& piece);
     void SetState(RunState s);
 
+    // The run's row in the station record: "start", "stopped" or "end".
+    void RecordRun(const QString& event);
     ChamberHost& host_;
     std::function<std::optional<AddressRange>()> rangeSource_;
     AddressRange range_;

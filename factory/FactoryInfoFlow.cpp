@@ -3,6 +3,7 @@
 #include "FactoryInfo.h"
 #include "FlowBusy.h"
 #include "OpCodes.h"
+#include "StationLog.h"
 
 namespace tiltlink {
 
@@ -52,6 +53,22 @@ FactoryInfoFlow::Exchange FactoryInfoFlow::Request(std::uint8_t address) {
     return x;
 }
 
+void FactoryInfoFlow::RecordRead(std::uint8_t address, const Exchange& x, const QString& code) {
+    auto* log = host_.StationLog();
+    if (!log || !x.sent) return;
+    record::RecordRow row;
+    row.kind = QStringLiteral("factory_read");
+    row.address = address;
+    row.productCode = code;
+    QJsonObject f;
+    f.insert(QStringLiteral("complete"), x.complete);
+    f.insert(QStringLiteral("bytes"), static_cast<int>(x.reply.size()));
+    row.figures = rows::Json(f);
+    row.payload = QString::fromLatin1(x.reply.toHex());
+    // Only a code the sensor gave counts; a failed read does not borrow one known before.
+    log->Write(row, false);
+}
+
 QString FactoryInfoFlow::NotSent() const {
     return host_.Sensor().link.IsOpen() ? QStringLiteral("读工厂信息命令发送失败")
                                         : QStringLiteral("串口未打开,没有读工厂信息");
@@ -88,6 +105,8 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
                          .arg(x.reply.size()));
 
     const FactoryReply parsed = ParseFactoryReply(x.reply);
+    RecordRead(host_.Address().Address(), x,
+               parsed.noInfo || !x.complete ? QString() : parsed.text);
     if (parsed.noInfo) {
         // An answer that is not a product code.
         o.end = FlowEnd::Failed(QStringLiteral("没有工厂信息"));
@@ -125,6 +144,7 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         s.link.ReadAll();
         const Exchange x = Request(address);
         const FactoryReply parsed = ParseFactoryReply(x.reply);
+        RecordRead(address, x, parsed.noInfo || !x.complete ? QString() : parsed.text);
         if (!x.sent)
             o.why = NotSent();
         else if (x.reply.isEmpty())
@@ -165,7 +185,19 @@ FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
     }
     const std::uint8_t address = host_.Address().Address();
     SensorConnection& s = host_.Sensor();
-    if (!s.commands.SendBytes(*FactoryWriteBlock(address, codeToWrite_))) {
+    const Bytes block = *FactoryWriteBlock(address, codeToWrite_);
+    const bool sent = s.commands.SendBytes(block);
+    if (auto* log = host_.StationLog()) {
+        record::RecordRow row;
+        row.kind = QStringLiteral("factory_write");
+        row.address = address;
+        row.productCode = codeToWrite_;
+        row.figures = QStringLiteral("{}");
+        row.payload = rows::Hex(block);
+        row.acknowledged = sent;
+        log->Write(row);
+    }
+    if (!sent) {
         const bool open = s.link.IsOpen();
         o.end = FlowEnd::NotSent(open, open ? QStringLiteral("工厂信息发送失败,没有写入")
                                             : QStringLiteral("串口未打开,工厂信息没有写入"));

@@ -94,6 +94,9 @@ class FactoryInfoFlow : public QObject {
     };
     Exchange Request(std::uint8_t address);
     QString NotSent() const;
+    // A read's row in the station record: the reply as received and the code it gave (empty
+    // when it gave none).
+    void RecordRead(std::uint8_t address, const Exchange& x, const QString& code);
 
     FlowHost& host_;
     ProductComposer composer_;

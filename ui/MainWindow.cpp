@@ -208,6 +208,10 @@ void MainWindow::WireMenus() {
 
 void MainWindow::FixSize() {
     statusBar()->setSizeGripEnabled(false);
+    // The station record's state keeps its place at the right, whatever the notes say.
+    recordState_ = NameControl(new QLabel(statusBar()), QStringLiteral("RecordState"));
+    statusBar()->addPermanentWidget(recordState_);
+    syncTimer_.setInterval(30000);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
@@ -245,8 +249,62 @@ void MainWindow::StartUp() {
     readers_.StartUp();
     // The folders are made whatever the probe found: a missing port says nothing about them.
     CreateWorkingFolders();
+    OpenStationRecord();
     if (factoryEdition_) OfferUnfinishedRun();
 }
+
+void MainWindow::OpenStationRecord() {
+    if (stationRecord_.IsOpen()) return;
+    const QString local = record::StationRecord::LocalDatabasePath(paths_.DataRoot());
+    const bool server = record::StationRecord::IsServerUrl(recordTarget_);
+    const QString target = recordTarget_.isEmpty() || server ? local : recordTarget_;
+    if (!stationRecord_.Open(target, server ? recordTarget_ : QString())) {
+        // The program works on without it; the operator learns that nothing is recorded.
+        const QString why =
+            QStringLiteral("标定记录无法打开,本次不记录: %1").arg(stationRecord_.Error());
+        ShowRecordState(QStringLiteral("标定记录无法打开"), stationRecord_.ErrorDetail());
+        Status(why, stationRecord_.ErrorDetail());
+        return;
+    }
+    stationLog_ = std::make_unique<tiltlink::StationLog>(
+        stationRecord_, StationIdentity::OfThisMachine(QStringLiteral(TILTLINK_VERSION)));
+    stationLog_->productCodeOf = [this](std::uint8_t address) {
+        return productCodes_.CodeFor(address).value_or(QString());
+    };
+    stationLog_->appended = [this](const record::AppendResult& r) {
+        if (!r.ok && !r.alreadyThere) {
+            ShowRecordState(QStringLiteral("标定记录写入失败"), r.detail);
+            Status(r.message, r.detail);
+            return;
+        }
+        if (const int waiting = stationRecord_.Waiting(); waiting > 0)
+            ShowRecordState(QStringLiteral("%1条记录等待上传").arg(waiting),
+                            recordState_->toolTip());
+    };
+    connect(&syncTimer_, &QTimer::timeout, this, [this] { SyncStationRecord(); });
+    if (stationRecord_.ServerUrl().isEmpty()) return;
+    // Rows left from the last session wait too: try at once, then on the timer.
+    SyncStationRecord();
+    syncTimer_.start();
+}
+
+void MainWindow::SyncStationRecord() {
+    if (!stationRecord_.IsOpen() || stationRecord_.Waiting() == 0) return;
+    const record::SyncResult r = stationRecord_.Sync();
+    if (r.waiting > 0)
+        ShowRecordState(QStringLiteral("%1条记录等待上传").arg(r.waiting), r.detail);
+    else
+        ShowRecordState(QStringLiteral("记录已上传 (%1条)").arg(r.sent),
+                        stationRecord_.ServerUrl());
+}
+
+void MainWindow::ShowRecordState(const QString& text, const QString& detail) {
+    recordState_->setText(text);
+    recordState_->setToolTip(detail);
+}
+
+QString MainWindow::RecordStatusText() const { return recordState_->text(); }
+QString MainWindow::RecordStatusTip() const { return recordState_->toolTip(); }
 
 void MainWindow::OfferUnfinishedRun() {
     const auto pending = journal_.Pending();

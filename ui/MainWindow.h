@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 #include "AntennaFlow.h"
@@ -19,6 +20,8 @@
 #include "OrthogonalFlow.h"
 #include "PrecisionFlow.h"
 #include "RunJournal.h"
+#include "StationLog.h"
+#include "StationRecord.h"
 #include "TemperatureFlow.h"
 #include "TimerTable.h"
 #include "Toolbox.h"
@@ -54,8 +57,19 @@ class MainWindow : public QMainWindow, public ChamberHost {
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up sequence: state, first tabs, port probe, readers, working folders.
+    // The start-up sequence: state, first tabs, port probe, readers, working folders, the
+    // station record.
     void StartUp();
+    // Where StartUp opens the station record: a postgresql:// URL keeps the rows in
+    // <data>/tiltlink.db and forwards them to that server; another text is the SQLite file.
+    // Empty (the default): <data>/tiltlink.db without a server.
+    void SetRecordTarget(const QString& db) { recordTarget_ = db; }
+    // How often waiting rows are sent to the server (30 s; tests shorten it).
+    void SetSyncIntervalMs(int ms) { syncTimer_.setInterval(ms); }
+    record::StationRecord& StationRecord() { return stationRecord_; }
+    // The station record's part of the status line: rows waiting, sent, or why it is closed.
+    QString RecordStatusText() const;
+    QString RecordStatusTip() const;
 
     Form1Layout& Layout() { return *layout_; }
     Waits& WaitsRef() { return waits_; }
@@ -107,6 +121,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     void ShowFigure(const QString& title, const calc::Result& result) override;
     void Status(const QString& text, const QString& detail) override;
     CalibrationLog* Log() override { return &log_; }
+    tiltlink::StationLog* StationLog() override { return stationLog_.get(); }
     // The certificate of the sensor at the current address (生成证书); the files, or nothing.
     std::optional<QStringList> MakeCertificate();
     ChamberConnection& Chamber() override { return chamber_; }
@@ -132,6 +147,9 @@ class MainWindow : public QMainWindow, public ChamberHost {
     // A temperature run a previous program left unfinished: offered to be taken up.
     void OfferUnfinishedRun();
     void ShowStatus(const QString& text);
+    void OpenStationRecord();
+    void SyncStationRecord();
+    void ShowRecordState(const QString& text, const QString& detail);
     void CloseFigures();
 
     const bool factoryEdition_;
@@ -161,6 +179,11 @@ class MainWindow : public QMainWindow, public ChamberHost {
     ChamberRun run_;
     RunJournal journal_;
     CalibrationLog log_;
+    QString recordTarget_;
+    record::StationRecord stationRecord_;
+    std::unique_ptr<tiltlink::StationLog> stationLog_;
+    QTimer syncTimer_;
+    class QLabel* recordState_ = nullptr;
     QString runSampleHint_;  // which sample of a run the live values show; empty: none
     CurrentLoopFlow currentLoop_{*this};
     AntennaFlow antenna_{*this};

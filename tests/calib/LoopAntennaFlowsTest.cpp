@@ -196,6 +196,13 @@ class LoopAntennaFlowsTest : public QObject {
         QCOMPARE(h.sensor.received, QList<QByteArray>{Block(2, EnableCurrentLoop, 0x80, payload)});
         QCOMPARE(h.sensor.received[0].size(), 22);
         QCOMPARE(static_cast<std::uint8_t>(h.sensor.received[0][9]), 0x0D);
+        // The procedure's row and the range block as the sensor received it.
+        const auto rows = h.StationRows();
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[0].kind, QString("current_loop"));
+        QCOMPARE(rows[1].kind, QString("download"));
+        QCOMPARE(rows[1].payload, QString(h.sensor.received[0].toHex()));
+        QVERIFY(rows[1].acknowledged);
     }
 
     void secondAdjustment_data() {
@@ -357,6 +364,16 @@ class LoopAntennaFlowsTest : public QObject {
         QCOMPARE(block2.mid(25, 4), block1.mid(25, 4));  // value 3
         QCOMPARE(block2, Block(2, EnableAntennaAdjust, 0x22,
                                block1.mid(17, 4) + Hex("00003442") + block1.mid(25, 4)));
+        // Each adjustment leaves its row and its download, the blocks byte for byte.
+        const auto rows = h.StationRows();
+        QCOMPARE(int(rows.size()), 4);
+        QStringList kinds;
+        for (const auto& r : rows) kinds << r.kind;
+        QCOMPARE(kinds, (QStringList{"antenna", "download", "antenna", "download"}));
+        QCOMPARE(rows[1].payload, QString(block1.toHex()));
+        QCOMPARE(rows[3].payload, QString(block2.toHex()));
+        QCOMPARE(rows[0].recordFile, QString("俯仰数据.txt"));
+        QVERIFY(!rows[0].recordSha256.isEmpty());
     }
 
     void firstAdjustmentTellsWhyNothingWasSent_data() {

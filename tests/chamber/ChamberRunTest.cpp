@@ -290,6 +290,16 @@ class ChamberRunTest : public QObject {
         // The precision tab's "记录加速度" keeps its own file.
         QCOMPARE(r.h.dialogs.File(CommonDialog::Precision), r.h.File("precision.txt"));
         if (started) QCOMPARE(r.run.RecordBasePath(), r.h.File("run.txt"));
+        // A run that started leaves its start row in the station record; no other start does.
+        const auto rows = r.h.StationRows();
+        QCOMPARE(int(rows.size()), started ? 1 : 0);
+        if (started) {
+            QCOMPARE(rows[0].kind, QString("temperature_run"));
+            QCOMPARE(rows[0].address, 2);
+            const auto f = QJsonDocument::fromJson(rows[0].figures.toUtf8()).object();
+            QCOMPARE(f["event"].toString(), QString("start"));
+            QCOMPARE(f["last address"].toInt(), 3);
+        }
     }
 
     void check_data() {
@@ -344,6 +354,13 @@ class ChamberRunTest : public QObject {
         QVERIFY(r.h.readers.Hex().IsEnabled() && r.h.address.Following());
         QCOMPARE(r.h.sensor.received.last(), Q(CommandFrame(2, OpContinuousOutput)));
         QVERIFY(r.h.chamberReceived.isEmpty());  // the controller's programme is left alone
+        const auto rows = r.h.StationRows();
+        QCOMPARE(int(rows.size()), 1);
+        const auto f = QJsonDocument::fromJson(rows[0].figures.toUtf8()).object();
+        QCOMPARE(f["event"].toString(), QString("stopped"));
+        QCOMPARE(f["passes"].toInt(), 5);
+        r.run.Stop();  // a second stop has no run to end
+        QCOMPARE(int(r.h.StationRows().size()), 1);
     }
 
     void programmeSetUp_data() {

@@ -25,6 +25,7 @@
 #include "Readers.h"
 #include "SimBus.h"
 #include "SimWindowRig.h"
+#include "StationRecord.h"
 
 using namespace tiltlink;
 using sim::SimSensor;
@@ -113,6 +114,20 @@ class CalibrationE2ETest : public QObject {
         QVERIFY(!r.window->Figures().IsOpen());
         QVERIFY(WaitFor([&] { return r.bus.State(2)->marks.precision; }, 2000));
         QCOMPARE(r.bus.State(2)->mode, sim::OutputMode::Hex);
+        // The station record in the data folder holds the calculation and its download.
+        {
+            record::StationRecord db;
+            QVERIFY(db.Open(r.paths.DataRoot() + "/tiltlink.db"));
+            const auto rows = db.Find({});
+            QCOMPARE(int(rows.size()), 2);
+            QCOMPARE(rows[0].kind, QString("precision"));
+            QCOMPARE(rows[0].verdict, QString("合格"));
+            QCOMPARE(rows[0].recordFile, QString("precision.txt"));
+            QCOMPARE(rows[1].kind, QString("download"));
+            QVERIFY(rows[1].acknowledged);
+            QCOMPARE(rows[1].payload.size(), 2 * 124);
+            QVERIFY(db.Verify().empty());
+        }
 
         // Held-out positions, between those recorded, on both axes.
         double worst = 0;
@@ -215,6 +230,25 @@ class CalibrationE2ETest : public QObject {
             before, after, static_cast<long long>(wall.elapsed()));
         QVERIFY2(after <= 0.02, qPrintable(QString::number(after)));
         QVERIFY(before > 0.05);
+        // The orthogonal calculation and its download in <data>/tiltlink.db, under the code the
+        // certificate read from the sensor after the precision calibration.
+        {
+            record::StationRecord db;
+            QVERIFY(db.Open(r.paths.DataRoot() + "/tiltlink.db"));
+            record::RecordQuery q;
+            q.productCode = code;
+            const auto rows = db.Find(q);
+            QStringList kinds;
+            for (const auto& row : rows) kinds << row.kind;
+            QVERIFY2(kinds.mid(kinds.size() - 2) == QStringList({"orthogonal", "download"}),
+                     qPrintable(kinds.join(",")));
+            const auto& ortho = rows[rows.size() - 2];
+            const auto& download = rows.back();
+            QCOMPARE(ortho.verdict, QString("合格"));
+            QCOMPARE(ortho.recordFile, QString("ortho.txt"));
+            QVERIFY(download.acknowledged);
+            QCOMPARE(download.payload.size(), 2 * 60);
+        }
 
         // The certificate of the day now holds both calibrations with their figures.
         QVERIFY2(r.window->StatusText().startsWith("证书已保存: "),

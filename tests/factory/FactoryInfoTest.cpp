@@ -195,6 +195,12 @@ class FactoryInfoTest : public QObject {
         const bool timedOut = !FactoryReplyComplete(waiting + reply);
         QCOMPARE(h.statuses.size(), timedOut ? 1 : 0);
         if (timedOut) QVERIFY(h.statuses[0].contains("没有收到完整的回复"));
+        // The station record keeps the read: the reply and the code only when it gave one.
+        const auto rows = h.StationRows();
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0].kind, QString("factory_read"));
+        QCOMPARE(rows[0].productCode, opened && !timedOut ? shown : QString());
+        if (waiting.isEmpty()) QCOMPARE(rows[0].payload, QString(reply.toHex()));
     }
 
     // A reply that trickles in over a slow line is gathered until its closing "$"; the wait
@@ -356,6 +362,15 @@ class FactoryInfoTest : public QObject {
         const QStringList messages = h.op.Messages();
         QCOMPARE(messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) QVERIFY2(messages[0].startsWith(message), qPrintable(messages[0]));
+        // A write that got as far as the port leaves its row, acknowledged when it went out.
+        const auto rows = h.StationRows();
+        QCOMPARE(int(rows.size()), blockSize > 0 || port != "open" ? 1 : 0);
+        if (!rows.empty()) {
+            QCOMPARE(rows[0].kind, QString("factory_write"));
+            QCOMPARE(rows[0].productCode, shown);
+            QCOMPARE(rows[0].acknowledged, blockSize > 0);
+            QCOMPARE(rows[0].payload, QString(Q(*FactoryWriteBlock(2, shown)).toHex()));
+        }
         if (blockSize == 0) {
             QVERIFY(h.sensor.received.isEmpty());
             return;

@@ -10,6 +10,8 @@
 #include "ChamberHost.h"
 #include "HexFeed.h"
 #include "OpCodes.h"
+#include "StationLog.h"
+#include "StationRecord.h"
 
 namespace tiltlink::testing {
 
@@ -68,6 +70,8 @@ class FlowTestHost final : public ChamberHost {
         address.SetAddress(2);
         address.Follow(true);
         readers.StartUp();
+        if (!stationRecord.Open(dir.filePath(QStringLiteral("tiltlink.db"))))
+            qFatal("station record: %s", qPrintable(stationRecord.ErrorDetail()));
     }
 
     SensorConnection& Sensor() override { return connection; }
@@ -88,6 +92,9 @@ class FlowTestHost final : public ChamberHost {
     }
     ChamberConnection& Chamber() override { return chamber; }
     void Alert(const QString& text) override { alerts.append(text); }
+    tiltlink::StationLog* StationLog() override { return &stationLog; }
+    // Every row of the station record, oldest first.
+    std::vector<record::RecordRow> StationRows() const { return stationRecord.Find({}); }
 
     bool Sent(const QByteArray& bytes) const { return sensor.received.contains(bytes); }
     bool SentBlockOfSize(int n) const {
@@ -123,6 +130,11 @@ class FlowTestHost final : public ChamberHost {
     QList<QByteArray> chamberReceived;
     std::function<QByteArray(const QByteArray&)> chamberResponder;
     ChamberConnection chamber;
+    // The station record: a real SQLite file in the temporary folder.
+    record::StationRecord stationRecord;
+    tiltlink::StationLog stationLog{
+        stationRecord,
+        {QStringLiteral("test-station"), QStringLiteral("tester"), QStringLiteral("0.0-test")}};
 };
 
 }  // namespace tiltlink::testing

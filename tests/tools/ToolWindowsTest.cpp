@@ -141,7 +141,8 @@ class ToolWindowsTest : public QObject {
             }
             QStringList expected = common;
             if (factory) expected += factoryOnly;
-            expected << "PortSettingsAction";
+            expected << "RecordsAction"
+                     << "PortSettingsAction";
             QCOMPARE(names, expected);
             QStringList registered;
             for (const ToolEntry& e : r.window->Tools().Entries()) registered << e.name;

@@ -5,6 +5,7 @@
 #include "CertificateJob.h"
 #include "PortSettings.h"
 #include "PortSettingsDialog.h"
+#include "RecordsWindow.h"
 #include "RunTrendFeed.h"
 #include "StationSettingsDialog.h"
 
@@ -73,6 +74,13 @@ void Toolbox::RegisterTools() {
                 if (autoCertificate_) MakeCertificate();
             };
     }
+    registry_.Add(
+        {QStringLiteral("RecordsAction"),
+         QStringLiteral("标定记录"),
+         {},
+         [this] { RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op()); },
+         {},
+         [this]() -> QWidget* { return RecordsWindow::Find(host_.window); }});
     registry_.Add({QStringLiteral("PortSettingsAction"),
                    QStringLiteral("串口设置..."),
                    {},

@@ -1,0 +1,282 @@
+#include "RecordsWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include "Accessible.h"
+#include "RecordExport.h"
+#include "StationLog.h"
+#include "StationRecord.h"
+
+namespace tiltlink {
+
+namespace {
+const QString WindowName = QStringLiteral("RecordsWindow");
+
+QString LocalTime(const QString& utc) {
+    const QDateTime t = QDateTime::fromString(utc, Qt::ISODateWithMs);
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : utc;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent, const QString& name) {
+    return NameControl(new QLabel(text, parent), name);
+}
+}  // namespace
+
+QString RecordsWindow::KindCaption(const QString& kind) {
+    static const QMap<QString, QString> captions = {
+        {QStringLiteral("precision"), QStringLiteral("精度标定")},
+        {QStringLiteral("orthogonal"), QStringLiteral("正交标定")},
+        {QStringLiteral("temperature"), QStringLiteral("温度补偿")},
+        {QStringLiteral("current_loop"), QStringLiteral("4-20mA标定")},
+        {QStringLiteral("antenna"), QStringLiteral("天线调整")},
+        {QStringLiteral("download"), QStringLiteral("系数下载")},
+        {QStringLiteral("factory_write"), QStringLiteral("写工厂信息")},
+        {QStringLiteral("factory_read"), QStringLiteral("读工厂信息")},
+        {QStringLiteral("certificate"), QStringLiteral("证书")},
+        {QStringLiteral("temperature_run"), QStringLiteral("温度标定运行")}};
+    return captions.value(kind, kind);
+}
+
+RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(record), op_(op) {
+    NameControl(this, WindowName);
+    setWindowTitle(QStringLiteral("标定记录"));
+    auto* fields = new QGridLayout;
+    code_ = NameControl(new QLineEdit(this), QStringLiteral("RecordCode"));
+    address_ = NameControl(new QLineEdit(this), QStringLiteral("RecordAddress"));
+    address_->setMaximumWidth(60);
+    byDate_ =
+        NameControl(new QCheckBox(QStringLiteral("日期从"), this), QStringLiteral("RecordByDate"));
+    from_ = NameControl(new QDateEdit(QDate::currentDate().addDays(-30), this),
+                        QStringLiteral("RecordFrom"));
+    until_ = NameControl(new QDateEdit(QDate::currentDate(), this), QStringLiteral("RecordUntil"));
+    for (QDateEdit* d : {from_, until_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    station_ = NameControl(new QLineEdit(this), QStringLiteral("RecordStation"));
+    operator_ = NameControl(new QLineEdit(this), QStringLiteral("RecordOperator"));
+    kind_ = NameControl(new QComboBox(this), QStringLiteral("RecordKind"));
+    kind_->addItem(QStringLiteral("全部"), QString());
+    for (const QString& k : record::RowKinds()) kind_->addItem(KindCaption(k), k);
+    verdict_ = NameControl(new QComboBox(this), QStringLiteral("RecordVerdict"));
+    verdict_->addItem(QStringLiteral("全部"), QString());
+    verdict_->addItem(QStringLiteral("合格"), QStringLiteral("合格"));
+    verdict_->addItem(QStringLiteral("不合格"), QStringLiteral("不合格"));
+    search_ =
+        NameControl(new QPushButton(QStringLiteral("查询"), this), QStringLiteral("RecordSearch"));
+    export_ = NameControl(new QPushButton(QStringLiteral("导出CSV..."), this),
+                          QStringLiteral("RecordExport"));
+
+    fields->addWidget(Caption(QStringLiteral("产品编码"), this, QStringLiteral("RecordCodeLabel")),
+                      0, 0);
+    fields->addWidget(code_, 0, 1);
+    fields->addWidget(Caption(QStringLiteral("地址"), this, QStringLiteral("RecordAddressLabel")),
+                      0, 2);
+    fields->addWidget(address_, 0, 3);
+    fields->addWidget(byDate_, 0, 4);
+    fields->addWidget(from_, 0, 5);
+    fields->addWidget(Caption(QStringLiteral("到"), this, QStringLiteral("RecordUntilLabel")), 0,
+                      6);
+    fields->addWidget(until_, 0, 7);
+    fields->addWidget(Caption(QStringLiteral("工位"), this, QStringLiteral("RecordStationLabel")),
+                      1, 0);
+    fields->addWidget(station_, 1, 1);
+    fields->addWidget(
+        Caption(QStringLiteral("操作员"), this, QStringLiteral("RecordOperatorLabel")), 1, 2);
+    fields->addWidget(operator_, 1, 3);
+    fields->addWidget(Caption(QStringLiteral("类型"), this, QStringLiteral("RecordKindLabel")), 1,
+                      4);
+    fields->addWidget(kind_, 1, 5);
+    fields->addWidget(Caption(QStringLiteral("结论"), this, QStringLiteral("RecordVerdictLabel")),
+                      1, 6);
+    fields->addWidget(verdict_, 1, 7);
+    fields->setColumnStretch(1, 2);
+    fields->setColumnStretch(3, 1);
+    auto* buttons = new QHBoxLayout;
+    count_ = NameControl(new QLabel(this), QStringLiteral("RecordCount"));
+    buttons->addWidget(count_, 1);
+    buttons->addWidget(search_);
+    buttons->addWidget(export_);
+
+    table_ = NameControl(new QTableWidget(this), QStringLiteral("RecordTable"));
+    const QStringList heads = {QStringLiteral("时间"),     QStringLiteral("类型"),
+                               QStringLiteral("产品编码"), QStringLiteral("地址"),
+                               QStringLiteral("工位"),     QStringLiteral("操作员"),
+                               QStringLiteral("结论"),     QStringLiteral("记录文件")};
+    table_->setColumnCount(heads.size());
+    table_->setHorizontalHeaderLabels(heads);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    detail_ = NameControl(new QPlainTextEdit(this), QStringLiteral("RecordDetail"));
+    detail_->setReadOnly(true);
+    auto* split = NameControl(new QSplitter(Qt::Vertical, this), QStringLiteral("RecordSplit"));
+    split->addWidget(table_);
+    split->addWidget(detail_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->addWidget(split, 1);
+    resize(980, 620);
+
+    connect(search_, &QPushButton::clicked, this, &RecordsWindow::Search);
+    for (QLineEdit* e : {code_, address_, station_, operator_})
+        connect(e, &QLineEdit::returnPressed, this, &RecordsWindow::Search);
+    connect(export_, &QPushButton::clicked, this, [this] { ExportCsv(); });
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &RecordsWindow::ShowDetail);
+    if (!record_) {
+        count_->setText(QStringLiteral("标定记录没有打开"));
+        for (QWidget* w : std::initializer_list<QWidget*>{search_, export_}) w->setEnabled(false);
+    }
+}
+
+RecordsWindow* RecordsWindow::Find(QWidget* parent) {
+    return parent ? parent->findChild<RecordsWindow*>(WindowName, Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+RecordsWindow* RecordsWindow::Open(QWidget* parent, StationLog* log, Operator& op) {
+    RecordsWindow* w = Find(parent);
+    if (!w) w = new RecordsWindow(log ? &log->Record() : nullptr, op, parent);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (w->record_) w->Search();
+    return w;
+}
+
+void RecordsWindow::Search() {
+    if (!record_) return;
+    record::RecordQuery q;
+    q.productCode = code_->text().trimmed();
+    if (const QString a = address_->text().trimmed(); !a.isEmpty()) {
+        bool ok = false;
+        const int n = a.toInt(&ok);
+        if (!ok) {
+            count_->setText(QStringLiteral("地址应为数字"));
+            return;
+        }
+        q.address = n;
+    }
+    if (byDate_->isChecked()) {
+        q.from = from_->date().startOfDay().toUTC();
+        q.until = until_->date().addDays(1).startOfDay().toUTC();  // the whole last day
+    }
+    q.station = station_->text().trimmed();
+    q.operatorName = operator_->text().trimmed();
+    q.kind = kind_->currentData().toString();
+    q.verdict = verdict_->currentData().toString();
+    QString error;
+    matches_ = record_->Find(q, &error);
+    if (!error.isEmpty()) {
+        count_->setText(QStringLiteral("查询失败"));
+        count_->setToolTip(error);
+        return;
+    }
+    count_->setToolTip(QString());
+    table_->clearContents();
+    table_->setRowCount(static_cast<int>(matches_.size()));
+    for (int i = 0; i < static_cast<int>(matches_.size()); ++i) {
+        const record::RecordRow& r = matches_[static_cast<std::size_t>(i)];
+        const QStringList cells = {LocalTime(r.utcTime),
+                                   KindCaption(r.kind),
+                                   r.productCode,
+                                   QString::number(r.address),
+                                   r.station,
+                                   r.operatorName,
+                                   r.verdict,
+                                   r.recordFile};
+        for (int c = 0; c < cells.size(); ++c)
+            table_->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    table_->resizeColumnsToContents();
+    // The record file's column takes the rest of the width.
+    table_->horizontalHeader()->setSectionResizeMode(table_->columnCount() - 1,
+                                                     QHeaderView::Stretch);
+    count_->setText(QStringLiteral("共%1条").arg(matches_.size()));
+    detail_->clear();
+}
+
+std::vector<record::RecordRow> RecordsWindow::Selected() const {
+    std::vector<record::RecordRow> out;
+    QList<int> rows;
+    for (const QModelIndex& i : table_->selectionModel()->selectedRows()) rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows)
+        if (r >= 0 && r < static_cast<int>(matches_.size()))
+            out.push_back(matches_[static_cast<std::size_t>(r)]);
+    return out;
+}
+
+void RecordsWindow::ShowDetail() {
+    const auto rows = Selected();
+    if (rows.empty()) {
+        detail_->clear();
+        return;
+    }
+    const record::RecordRow& r = rows.front();
+    QString figures = r.figures;
+    if (const QJsonDocument d = QJsonDocument::fromJson(r.figures.toUtf8()); !d.isNull())
+        figures = QString::fromUtf8(d.toJson(QJsonDocument::Indented)).trimmed();
+    QStringList lines = {
+        QStringLiteral("编号: %1").arg(r.id),
+        QStringLiteral("类型: %1 (%2)").arg(KindCaption(r.kind), r.kind),
+        QStringLiteral("时间: %1 (UTC %2)").arg(LocalTime(r.utcTime), r.utcTime),
+        QStringLiteral("产品编码: %1").arg(r.productCode),
+        QStringLiteral("地址: %1").arg(r.address),
+        QStringLiteral("工位: %1   操作员: %2   程序版本: %3")
+            .arg(r.station, r.operatorName, r.programVersion),
+        QStringLiteral("记录文件: %1").arg(r.recordFile),
+        QStringLiteral("记录文件SHA-256: %1").arg(r.recordSha256),
+        QStringLiteral("结论: %1").arg(r.verdict.isEmpty() ? QStringLiteral("-") : r.verdict)};
+    if (!r.payload.isEmpty())
+        lines << QStringLiteral("数据: %1").arg(r.payload)
+              << QStringLiteral("已发送: %1")
+                     .arg(r.acknowledged ? QStringLiteral("是") : QStringLiteral("否"));
+    if (!r.corrects.isEmpty()) lines << QStringLiteral("更正记录: %1").arg(r.corrects);
+    lines << QStringLiteral("指标:") << figures << QStringLiteral("校验值: %1").arg(r.hash);
+    detail_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool RecordsWindow::ExportCsv() {
+    std::vector<record::RecordRow> rows = Selected();
+    if (rows.empty()) rows = matches_;
+    if (rows.empty()) {
+        count_->setText(QStringLiteral("没有可导出的记录"));
+        return false;
+    }
+    const auto file = op_.SaveFile(QStringLiteral("标定记录导出为"),
+                                   QStringLiteral("CSV文件(*.csv)|*.csv"), true);
+    if (!file) return false;
+    QSaveFile out(*file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(record::RowsToCsv(rows)) < 0 ||
+        !out.commit()) {
+        count_->setText(QStringLiteral("导出失败"));
+        count_->setToolTip(out.errorString());
+        return false;
+    }
+    count_->setText(QStringLiteral("已导出%1条到 %2").arg(rows.size()).arg(*file));
+    return true;
+}
+
+}  // namespace tiltlink

@@ -21,22 +21,50 @@ StationIdentity StationIdentity::OfThisMachine(const QString& programVersion) {
     return id;
 }
 
-record::AppendResult StationLog::Write(record::RecordRow row, bool codeFromBook) {
+StationLog::StationLog(record::StationRecord& record, StationIdentity identity,
+                       record::RecordWriter* writer)
+    : record_(record), identity_(std::move(identity)), machine_(identity_),
+      writer_(writer) {
+    if (writer_)
+        reports_ = QObject::connect(writer_, &record::RecordWriter::Appended, writer_,
+                         [this](const record::AppendResult& r, int waiting) {
+                             if (appended) appended(r, waiting);
+                         });
+}
+
+StationLog::~StationLog() { QObject::disconnect(reports_); }
+
+void StationLog::SetNames(const QString& station, const QString& operatorName) {
+    identity_.station = station.trimmed().isEmpty() ? machine_.station : station.trimmed();
+    identity_.operatorName =
+        operatorName.trimmed().isEmpty() ? machine_.operatorName : operatorName.trimmed();
+}
+
+record::RecordRow StationLog::Write(record::RecordRow row, bool codeFromBook) {
     if (row.station.isEmpty()) row.station = identity_.station;
     if (row.operatorName.isEmpty()) row.operatorName = identity_.operatorName;
     if (row.programVersion.isEmpty()) row.programVersion = identity_.programVersion;
     if (codeFromBook && row.productCode.isEmpty() && productCodeOf)
         row.productCode = productCodeOf(static_cast<std::uint8_t>(row.address));
+    // The time is when it happened, not when the writer got to it.
+    if (row.id.isEmpty()) row.id = record::NewRowId();
+    if (row.utcTime.isEmpty()) row.utcTime = record::NowUtcText();
+    if (writer_) {
+        writer_->Append(row);
+        return row;
+    }
     record::AppendResult r;
     if (!record_.IsOpen()) {
         r.message = QStringLiteral("标定记录没有打开,这一行没有记下");
         r.detail = record_.ErrorDetail();
     } else {
-        r = record_.Append(std::move(row));
+        r = record_.Append(row);
     }
-    if (appended) appended(r);
-    return r;
+    if (appended) appended(r, record_.Waiting());
+    return row;
 }
+
+bool StationLog::Flush(int timeoutMs) { return !writer_ || writer_->Flush(timeoutMs); }
 
 namespace rows {
 

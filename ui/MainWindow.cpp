@@ -258,44 +258,55 @@ void MainWindow::OpenStationRecord() {
     const QString local = record::StationRecord::LocalDatabasePath(paths_.DataRoot());
     const bool server = record::StationRecord::IsServerUrl(recordTarget_);
     const QString target = recordTarget_.isEmpty() || server ? local : recordTarget_;
-    if (!stationRecord_.Open(target, server ? recordTarget_ : QString())) {
+    const QString serverUrl = server ? recordTarget_ : QString();
+    // The window's own connection is opened first: it makes the file and brings the schema up
+    // to date before the writer's threads open theirs.
+    auto failed = [this](const QString& error, const QString& detail) {
         // The program works on without it; the operator learns that nothing is recorded.
-        const QString why =
-            QStringLiteral("标定记录无法打开,本次不记录: %1").arg(stationRecord_.Error());
-        ShowRecordState(QStringLiteral("标定记录无法打开"), stationRecord_.ErrorDetail());
-        Status(why, stationRecord_.ErrorDetail());
-        return;
-    }
+        ShowRecordState(QStringLiteral("标定记录无法打开"), detail);
+        Status(QStringLiteral("标定记录无法打开,本次不记录: %1").arg(error), detail);
+        stationRecord_.Close();
+    };
+    if (!stationRecord_.Open(target, serverUrl))
+        return failed(stationRecord_.Error(), stationRecord_.ErrorDetail());
+    if (!recordWriter_.Open(target, serverUrl))
+        return failed(recordWriter_.Error(), recordWriter_.ErrorDetail());
     stationLog_ = std::make_unique<tiltlink::StationLog>(
-        stationRecord_, StationIdentity::OfThisMachine(QStringLiteral(TILTLINK_VERSION)));
+        stationRecord_, StationIdentity::OfThisMachine(QStringLiteral(TILTLINK_VERSION)),
+        &recordWriter_);
     stationLog_->productCodeOf = [this](std::uint8_t address) {
         return productCodes_.CodeFor(address).value_or(QString());
     };
-    stationLog_->appended = [this](const record::AppendResult& r) {
+    stationLog_->appended = [this](const record::AppendResult& r, int waiting) {
         if (!r.ok && !r.alreadyThere) {
             ShowRecordState(QStringLiteral("标定记录写入失败"), r.detail);
             Status(r.message, r.detail);
             return;
         }
-        if (const int waiting = stationRecord_.Waiting(); waiting > 0)
+        if (waiting > 0)
             ShowRecordState(QStringLiteral("%1条记录等待上传").arg(waiting),
                             recordState_->toolTip());
     };
+    tools_->NameStation();
+    connect(&recordWriter_, &record::RecordWriter::Synced, this,
+            [this](const record::SyncResult& r) {
+                if (r.waiting > 0)
+                    ShowRecordState(QStringLiteral("%1条记录等待上传").arg(r.waiting), r.detail);
+                else if (r.ok)
+                    ShowRecordState(QStringLiteral("记录已上传 (%1条)").arg(r.sent),
+                                    stationRecord_.ServerUrl());
+            });
     connect(&syncTimer_, &QTimer::timeout, this, [this] { SyncStationRecord(); });
-    if (stationRecord_.ServerUrl().isEmpty()) return;
+    if (!recordWriter_.HasServer()) return;
     // Rows left from the last session wait too: try at once, then on the timer.
     SyncStationRecord();
     syncTimer_.start();
 }
 
 void MainWindow::SyncStationRecord() {
-    if (!stationRecord_.IsOpen() || stationRecord_.Waiting() == 0) return;
-    const record::SyncResult r = stationRecord_.Sync();
-    if (r.waiting > 0)
-        ShowRecordState(QStringLiteral("%1条记录等待上传").arg(r.waiting), r.detail);
-    else
-        ShowRecordState(QStringLiteral("记录已上传 (%1条)").arg(r.sent),
-                        stationRecord_.ServerUrl());
+    // The send runs on the writer's forwarding thread; Synced() brings the outcome back.
+    if (!recordWriter_.IsOpen() || stationRecord_.Waiting() == 0) return;
+    recordWriter_.Sync();
 }
 
 void MainWindow::ShowRecordState(const QString& text, const QString& detail) {

@@ -67,6 +67,7 @@ class MainWindow : public QMainWindow, public ChamberHost {
     // How often waiting rows are sent to the server (30 s; tests shorten it).
     void SetSyncIntervalMs(int ms) { syncTimer_.setInterval(ms); }
     record::StationRecord& StationRecord() { return stationRecord_; }
+    record::RecordWriter& RecordWriter() { return recordWriter_; }
     // The station record's part of the status line: rows waiting, sent, or why it is closed.
     QString RecordStatusText() const;
     QString RecordStatusTip() const;
@@ -180,7 +181,8 @@ class MainWindow : public QMainWindow, public ChamberHost {
     RunJournal journal_;
     CalibrationLog log_;
     QString recordTarget_;
-    record::StationRecord stationRecord_;
+    record::StationRecord stationRecord_;  // the window's reads
+    record::RecordWriter recordWriter_;    // the rows' writes and the sends to the server
     std::unique_ptr<tiltlink::StationLog> stationLog_;
     QTimer syncTimer_;
     class QLabel* recordState_ = nullptr;

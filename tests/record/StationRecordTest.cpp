@@ -8,10 +8,13 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimeZone>
 #include <QTest>
 
 #include "RecordExport.h"
 #include "RecordTestRows.h"
+#include "RecordWriter.h"
 #include "StationRecord.h"
 
 using namespace tiltlink::record;
@@ -260,6 +263,51 @@ class StationRecordTest : public QObject {
         QCOMPARE(cli.code, 1);
         QVERIFY(QString::fromUtf8(cli.out).contains(QStringLiteral("3 条记录在本机等待发送")));
         QVERIFY(!cli.err.isEmpty());  // the driver's text
+    }
+
+    // Rows handed to the writer thread land in the order given, and closing right after the
+    // last one loses none of them; each is reported back on the caller's thread.
+    void writerKeepsOrderAndLosesNothingOnClose() {
+        QTemporaryDir dir;
+        const QString path = StationRecord::LocalDatabasePath(dir.path());
+        std::vector<QString> ids;
+        int reported = 0;
+        {
+            RecordWriter writer;
+            QVERIFY2(writer.Open(path), qPrintable(writer.ErrorDetail()));
+            connect(&writer, &RecordWriter::Appended, this,
+                    [&](const AppendResult& r, int) {
+                        QVERIFY(r.ok);
+                        QCOMPARE(QThread::currentThread(), thread());
+                        ++reported;
+                    });
+            for (int i = 0; i < 300; ++i) {
+                RecordRow r = SampleRows(QStringLiteral("站 W"))[std::size_t(i) % RowKinds().size()];
+                r.id = NewRowId();
+                r.address = i % 256;
+                r.utcTime = UtcText(QDateTime(QDate(2026, 12, 25), QTime(8, 0), QTimeZone::utc())
+                                        .addMSecs(i));
+                ids.push_back(r.id);
+                writer.Append(r);
+            }
+            QVERIFY(QTest::qWaitFor([&] { return reported > 0; }, 10000));
+        }  // closed with rows still queued
+        StationRecord rec;
+        QVERIFY(rec.Open(path));
+        const auto rows = rec.Find({});
+        QCOMPARE(int(rows.size()), int(ids.size()));
+        for (std::size_t i = 0; i < ids.size(); ++i) QCOMPARE(rows[i].id, ids[i]);
+        QVERIFY(rec.Verify().empty());
+
+        // A writer that cannot open says why and reports each row as not written.
+        RecordWriter broken;
+        QVERIFY(!broken.Open(path + QStringLiteral("/under-a-file.db")));  // path is a file
+        QVERIFY(!broken.Error().isEmpty());
+        bool refused = false;
+        connect(&broken, &RecordWriter::Appended, this,
+                [&](const AppendResult& r, int) { refused = !r.ok; });
+        broken.Append(SampleRows(QStringLiteral("站 W"))[0]);
+        QVERIFY(refused);
     }
 
     void cliExport() {

@@ -3,7 +3,10 @@
 // server is away, and that they went once it is back; a record that cannot be opened is told
 // and the window works on.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <memory>
 
@@ -52,9 +55,69 @@ class StationRecordStatusTest : public QObject {
     void theDefaultIsTheDataFolder() {
         Window w({});
         QVERIFY(w.window->StationLog());
-        QVERIFY(w.window->StationLog()->Write(Row(2)).ok);
+        const record::RecordRow queued = w.window->StationLog()->Write(Row(2));
+        QVERIFY(w.window->StationLog()->Flush(10000));
         QVERIFY(QFile::exists(w.paths.DataRoot() + "/tiltlink.db"));
+        const auto stored = w.window->StationRecord().Row(queued.id);
+        QVERIFY(stored);
+        QCOMPARE(stored->utcTime, queued.utcTime);  // the time it happened, not when written
         QVERIFY(w.Label().isEmpty());  // nothing waits without a server
+    }
+
+    // The rows name the station and operator of the station settings once they are entered,
+    // and the machine's when they are cleared.
+    void rowsNameTheStationOfTheSettings() {
+        Window w({});
+        StationLog* log = w.window->StationLog();
+        QVERIFY(log);
+        const QString machine = log->Identity().station;
+        log->SetNames(QStringLiteral("二号标定台"), QStringLiteral("张工"));
+        const QString named = log->Write(Row(2)).id;
+        log->SetNames({}, QStringLiteral("  "));
+        const QString plain = log->Write(Row(3)).id;
+        QVERIFY(log->Flush(10000));
+        QCOMPARE(w.window->StationRecord().Row(named)->station, QString("二号标定台"));
+        QCOMPARE(w.window->StationRecord().Row(named)->operatorName, QString("张工"));
+        QCOMPARE(w.window->StationRecord().Row(plain)->station, machine);
+        QVERIFY(!w.window->StationRecord().Row(plain)->operatorName.trimmed().isEmpty());
+    }
+
+    // A server that takes the connection and never answers (a dead host behind a firewall
+    // looks like this) must not hold up the window: the send waits on its own thread, and rows
+    // written meanwhile are in the local file at once.
+    void aServerThatDoesNotAnswerDoesNotHoldUpTheWindow() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> held;  // accepted and left unanswered
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket* s = silent.nextPendingConnection()) held << s;
+        });
+        Window w(QStringLiteral("postgresql://station@127.0.0.1:%1/station").arg(silent.serverPort()));
+        StationLog* log = w.window->StationLog();
+        QVERIFY(log);
+        const QString first = log->Write(Row(2)).id;
+        QVERIFY(log->Flush(10000));
+        QVERIFY(QTest::qWaitFor([&] { return !held.isEmpty(); }, 5000));  // a send has begun
+
+        // While the send hangs, the window's event loop keeps turning and rows keep landing.
+        QElapsedTimer gap;
+        qint64 worst = 0;
+        QTimer beat;
+        beat.setInterval(5);
+        connect(&beat, &QTimer::timeout, &beat, [&] {
+            worst = std::max(worst, gap.restart());
+        });
+        gap.start();
+        beat.start();
+        const QString during = log->Write(Row(3)).id;
+        QTest::qWait(1500);
+        beat.stop();
+        QVERIFY2(worst < 300, qPrintable(QString("the window stood still for %1 ms").arg(worst)));
+        QVERIFY(w.window->StationRecord().Row(first));
+        QVERIFY(w.window->StationRecord().Row(during));
+        QVERIFY2(QTest::qWaitFor([&] { return w.Label() == "2条记录等待上传"; }, 15000),
+                 qPrintable(w.Label()));
+        qDeleteAll(held);
     }
 
     void aRecordThatCannotOpenIsToldAndTheWindowWorksOn() {
@@ -81,8 +144,9 @@ class StationRecordStatusTest : public QObject {
 
         Window w(url);
         QVERIFY(w.window->StationLog());
-        QVERIFY(w.window->StationLog()->Write(Row(2)).ok);
-        QVERIFY(w.window->StationLog()->Write(Row(3)).ok);
+        w.window->StationLog()->Write(Row(2));
+        w.window->StationLog()->Write(Row(3));
+        QVERIFY(w.window->StationLog()->Flush(10000));
         QVERIFY(QFile::exists(w.paths.DataRoot() + "/tiltlink.db"));  // the rows are kept here
         QVERIFY2(QTest::qWaitFor([&] { return w.Label() == "2条记录等待上传"; }, 5000),
                  qPrintable(w.Label()));

@@ -7,6 +7,7 @@
 #include "PortSettingsDialog.h"
 #include "RecordsWindow.h"
 #include "RunTrendFeed.h"
+#include "StationLog.h"
 #include "StationSettingsDialog.h"
 
 namespace tiltlink::ui {
@@ -131,6 +132,14 @@ void Toolbox::EditStationSettings() {
     sessionStation_ = dialog.Settings();
     if (QSettings* settings = host_.portSettings ? host_.portSettings() : nullptr)
         SaveStationSettings(*settings, sessionStation_);
+    NameStation();
+}
+
+void Toolbox::NameStation() {
+    if (class StationLog* log = host_.flows.StationLog()) {
+        const StationSettings s = Station();
+        log->SetNames(s.station, s.operatorName);
+    }
 }
 
 std::optional<QStringList> Toolbox::MakeCertificate() {

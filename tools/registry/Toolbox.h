@@ -58,6 +58,8 @@ class Toolbox : public QObject {
     const RunTrend& RunReadings() const { return runTrend_; }
     // The certificate of the sensor at the current address (生成证书); the files, or nothing.
     std::optional<QStringList> MakeCertificate();
+    // Gives the station record the station's and operator's names of the station settings.
+    void NameStation();
 
   private:
     // Every tool of the menu, in its order.

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "Accessible.h"
+#include "CheckedButtons.h"
 #include "OnScreen.h"
 
 namespace tiltlink::ui {
@@ -93,24 +94,9 @@ StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* 
     grid->setColumnStretch(1, 1);
     layout->addWidget(refs);
 
-    problem_ = NameControl(new QLabel(this), QStringLiteral("StationProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
-    layout->addWidget(problem_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    NameControl(buttons, QStringLiteral("StationButtons"));
-    NameControl(buttons->button(QDialogButtonBox::Ok), QStringLiteral("StationOk"))
-        ->setText(QStringLiteral("确定"));
-    NameControl(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("StationCancel"))
-        ->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        const QString problem = Problem();
-        problem_->setText(problem);
-        problem_->setVisible(!problem.isEmpty());
-        if (problem.isEmpty()) accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    problem_ = AddCheckedButtons(this, layout, QStringLiteral("Station"), [this] {
+                   return Problem();
+               }).problem;
 }
 
 QString StationSettingsDialog::Problem() const {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "Accessible.h"
+#include "CheckedButtons.h"
 #include "OnScreen.h"
 #include "PortSettings.h"
 
@@ -47,27 +48,12 @@ PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWi
     connect(remove, &QPushButton::clicked, this, [this] {
         if (table_->currentRow() >= 0) table_->removeRow(table_->currentRow());
     });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    NameControl(buttons, QStringLiteral("PortButtons"));
-    NameControl(buttons->button(QDialogButtonBox::Ok), QStringLiteral("PortOk"))
-        ->setText(QStringLiteral("确定"));
-    NameControl(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("PortCancel"))
-        ->setText(QStringLiteral("取消"));
-    buttons->addButton(add, QDialogButtonBox::ActionRole);
-    buttons->addButton(remove, QDialogButtonBox::ActionRole);
-    problem_ = NameControl(new QLabel(this), QStringLiteral("PortProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
-    layout->addWidget(problem_);
     // A row that cannot be kept is named instead of being dropped without a word.
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        const QString problem = Problem();
-        problem_->setText(problem);
-        problem_->setVisible(!problem.isEmpty());
-        if (problem.isEmpty()) accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    const CheckedButtons row =
+        AddCheckedButtons(this, layout, QStringLiteral("Port"), [this] { return Problem(); });
+    problem_ = row.problem;
+    row.buttons->addButton(add, QDialogButtonBox::ActionRole);
+    row.buttons->addButton(remove, QDialogButtonBox::ActionRole);
 }
 
 void PortSettingsDialog::AddRow(int port, const QString& device) {

@@ -12,9 +12,14 @@
 namespace tiltlink::testing {
 
 struct MemoryWindowRig {
-    explicit MemoryWindowRig(bool factory = true) : paths(dir.path()) {
+    // recordTarget: where the window keeps its station record (empty: the data folder).
+    explicit MemoryWindowRig(bool factory = true, const QString& recordTarget = {},
+                             int syncIntervalMs = 0)
+        : paths(dir.path()) {
         window = std::make_unique<ui::MainWindow>(factory, link, ports, clock, paths, &chamberLink);
         window->SetOperator(op);
+        window->SetRecordTarget(recordTarget);
+        if (syncIntervalMs > 0) window->SetSyncIntervalMs(syncIntervalMs);
         window->show();
         window->StartUp();
         // The address timer copies Text5 at its first tick.

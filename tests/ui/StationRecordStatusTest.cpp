@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "MainWindow.h"
+#include "MemoryWindowRig.h"
 #include "PgCluster.h"
 #include "StationLog.h"
 #include "StationRecord.h"
@@ -18,26 +19,13 @@
 using namespace tiltlink;
 
 namespace {
-struct Window {
-    explicit Window(const QString& db) : paths(dir.path()) {
-        window = std::make_unique<ui::MainWindow>(true, link, ports, clock, paths, &chamberLink);
-        window->SetOperator(op);
-        window->SetRecordTarget(db);
-        window->SetSyncIntervalMs(100);
-        window->show();
-        window->StartUp();
-    }
+// The window on in-memory links with its record at `db`, sending every 100 ms.
+struct Window : testing::MemoryWindowRig {
+    explicit Window(const QString& db) : MemoryWindowRig(true, db, 100) {}
     QString Label() const {
         auto* l = window->findChild<QLabel*>(QStringLiteral("RecordState"));
         return l ? l->text() : QStringLiteral("(no label)");
     }
-    QTemporaryDir dir;
-    MemorySerialLink link, chamberLink;
-    PortMap ports;
-    WallClock clock;
-    UserPaths paths;
-    ScriptedOperator op;
-    std::unique_ptr<ui::MainWindow> window;
 };
 
 record::RecordRow Row(int address) {

@@ -24,7 +24,7 @@
 #include "QtSerialLink.h"
 #include "Readers.h"
 #include "SimBus.h"
-#include "SimWindowRig.h"
+#include "CalibrationRig.h"
 #include "StationRecord.h"
 
 using namespace tiltlink;
@@ -32,62 +32,7 @@ using sim::SimSensor;
 
 using tiltlink::testing::Spin;
 using tiltlink::testing::WaitFor;
-
-struct Rig : testing::SimWindowRig {
-    explicit Rig(std::uint32_t seed) : SimWindowRig({{2, seed}}) {
-        if (!OpenAsOperator(op)) qWarning("the sensor port did not open");
-    }
-    // Presses the close-figure button (index 0 or 1) as soon as a figure is up, or with index
-    // -1 closes the figure by its own close box; the flow waits for either.
-    void CloseFigureWhenShown(int index, QString* title) {
-        auto* poll = new QTimer(window.get());
-        QObject::connect(poll, &QTimer::timeout, [this, poll, index, title] {
-            const auto figures = window->FigureWindows();
-            if (figures.isEmpty()) return;
-            *title = figures.first()->windowTitle();
-            // TILTLINK_FIGURE_SHOTS=DIR keeps a picture of each figure, to look at them.
-            if (const QString dir = qEnvironmentVariable("TILTLINK_FIGURE_SHOTS"); !dir.isEmpty())
-                figures.first()->grab().save(dir + "/" + *title + ".png");
-            poll->stop();
-            poll->deleteLater();
-            if (index < 0) {
-                QCloseEvent close;
-                QCoreApplication::sendEvent(figures.first(), &close);  // as the window manager does
-                if (close.isAccepted()) figures.first()->hide();
-            } else {
-                L().Command81[static_cast<std::size_t>(index)]->click();
-            }
-        });
-        poll->start(20);
-    }
-    QString File(const char* name) const { return dir.path() + "/" + name; }
-
-    // The precision calibration as the operator runs it: file, calibration output, one record
-    // per table position (an X sweep then a Y sweep), compensation, close the figure.
-    // `fixture` is how far the table plate holds the case off its faces (rad).
-    bool RunPrecision(QString* figureTitle, const sim::Axes& fixture = {}) {
-        auto& ui = L();
-        const QString file = File("precision.txt");
-        op.files = {file, file};
-        ui.Command51->click();
-        ui.Command57->click();
-        for (int axis = 0; axis < 2; ++axis) {
-            for (double a = -90; a <= 90.0001; a += 5) {
-                Pose(sim::RotaryTable(axis, a, fixture));
-                Spin(150);  // the next reading comes from the new position
-                ui.Command49->click();
-                if (!WaitFor([&] { return !window->RecorderRef().State().AccelRecordPending; },
-                             3000))
-                    return false;
-            }
-        }
-        CloseFigureWhenShown(0, figureTitle);
-        ui.Command45->click();  // returns once "关图 " has been pressed
-        return true;
-    }
-
-    ScriptedOperator op;
-};
+using Rig = tiltlink::testing::CalibrationRig;
 
 class CalibrationE2ETest : public QObject {
     Q_OBJECT

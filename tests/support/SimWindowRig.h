@@ -21,6 +21,10 @@ namespace tiltlink::testing {
 struct SimRigOptions {
     double timeScale = 1.0;
     bool chamber = false;
+    // Where the window keeps its station record (MainWindow::SetRecordTarget; empty: the data
+    // folder's own file) and how often it sends waiting rows to a server (0: its default).
+    QString recordTarget;
+    int syncIntervalMs = 0;
 };
 
 struct SimWindowRig {
@@ -44,6 +48,8 @@ struct SimWindowRig {
         link = std::make_unique<QtSerialLink>(ports);
         window = std::make_unique<ui::MainWindow>(true, *link, ports, clock, paths);
         if (options.timeScale > 1.0) window->WaitsRef().SetMinimumWallMs(ScaledWaitMinimumWallMs);
+        if (!options.recordTarget.isEmpty()) window->SetRecordTarget(options.recordTarget);
+        if (options.syncIntervalMs > 0) window->SetSyncIntervalMs(options.syncIntervalMs);
         window->show();
         window->StartUp();
     }

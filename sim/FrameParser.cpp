@@ -51,6 +51,7 @@ void FrameParser::Parse(std::vector<ParsedFrame>* out) {
         std::size_t length = 0;
         switch (TryFrame(&frame, &length)) {
             case Step::Frame:
+                for (std::size_t i = 0; i < length; ++i) frame.bytes.push_back(bytes_[i].value);
                 out->push_back(std::move(frame));
                 Drop(length, false);
                 break;

@@ -20,6 +20,7 @@ struct ParsedFrame {
     std::uint8_t address = 0;  // byte 3: the addressed sensor (the new address in an address frame)
     std::uint8_t code = 0;     // byte 4: operation or enabling code, 0xFF in an address frame
     std::vector<std::uint8_t> payload;  // coefficient frames: the bytes after the write guard
+    std::vector<std::uint8_t> bytes;    // the whole frame as it arrived
     TimePoint start{};                  // arrival of the first and of the last byte
     TimePoint end{};
 };

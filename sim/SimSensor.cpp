@@ -160,6 +160,7 @@ void SimSensor::PowerCycle(TimePoint now) {
 
 SensorState SimSensor::State() const {
     SensorState s;
+    s.lastBlock = lastBlock_;
     s.address = address_;
     s.baud = baud_;
     s.mode = mode_;
@@ -297,6 +298,7 @@ void SimSensor::OnFrame(const ParsedFrame& f) {
             if (IsEnablingCode(f.code)) {
                 armed_ = f.code;
                 armedAt_ = f.end;
+                armedBytes_ = f.bytes;
                 return;
             }
             OnCommand(f.code, f.end);
@@ -319,6 +321,8 @@ void SimSensor::OnFrame(const ParsedFrame& f) {
             ++counters_.framesReceived;
             if (enable >= 0 && OnBlock(static_cast<std::uint8_t>(enable), f.code, f.payload)) {
                 ++counters_.blocksAccepted;
+                lastBlock_ = armedBytes_;
+                lastBlock_.insert(lastBlock_.end(), f.bytes.begin(), f.bytes.end());
             } else {
                 ++counters_.blocksRefused;
             }

@@ -65,6 +65,9 @@ struct SensorCounters {
 
 // A snapshot of everything the sensor keeps, for tests and the control window.
 struct SensorState {
+    // The last download block stored, as it came off the line: its enabling frame, then its
+    // coefficient frame (empty before the first).
+    std::vector<std::uint8_t> lastBlock;
     std::uint8_t address = 0;
     int baud = DefaultBaud;
     OutputMode mode = OutputMode::Hex;
@@ -169,6 +172,8 @@ class SimSensor {
     // Pair state: the enabling code last received for this sensor and when its frame ended.
     int armed_ = -1;  // -1: none
     TimePoint armedAt_{};
+    std::vector<std::uint8_t> armedBytes_;  // the enabling frame as it came
+    std::vector<std::uint8_t> lastBlock_;
 
     std::vector<Sample> samples_;  // ring buffer of the last MaxWindow samples
     std::size_t sampleNext_ = 0;

@@ -138,6 +138,7 @@ class CalibrationRecordsE2ETest : public QObject {
         QCOMPARE(title, QString("精度标定结果"));
         QVERIFY(WaitFor([&] { return r->bus.State(2)->marks.precision; }, 2000));
         QCOMPARE(r->bus.State(2)->counters.blocksAccepted, blocksBefore + 1);
+        const Bytes precisionWire = r->bus.State(2)->lastBlock;  // as the sensor took it
         QVERIFY2(
             WaitFor([&] { return Last(r->window->StationRecord().Find({}), "download"); }, 10000),
             "no download row");
@@ -156,6 +157,7 @@ class CalibrationRecordsE2ETest : public QObject {
         QCOMPARE(title, QString("正交标定结果"));
         QVERIFY(WaitFor([&] { return r->bus.State(2)->marks.orthogonal; }, 2000));
         QCOMPARE(r->bus.State(2)->counters.blocksAccepted, blocksBefore + 2);
+        const Bytes orthogonalWire = r->bus.State(2)->lastBlock;
         QVERIFY2(
             WaitFor(
                 [&] { return Last(r->window->StationRecord().Find({}), "download", "orthogonal"); },
@@ -190,6 +192,7 @@ class CalibrationRecordsE2ETest : public QObject {
             Bytes firmware;
             calc::Result result;
             std::vector<float> held;
+            Bytes wire;  // the block as the simulated sensor received it off the line
         };
         const QString precisionFile = r->File("precision.txt"), orthoFile = r->File("ortho.txt");
         std::vector<Case> cases = {
@@ -199,14 +202,16 @@ class CalibrationRecordsE2ETest : public QObject {
              OpWritePrecision,
              LittleEndian(stored.p),
              calc::Precision(QFile::encodeName(precisionFile).toStdString(), -90, 90, 5),
-             {stored.p.begin(), stored.p.end()}},
+             {stored.p.begin(), stored.p.end()},
+             precisionWire},
             {"orthogonal",
              orthoFile,
              fw::EnableOrthogonal,
              OpWriteOrthogonal,
              LittleEndian(stored.o),
              calc::Orthogonal(QFile::encodeName(orthoFile).toStdString()),
-             {stored.o.begin(), stored.o.end()}},
+             {stored.o.begin(), stored.o.end()},
+             orthogonalWire},
         };
         for (const Case& c : cases) {
             const QString kind = c.kind;
@@ -218,9 +223,12 @@ class CalibrationRecordsE2ETest : public QObject {
             QCOMPARE(calibration->recordSha256, Sha256Of(c.file));
             QCOMPARE(download->recordSha256, Sha256Of(c.file));
             QVERIFY(download->acknowledged);
-            // The download row is the block the sensor took, byte for byte: its enabling frame
-            // and coefficient frame around exactly the values in the firmware.
-            QCOMPARE(download->payload, HexOf(BuildDownloadBlock(2, c.enable, c.op, c.firmware)));
+            // The download row is the block the sensor took off the line, byte for byte, and
+            // that block is its enabling frame and coefficient frame around exactly the values
+            // in the firmware.
+            QVERIFY(!c.wire.empty());
+            QCOMPARE(download->payload, HexOf(c.wire));
+            QCOMPARE(HexOf(c.wire), HexOf(BuildDownloadBlock(2, c.enable, c.op, c.firmware)));
             // The firmware's values are the calculation's coefficients for the record file, and
             // the calibration row carries the calculation's figures of merit unchanged.
             QVERIFY2(c.result.ok, c.result.error.c_str());

@@ -590,6 +590,8 @@ class PageLayout {
         width_ = pdf.width() - 2 * Margin;
         bottom_ = pdf.height() - Margin;
         base_ = p.font();
+        // No ligatures: "ff" in a row id or a hash must read back as two letters when copied.
+        base_.setStyleStrategy(QFont::PreferNoShaping);
         code_ = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
         Header();
     }

@@ -43,6 +43,15 @@ QString FigureText(const QJsonValue& v) {
     return QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
 }
 
+// The chamber temperatures a run reached (°C, a list of numbers) as "-39.8 / -20.1 / 0.2 ℃".
+QString TemperaturesText(const QJsonValue& v) {
+    if (!v.isArray()) return FigureText(v);
+    QStringList shown;
+    for (const QJsonValue& t : v.toArray())
+        shown << (t.isDouble() ? QString::number(t.toDouble(), 'f', 1) : FigureText(t));
+    return shown.isEmpty() ? QString() : shown.join(QStringLiteral(" / ")) + QStringLiteral(" ℃");
+}
+
 }  // namespace
 
 QString RecordKindOf(const QString& entryKind) {
@@ -118,7 +127,8 @@ QList<EntryTrace> TracesFromRecord(const record::StationRecord& record,
                 if (info.address < first || info.address > last) continue;
                 t.runRow = r.id;
                 t.chamberProgramme = FigureText(f.value(QStringLiteral("programme")));
-                t.temperaturesReached = FigureText(f.value(QStringLiteral("temperatures reached")));
+                t.temperaturesReached =
+                    TemperaturesText(f.value(QStringLiteral("temperatures reached")));
             }
         }
         traces.append(t);

@@ -2,8 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <cmath>
 #include <memory>
 
 #include "ChamberProgrammeFlow.h"
@@ -82,6 +86,33 @@ ChamberRun::ChamberRun(ChamberHost& host, std::function<std::optional<AddressRan
         });
 }
 
+// The chamber temperatures a run reached, in °C: the record file holds the chamber's
+// temperature of every pass ("TSP:<°C>"); passes in a row within 2 ℃ of the first of them are
+// one soak, given as their mean to a tenth. Empty when the file holds none.
+static QJsonArray TemperaturesReached(const QString& recordFile) {
+    QJsonArray reached;
+    QFile f(recordFile);
+    if (!f.open(QIODevice::ReadOnly)) return reached;
+    static const QRegularExpression tsp(QStringLiteral("TSP:\\s*(-?\\d+(?:\\.\\d+)?)"));
+    double sum = 0, first = 0;
+    int n = 0;
+    const auto soakEnds = [&] {
+        if (n) reached.append(std::round(sum / n * 10) / 10);
+        sum = 0;
+        n = 0;
+    };
+    auto it = tsp.globalMatch(QString::fromLatin1(f.readAll()));
+    while (it.hasNext()) {
+        const double v = it.next().captured(1).toDouble();
+        if (n && std::abs(v - first) > 2.0) soakEnds();
+        if (!n) first = v;
+        sum += v;
+        ++n;
+    }
+    soakEnds();
+    return reached;
+}
+
 void ChamberRun::RecordRun(const QString& event) {
     auto* log = host_.StationLog();
     if (!log) return;
@@ -96,6 +127,8 @@ void ChamberRun::RecordRun(const QString& event) {
     f.insert(QStringLiteral("last address"), range_.last);
     f.insert(QStringLiteral("segment"), segment_);
     f.insert(QStringLiteral("passes"), sampleCount_);
+    f.insert(QStringLiteral("temperatures reached"),
+             TemperaturesReached(RecordPathFor(recordBasePath_, range_.first)));
     row.figures = rows::Json(f);
     log->Write(row);
 }

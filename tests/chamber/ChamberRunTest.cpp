@@ -345,6 +345,12 @@ class ChamberRunTest : public QObject {
 
     void stopEndsTheRunAndGivesTheSensorsBack() {
         Rig r;
+        // Passes of two soaks in the first address's file: the row says what the chamber reached.
+        QFile record(ChamberRun::RecordPathFor(r.h.File("t.txt"), 2));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write("  TSP:-40.2   25-12-24  08:00:00\r\n  TSP:-39.8   25-12-24  08:10:00\r\n"
+                     "  TSP:-20   25-12-24  10:00:00\r\n  TSP:-19.5   25-12-24  10:10:00\r\n");
+        record.close();
         r.run.Resume({RunState::Sampling, 5, r.h.File("t.txt"), {2, 3}});
         r.h.readers.Hex().SetEnabled(false);
         r.h.address.Follow(false);
@@ -359,6 +365,7 @@ class ChamberRunTest : public QObject {
         const auto f = QJsonDocument::fromJson(rows[0].figures.toUtf8()).object();
         QCOMPARE(f["event"].toString(), QString("stopped"));
         QCOMPARE(f["passes"].toInt(), 5);
+        QCOMPARE(f["temperatures reached"].toArray(), (QJsonArray{-40.0, -19.8}));
         r.run.Stop();  // a second stop has no run to end
         QCOMPARE(int(r.h.StationRows().size()), 1);
     }

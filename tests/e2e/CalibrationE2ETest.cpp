@@ -182,13 +182,19 @@ class CalibrationE2ETest : public QObject {
             QVERIFY(db.Open(r.paths.DataRoot() + "/tiltlink.db"));
             record::RecordQuery q;
             q.productCode = code;
-            const auto rows = db.Find(q);
+            // The certificate made after each calibration leaves its own row after them.
+            std::vector<record::RecordRow> rows, certificates;
+            for (const auto& row : db.Find(q))
+                (row.kind == "certificate" ? certificates : rows).push_back(row);
             QStringList kinds;
             for (const auto& row : rows) kinds << row.kind;
             QVERIFY2(kinds.mid(kinds.size() - 2) == QStringList({"orthogonal", "download"}),
                      qPrintable(kinds.join(",")));
             const auto& ortho = rows[rows.size() - 2];
             const auto& download = rows.back();
+            QVERIFY(!certificates.empty());
+            const QString shown = certificates.back().figures;
+            QVERIFY2(shown.contains(ortho.id) && shown.contains(download.id), qPrintable(shown));
             QCOMPARE(ortho.verdict, QString("合格"));
             QCOMPARE(ortho.recordFile, QString("ortho.txt"));
             QVERIFY(download.acknowledged);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ByteText.h"
+#include "CalibrationLog.h"
 #include "ChamberHost.h"
 #include "HexFeed.h"
 #include "OpCodes.h"
@@ -93,6 +94,7 @@ class FlowTestHost final : public ChamberHost {
     ChamberConnection& Chamber() override { return chamber; }
     void Alert(const QString& text) override { alerts.append(text); }
     tiltlink::StationLog* StationLog() override { return &stationLog; }
+    CalibrationLog* Log() override { return &calibrationLog; }
     // Every row of the station record, oldest first.
     std::vector<record::RecordRow> StationRows() const { return stationRecord.Find({}); }
 
@@ -130,6 +132,8 @@ class FlowTestHost final : public ChamberHost {
     QList<QByteArray> chamberReceived;
     std::function<QByteArray(const QByteArray&)> chamberResponder;
     ChamberConnection chamber;
+    // What the flows downloaded, for a certificate.
+    CalibrationLog calibrationLog;
     // The station record: a real SQLite file in the temporary folder.
     record::StationRecord stationRecord;
     tiltlink::StationLog stationLog{

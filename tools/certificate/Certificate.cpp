@@ -490,7 +490,41 @@ Shown ShownOf(const CalibrationEntry& e) {
     return s;
 }
 
+// The record files of a calibration as name and SHA-256: read from disk where their paths are
+// known, else as the station record keeps them.
+QList<std::pair<QString, QString>> FilesOf(const EntryTrace& t) {
+    QList<std::pair<QString, QString>> files;
+    for (const QString& f : t.recordFiles) files.append({QFileInfo(f).fileName(), Sha256Of(f)});
+    if (files.isEmpty())
+        for (const auto& [name, sha] : t.recordedFiles) files.append({name, Dash(sha)});
+    return files;
+}
+
+// The station record's rows of a calibration, each with what it holds; "—" when none is known.
+QString RowsText(const EntryTrace& t) {
+    QStringList parts;
+    if (!t.recordRow.isEmpty()) parts << QStringLiteral("标定 %1").arg(t.recordRow);
+    if (!t.downloadRow.isEmpty()) parts << QStringLiteral("下载 %1").arg(t.downloadRow);
+    if (!t.runRow.isEmpty()) parts << QStringLiteral("温箱运行 %1").arg(t.runRow);
+    return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral("    "));
+}
+
 }  // namespace
+
+QString PrintedUncertainty(const CalibrationEntry& entry) { return ShownOf(entry).U(); }
+
+QString CertificateVerdict(const CertificateInfo& info) {
+    bool judged = false;
+    for (const CalibrationEntry& e : info.entries)
+        if (e.verdict) {
+            if (!e.verdict->pass) return Verdict{}.Word();
+            judged = true;
+        }
+    if (!judged) return {};
+    Verdict passed;
+    passed.pass = true;
+    return passed.Word();
+}
 
 QByteArray CertificateAuditCsv(const CertificateInfo& info) {
     QStringList lines{
@@ -529,13 +563,18 @@ QByteArray CertificateAuditCsv(const CertificateInfo& info) {
                 << QStringLiteral("%1,达到温度,%2")
                        .arg(e.kind, CsvField(Dash(t.temperaturesReached)));
         lines << QStringLiteral("%1,下载数据块,%2").arg(e.kind, BlockHex(t));
-        if (t.recordFiles.isEmpty())
+        const QList<std::pair<QString, QString>> files = FilesOf(t);
+        if (files.isEmpty())
             lines << QStringLiteral("%1,记录文件,—").arg(e.kind)
                   << QStringLiteral("%1,记录文件SHA-256,—").arg(e.kind);
-        for (const QString& f : t.recordFiles)
-            lines << QStringLiteral("%1,记录文件,%2").arg(e.kind, CsvField(QFileInfo(f).fileName()))
-                  << QStringLiteral("%1,记录文件SHA-256,%2").arg(e.kind, Sha256Of(f));
-        lines << QStringLiteral("%1,数据库记录,%2").arg(e.kind, CsvField(Dash(t.recordRow)));
+        for (const auto& [name, sha] : files)
+            lines << QStringLiteral("%1,记录文件,%2").arg(e.kind, CsvField(name))
+                  << QStringLiteral("%1,记录文件SHA-256,%2").arg(e.kind, sha);
+        lines << QStringLiteral("%1,数据库记录,%2").arg(e.kind, CsvField(Dash(t.recordRow)))
+              << QStringLiteral("%1,下载数据库记录,%2").arg(e.kind, CsvField(Dash(t.downloadRow)));
+        if (IsTemperature(e))
+            lines << QStringLiteral("%1,温箱运行数据库记录,%2")
+                         .arg(e.kind, CsvField(Dash(t.runRow)));
     }
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -551,6 +590,8 @@ class PageLayout {
         width_ = pdf.width() - 2 * Margin;
         bottom_ = pdf.height() - Margin;
         base_ = p.font();
+        // No ligatures: "ff" in a row id or a hash must read back as two letters when copied.
+        base_.setStyleStrategy(QFont::PreferNoShaping);
         code_ = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
         Header();
     }
@@ -767,12 +808,14 @@ void LayOut(PageLayout& l, const CertificateInfo& info) {
         // The bytes break between bytes, never inside one.
         l.Line(QStringLiteral("    下载数据块(HEX): %1").arg(BlockHex(t)), 8, false, Qt::black,
                Qt::TextWordWrap);
-        if (t.recordFiles.isEmpty()) l.Line(QStringLiteral("    记录文件: —    SHA-256: —"), 8);
-        for (const QString& f : t.recordFiles)
-            l.Line(QStringLiteral("    记录文件: %1    SHA-256: %2")
-                       .arg(QFileInfo(f).fileName(), Sha256Of(f)),
-                   8);
-        l.Line(QStringLiteral("    数据库记录: %1").arg(Dash(t.recordRow)), 8);
+        const QList<std::pair<QString, QString>> files = FilesOf(t);
+        if (files.isEmpty()) l.Line(QStringLiteral("    记录文件: —    SHA-256: —"), 8);
+        for (const auto& [name, sha] : files)
+            l.Line(QStringLiteral("    记录文件: %1    SHA-256: %2").arg(name, sha), 8, false,
+                   Qt::black, Qt::TextWordWrap);
+        // The row ids break between rows, never inside an id.
+        l.Line(QStringLiteral("    数据库记录: %1").arg(RowsText(t)), 8, false, Qt::black,
+               Qt::TextWordWrap);
         // The charts of the calibration, full width, a page holding about three.
         for (const struct Chart& c : ChartsOf(e)) l.Chart(c);
     }
@@ -800,7 +843,7 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
 }
 
 std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& given,
-                                           QString* error) {
+                                           QString* error, CertificateInfo* issued) {
     // A certificate certifies calibrations: without one there is nothing to write.
     if (given.entries.isEmpty()) {
         *error = NoCalibrationText(given);
@@ -827,6 +870,7 @@ std::optional<QStringList> MakeCertificate(const QString& dataRoot, const Certif
         *error = QStringLiteral("无法写入 %1").arg(pdf);
         return std::nullopt;
     }
+    if (issued) *issued = info;
     return QStringList{pdf, csv};
 }
 

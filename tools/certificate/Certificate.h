@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "CalibrationLog.h"
 #include "FactoryInfoFlow.h"
@@ -47,6 +48,13 @@ struct EntryTrace {
     QString recordRow;         // the station record's row the result is kept in
     QString chamberProgramme;  // a temperature calibration: the chamber's programme
     QString temperaturesReached;
+    // Further rows of the station record the certificate shows: the download of the block and,
+    // for a temperature calibration, the chamber run.
+    QString downloadRow;
+    QString runRow;
+    // The record files as the station record keeps them (name, SHA-256 when the calibration
+    // read them); shown where no path is known.
+    QList<std::pair<QString, QString>> recordedFiles;
 };
 
 struct CertificateInfo {
@@ -78,6 +86,11 @@ struct ResultRow {
     bool degrees = true;  // rounded to the uncertainty's place; otherwise to 0.01
 };
 QList<ResultRow> ResultRows(const CalibrationEntry& entry);
+// The expanded uncertainty (k = 2) of a calibration as the certificate prints it; "—" without one.
+QString PrintedUncertainty(const CalibrationEntry& entry);
+// The certificate's verdict: "不合格" when one calibration failed its mark, "合格" when at least
+// one was judged and none failed, empty when none was judged.
+QString CertificateVerdict(const CertificateInfo& info);
 
 // "<data>/证书/<product code>/<address>号-<yyyyMMdd>": the day's file of the sensor.
 QString CertificateBase(const QString& dataRoot, const CertificateInfo& info);
@@ -96,8 +109,9 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info);
 QString NoCalibrationText(const CertificateInfo& info);
 // Writes both files (the CSV is CertificateCsv then CertificateAuditCsv); without a number in
 // `info` the station's next one is taken first. The paths written, or nothing with the reason (no
-// calibration of the day among them: nothing is written then).
+// calibration of the day among them: nothing is written then). issued: set to `info` as
+// written, with its number, when both files were written.
 std::optional<QStringList> MakeCertificate(const QString& dataRoot, const CertificateInfo& info,
-                                           QString* error);
+                                           QString* error, CertificateInfo* issued = nullptr);
 
 }  // namespace tiltlink::ui

@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include "CertificateRecord.h"
+#include "StationLog.h"
+
 namespace tiltlink::ui {
 
 CertificateResult IssueCertificate(const CertificateRequest& request,
@@ -40,8 +43,14 @@ CertificateResult IssueCertificate(const CertificateRequest& request,
     info.operatorName = OperatorName(request.settings);
     info.roomTemperatureC = request.settings.roomTemperatureC;
     info.references = request.settings.references;
+    if (sources.stationLog) info.traces = TracesFromRecord(sources.stationLog->Record(), info);
     QString error;
-    result.files = MakeCertificate(request.dataRoot, info, &error);
+    CertificateInfo issued;
+    result.files = MakeCertificate(request.dataRoot, info, &error, &issued);
+    // The certificate's row names the code it shows, not one the book learned since.
+    if (result.files && sources.stationLog)
+        sources.stationLog->Write(
+            CertificateRow(issued, result.files->value(0), result.files->value(1)), false);
     if (!result.files) {
         result.text = QStringLiteral("证书没有保存: %1").arg(error) + leftSingle;
         result.alert = true;

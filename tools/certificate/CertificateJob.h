@@ -12,6 +12,10 @@
 
 #include "Certificate.h"
 
+namespace tiltlink {
+class StationLog;
+}
+
 namespace tiltlink::ui {
 
 struct CertificateRequest {
@@ -30,6 +34,9 @@ struct CertificateSources {
     std::function<ProductCodeRead(std::uint8_t address)> readCode;
     // Progress while the job waits on the sensor (the status line).
     std::function<void(const QString&)> progress;
+    // The station record: the rows the certificate shows are read from it, and the certificate
+    // leaves its own row there. None: the certificate is made without either.
+    StationLog* stationLog = nullptr;
 };
 
 struct CertificateResult {
@@ -38,7 +45,8 @@ struct CertificateResult {
     bool alert = false;                // a refusal or a failure the operator must see
 };
 
-// Without a calibration of the day nothing is asked of the sensor and nothing is written.
+// Without a calibration of the day nothing is asked of the sensor and nothing is written; a
+// certificate that was not written leaves no row.
 CertificateResult IssueCertificate(const CertificateRequest& request,
                                    const CertificateSources& sources);
 

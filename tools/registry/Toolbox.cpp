@@ -149,8 +149,9 @@ std::optional<QStringList> Toolbox::MakeCertificate() {
     request.at = QDateTime::currentDateTime();
     request.settings = Station();
     request.station = StationName(request.settings);
-    const CertificateResult result = IssueCertificate(
-        request, {*host_.flows.Log(), host_.productCodes, host_.readProductCode, host_.showStatus});
+    const CertificateResult result =
+        IssueCertificate(request, {*host_.flows.Log(), host_.productCodes, host_.readProductCode,
+                                   host_.showStatus, host_.flows.StationLog()});
     if (result.alert)
         host_.flows.Alert(result.text);
     else

@@ -32,6 +32,8 @@ constexpr int PassesPerSoak = 20;
 // reply at the slowest line rate and for the sensor to switch its output.
 constexpr int QuietenMs = 250;       // single output to the shown sensor, its reading dropped
 constexpr int AccelReplyMs = 250;    // the acceleration line after its output pair
+constexpr int AccelLateMs = 500;     // at most this much longer for the end of a begun line
+constexpr int AccelLateStepMs = 10;
 constexpr int HexReplyMs = 200;      // one HEX frame after the HEX output pair
 constexpr int ChamberReplyMs = 200;  // the chamber's answer to the record read
 // An acceleration line is taken only when more than 16 bytes came (the record piece drops the
@@ -442,9 +444,16 @@ void ChamberRun::SampleAddress(int address, std::uint8_t shown) {
     // The acceleration line.
     s.commands.SendCommandPair(a, EnableOutputMode, OpAccelOutput);
     s.waits.WaitMs(AccelReplyMs);
-    if (s.link.BytesWaiting() >= AccelReplyLeastBytes)
-        if (const auto piece = TemperatureAccelPiece(s.link.ReadAll().toStdString()))
-            Append(file, *piece);
+    if (s.link.BytesWaiting() >= AccelReplyLeastBytes) {
+        // A loaded machine or a USB adapter can hold the end of the line back past the wait;
+        // a line begun but not ended gets a little longer, so the record gets it whole.
+        QByteArray line = s.link.ReadAll();
+        for (int late = 0; !line.endsWith('\n') && late < AccelLateMs; late += AccelLateStepMs) {
+            s.waits.WaitMs(AccelLateStepMs);
+            line += s.link.ReadAll();
+        }
+        if (const auto piece = TemperatureAccelPiece(line.toStdString())) Append(file, *piece);
+    }
 
     // The angles and the sensor's temperature of one HEX frame.
     s.commands.SendCommandPair(a, EnableOutputMode, OpHexOutput);

@@ -147,6 +147,25 @@ class ChamberRunTest : public QObject {
         QCOMPARE(r.h.sensor.received.count(Q(CommandFrame(2, OpSingleOutput))), 2);
     }
 
+    // The end of the acceleration line held back past the 250 ms wait (a loaded machine, an
+    // adapter that keeps bytes): the record still gets the line whole, not its first half.
+    void aLateLineEndStillGoesInWhole() {
+        Rig r;
+        r.run.Resume({RunState::Sampling, 20, r.h.File("t.txt"), {2, 2}});
+        const QByteArray accel = "$ACC,+0.001,-0.002,+1.000,+25.0*11\r\n";
+        r.h.sensor.onReceive = [&](const QByteArray& w) {
+            if (w != Q(CommandPair(2, EnableOutputMode, OpAccelOutput))) return;
+            r.h.link.Inject(accel.left(21));
+            // 400 ms of the program's time after the pair, on the host's scaled clock.
+            QTimer::singleShot(int(400 / FlowTestHost::TimeScale), &r.h.link,
+                               [&] { r.h.link.Inject(accel.mid(21)); });
+        };
+        r.run.SamplingTick();
+        const QByteArray line = ReadAll(r.h.File("t2"));
+        // No HEX frame and no chamber answer follow: the line ends right after it.
+        QCOMPARE(line, "20  " + accel.chopped(1) + "\r\n");
+    }
+
     // The trend chart's store fed from the run: it gets every poll's temperature and each
     // address of a pass, while the run sends the same frames and writes the same records as
     // without it.

@@ -43,7 +43,12 @@ CertificateResult IssueCertificate(const CertificateRequest& request,
     info.operatorName = OperatorName(request.settings);
     info.roomTemperatureC = request.settings.roomTemperatureC;
     info.references = request.settings.references;
-    if (sources.stationLog) info.traces = TracesFromRecord(sources.stationLog->Record(), info);
+    if (sources.stationLog) {
+        // The calibration's rows may still be on their way to the file (they are written on
+        // the record's own thread); the certificate names them, so it waits for them first.
+        sources.stationLog->Flush(5000);
+        info.traces = TracesFromRecord(sources.stationLog->Record(), info);
+    }
     QString error;
     CertificateInfo issued;
     result.files = MakeCertificate(request.dataRoot, info, &error, &issued);

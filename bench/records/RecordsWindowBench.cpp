@@ -1,8 +1,8 @@
 // The "标定记录" window on a station record of N rows (default 10 000) in a real SQLite file:
 // the time from Search() to the table filled and drawn, for a search by product code that
 // finds N rows (one product line; the record holds N/10 rows of another code besides), one
-// that finds those N/10, and every row. Median of 15 runs each. Run it with a display (xvfb-run) or -platform offscreen.
-// Usage: tiltlink-bench-records-window [ROWS]
+// that finds those N/10, and every row. Median of 15 runs each. Run it with a display (xvfb-run) or
+// -platform offscreen. Usage: tiltlink-bench-records-window [ROWS]
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("rows inserted: %d in %.2f s\n", rows + rows / 10, insertS);
-    for (const QString& c : {QStringLiteral("TL2-LINE"), QStringLiteral("TL2-OTHER"),
-                             QString()}) {
+    for (const QString& c : {QStringLiteral("TL2-LINE"), QStringLiteral("TL2-OTHER"), QString()}) {
         code->setText(c);
         std::vector<double> filled, drawn;
         int listed = 0;
@@ -87,10 +86,11 @@ int main(int argc, char** argv) {
             drawn.push_back(t.nsecsElapsed() / 1e6);
             app.processEvents();
         }
-        std::printf("code \"%s\": %d rows listed, Search() to filled median %.1f ms, to drawn "
-                    "median %.1f ms\n",
-                    qPrintable(c.isEmpty() ? QStringLiteral("(any)") : c), listed, Median(filled),
-                    Median(drawn));
+        std::printf(
+            "code \"%s\": %d rows listed, Search() to filled median %.1f ms, to drawn "
+            "median %.1f ms\n",
+            qPrintable(c.isEmpty() ? QStringLiteral("(any)") : c), listed, Median(filled),
+            Median(drawn));
     }
     return 0;
 }

@@ -373,7 +373,7 @@ class RecordsWindowTest : public QObject {
         QTest::newRow("figures not what the file gives") << "other figures"
                                                          << "正交标定结果"
                                                          << "o"
-                                                         << "重新计算的指标与记录不同";
+                                                         << "重新计算的1项指标与记录不同";
     }
     void theResultIsComputedFromTheNamedFile() {
         QFETCH(QString, row);
@@ -394,6 +394,13 @@ class RecordsWindowTest : public QObject {
         QVERIFY(SameFigures(calls.figures[0].second, expected));
         QVERIFY2(w.findChild<QLabel*>("RecordNote")->text().contains(note),
                  qPrintable(w.findChild<QLabel*>("RecordNote")->text()));
+        if (const QString d = qEnvironmentVariable("TILTLINK_TOOLS_PNG_DIR");
+            !d.isEmpty() && row == "other figures") {
+            w.resize(1000, 640);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.grab().save(d + "/records-result.png");
+        }
     }
 
     void aRecordFileNotAsRecordedIsRefused_data() {

@@ -181,6 +181,8 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, Record
     count_ = NameControl(new QLabel(this), QStringLiteral("RecordCount"));
     note_ = NameControl(new QLabel(this), QStringLiteral("RecordNote"));
     note_->setWordWrap(true);
+    // The count keeps its width however long the note beside it grows.
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     buttons->addWidget(count_);
     buttons->addWidget(note_, 1);
     buttons->addWidget(search_);
@@ -439,9 +441,10 @@ bool RecordsWindow::OpenResult() {
         Note(QStringLiteral("已打开结果: %1").arg(r.recordFile),
              QDir::toNativeSeparators(file.path));
     else
-        Note(QStringLiteral("已打开结果,但重新计算的指标与记录不同: %1")
-                 .arg(differing.join(QStringLiteral(", "))),
-             QDir::toNativeSeparators(file.path));
+        // The figures' names are the calculation's own (English): they go in the tooltip.
+        Note(QStringLiteral("已打开结果,但重新计算的%1项指标与记录不同").arg(differing.size()),
+             QDir::toNativeSeparators(file.path) + QLatin1Char('\n') +
+                 differing.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -193,6 +193,11 @@ void MainWindow::WireTools(PortMap& ports) {
         .productCodes = productCodes_,
         .readProductCode = [this](std::uint8_t a) { return factory_.ReadProductCode(a); },
         .showStatus = [this](const QString& t) { ShowStatus(t); },
+        // Not one of the flows' figures: closing it ends no flow's wait.
+        .showResult =
+            [this](const QString& title, const calc::Result& result) {
+                (new FigureWindow(title, result, this))->show();
+            },
     });
 }
 

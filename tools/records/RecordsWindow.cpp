@@ -1,23 +1,30 @@
 #include "RecordsWindow.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
 #include "Accessible.h"
+#include "CalcFailureText.h"
 #include "RecordExport.h"
+#include "RecordLookup.h"
 #include "StationLog.h"
 #include "StationRecord.h"
 
@@ -34,7 +41,65 @@ QString LocalTime(const QString& utc) {
 QLabel* Caption(const QString& text, QWidget* parent, const QString& name) {
     return NameControl(new QLabel(text, parent), name);
 }
+
+const QStringList& Heads() {
+    static const QStringList heads = {QStringLiteral("时间"),     QStringLiteral("类型"),
+                                      QStringLiteral("产品编码"), QStringLiteral("地址"),
+                                      QStringLiteral("工位"),     QStringLiteral("操作员"),
+                                      QStringLiteral("结论"),     QStringLiteral("记录文件")};
+    return heads;
+}
 }  // namespace
+
+// The matches as the table shows them. Cells are made when the view asks for them, so a
+// search of ten thousand rows costs the rows on screen, not ten thousand times eight items.
+class RecordTableModel : public QAbstractTableModel {
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void Set(const std::vector<record::RecordRow>* rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(Heads().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+        const record::RecordRow& r = (*rows_)[static_cast<std::size_t>(index.row())];
+        switch (index.column()) {
+            case 0:
+                return LocalTime(r.utcTime);
+            case 1:
+                return RecordsWindow::KindCaption(r.kind);
+            case 2:
+                return r.productCode;
+            case 3:
+                return QString::number(r.address);
+            case 4:
+                return r.station;
+            case 5:
+                return r.operatorName;
+            case 6:
+                return r.verdict;
+            case 7:
+                return r.recordFile;
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < Heads().size())
+            return Heads()[section];
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+  private:
+    const std::vector<record::RecordRow>* rows_ = nullptr;
+};
 
 QString RecordsWindow::KindCaption(const QString& kind) {
     static const QMap<QString, QString> captions = {
@@ -51,8 +116,9 @@ QString RecordsWindow::KindCaption(const QString& kind) {
     return captions.value(kind, kind);
 }
 
-RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, QWidget* parent)
-    : QWidget(parent, Qt::Window), record_(record), op_(op) {
+RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, RecordsHooks hooks,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(record), op_(op), hooks_(std::move(hooks)) {
     NameControl(this, WindowName);
     setWindowTitle(QStringLiteral("标定记录"));
     auto* fields = new QGridLayout;
@@ -81,6 +147,10 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, QWidge
         NameControl(new QPushButton(QStringLiteral("查询"), this), QStringLiteral("RecordSearch"));
     export_ = NameControl(new QPushButton(QStringLiteral("导出CSV..."), this),
                           QStringLiteral("RecordExport"));
+    result_ = NameControl(new QPushButton(QStringLiteral("打开结果"), this),
+                          QStringLiteral("RecordOpenResult"));
+    certificate_ = NameControl(new QPushButton(QStringLiteral("打开证书"), this),
+                               QStringLiteral("RecordOpenCertificate"));
 
     fields->addWidget(Caption(QStringLiteral("产品编码"), this, QStringLiteral("RecordCodeLabel")),
                       0, 0);
@@ -109,22 +179,31 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, QWidge
     fields->setColumnStretch(3, 1);
     auto* buttons = new QHBoxLayout;
     count_ = NameControl(new QLabel(this), QStringLiteral("RecordCount"));
-    buttons->addWidget(count_, 1);
+    note_ = NameControl(new QLabel(this), QStringLiteral("RecordNote"));
+    note_->setWordWrap(true);
+    // The count keeps its width however long the note beside it grows.
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    buttons->addWidget(count_);
+    buttons->addWidget(note_, 1);
     buttons->addWidget(search_);
+    buttons->addWidget(result_);
+    buttons->addWidget(certificate_);
     buttons->addWidget(export_);
 
-    table_ = NameControl(new QTableWidget(this), QStringLiteral("RecordTable"));
-    const QStringList heads = {QStringLiteral("时间"),     QStringLiteral("类型"),
-                               QStringLiteral("产品编码"), QStringLiteral("地址"),
-                               QStringLiteral("工位"),     QStringLiteral("操作员"),
-                               QStringLiteral("结论"),     QStringLiteral("记录文件")};
-    table_->setColumnCount(heads.size());
-    table_->setHorizontalHeaderLabels(heads);
+    model_ = new RecordTableModel(this);
+    model_->Set(&matches_);
+    table_ = NameControl(new QTableView(this), QStringLiteral("RecordTable"));
+    table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Every row is one line: the view need not measure each of ten thousand rows.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    // Column widths from the first rows; later rows of the same kind of text fit them.
+    table_->horizontalHeader()->setResizeContentsPrecision(200);
     detail_ = NameControl(new QPlainTextEdit(this), QStringLiteral("RecordDetail"));
     detail_->setReadOnly(true);
     auto* split = NameControl(new QSplitter(Qt::Vertical, this), QStringLiteral("RecordSplit"));
@@ -143,21 +222,28 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, QWidge
     for (QLineEdit* e : {code_, address_, station_, operator_})
         connect(e, &QLineEdit::returnPressed, this, &RecordsWindow::Search);
     connect(export_, &QPushButton::clicked, this, [this] { ExportCsv(); });
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &RecordsWindow::ShowDetail);
+    connect(result_, &QPushButton::clicked, this, [this] { OpenResult(); });
+    connect(certificate_, &QPushButton::clicked, this, [this] { OpenCertificate(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RecordsWindow::ShowDetail);
     if (!record_) {
         count_->setText(QStringLiteral("标定记录没有打开"));
         for (QWidget* w : std::initializer_list<QWidget*>{search_, export_}) w->setEnabled(false);
     }
+    UpdateButtons();
 }
+
+RecordsWindow::~RecordsWindow() = default;
 
 RecordsWindow* RecordsWindow::Find(QWidget* parent) {
     return parent ? parent->findChild<RecordsWindow*>(WindowName, Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
 
-RecordsWindow* RecordsWindow::Open(QWidget* parent, StationLog* log, Operator& op) {
+RecordsWindow* RecordsWindow::Open(QWidget* parent, StationLog* log, Operator& op,
+                                   const RecordsHooks& hooks) {
     RecordsWindow* w = Find(parent);
-    if (!w) w = new RecordsWindow(log ? &log->Record() : nullptr, op, parent);
+    if (!w) w = new RecordsWindow(log ? &log->Record() : nullptr, op, hooks, parent);
     w->show();
     w->raise();
     w->activateWindow();
@@ -187,34 +273,24 @@ void RecordsWindow::Search() {
     q.kind = kind_->currentData().toString();
     q.verdict = verdict_->currentData().toString();
     QString error;
-    matches_ = record_->Find(q, &error);
+    std::vector<record::RecordRow> found = record_->Find(q, &error);
     if (!error.isEmpty()) {
         count_->setText(QStringLiteral("查询失败"));
         count_->setToolTip(error);
         return;
     }
     count_->setToolTip(QString());
-    table_->clearContents();
-    table_->setRowCount(static_cast<int>(matches_.size()));
-    for (int i = 0; i < static_cast<int>(matches_.size()); ++i) {
-        const record::RecordRow& r = matches_[static_cast<std::size_t>(i)];
-        const QStringList cells = {LocalTime(r.utcTime),
-                                   KindCaption(r.kind),
-                                   r.productCode,
-                                   QString::number(r.address),
-                                   r.station,
-                                   r.operatorName,
-                                   r.verdict,
-                                   r.recordFile};
-        for (int c = 0; c < cells.size(); ++c)
-            table_->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
+    Note({});
+    model_->Set(nullptr);
+    matches_ = std::move(found);
+    model_->Set(&matches_);
     table_->resizeColumnsToContents();
     // The record file's column takes the rest of the width.
-    table_->horizontalHeader()->setSectionResizeMode(table_->columnCount() - 1,
+    table_->horizontalHeader()->setSectionResizeMode(model_->columnCount() - 1,
                                                      QHeaderView::Stretch);
     count_->setText(QStringLiteral("共%1条").arg(matches_.size()));
     detail_->clear();
+    UpdateButtons();
 }
 
 std::vector<record::RecordRow> RecordsWindow::Selected() const {
@@ -229,6 +305,7 @@ std::vector<record::RecordRow> RecordsWindow::Selected() const {
 }
 
 void RecordsWindow::ShowDetail() {
+    UpdateButtons();
     const auto rows = Selected();
     if (rows.empty()) {
         detail_->clear();
@@ -276,6 +353,140 @@ bool RecordsWindow::ExportCsv() {
         return false;
     }
     count_->setText(QStringLiteral("已导出%1条到 %2").arg(rows.size()).arg(*file));
+    return true;
+}
+
+}  // namespace tiltlink
+
+namespace tiltlink {
+
+void RecordsWindow::Note(const QString& text, const QString& detail) {
+    note_->setText(text);
+    note_->setToolTip(detail);
+}
+
+QStringList RecordsWindow::Folders() const {
+    return hooks_.recordFolders ? hooks_.recordFolders() : QStringList{};
+}
+
+// 打开结果 for a calibration the figure window can show again; 打开证书 when a certificate
+// is there for the row. Both act on the first selected row.
+void RecordsWindow::UpdateButtons() {
+    const auto rows = Selected();
+    const record::RecordRow* r = rows.empty() ? nullptr : &rows.front();
+    const bool result = r && hooks_.showFigure && CanRecompute(r->kind) && !r->recordFile.isEmpty();
+    result_->setEnabled(result);
+    result_->setToolTip(!r || result ? QString() : WhyNoResult(r->kind));
+    const bool certificate = r && record_ && CertificateOf(*record_, *r).has_value();
+    certificate_->setEnabled(certificate);
+    certificate_->setToolTip(!r || certificate ? QString()
+                                               : QStringLiteral("没有显示这一行的证书"));
+}
+
+namespace {
+QString Listed(const QStringList& paths, const QStringList& folders) {
+    QStringList lines;
+    for (const QString& p : paths) lines << QDir::toNativeSeparators(p);
+    if (lines.isEmpty())
+        for (const QString& f : folders)
+            lines << QStringLiteral("查找了 ") + QDir::toNativeSeparators(f);
+    return lines.join(QLatin1Char('\n'));
+}
+}  // namespace
+
+bool RecordsWindow::OpenResult() {
+    const auto rows = Selected();
+    if (rows.empty()) {
+        Note(QStringLiteral("请先选择一行"));
+        return false;
+    }
+    const record::RecordRow& r = rows.front();
+    if (!CanRecompute(r.kind) || !hooks_.showFigure) {
+        Note(WhyNoResult(r.kind));
+        return false;
+    }
+    const QStringList folders = Folders();
+    const LocatedFile file = LocateRecordFile(r.recordFile, r.recordSha256, folders);
+    switch (file.state) {
+        case LocatedFile::State::NoName:
+            Note(QStringLiteral("这一行没有记录文件"));
+            return false;
+        case LocatedFile::State::Missing:
+            Note(QStringLiteral("找不到记录文件 %1").arg(r.recordFile), Listed({}, folders));
+            return false;
+        case LocatedFile::State::Changed:
+            Note(QStringLiteral("记录文件 %1 已被改动(SHA-256与记录不同),不用它计算")
+                     .arg(r.recordFile),
+                 Listed(file.candidates, folders));
+            return false;
+        case LocatedFile::State::Found:
+            break;
+    }
+    const Recomputed again = Recompute(r, file.path);
+    if (!again.error.isEmpty()) {
+        Note(again.error, QDir::toNativeSeparators(file.path));
+        return false;
+    }
+    if (!again.result.ok) {
+        const QString reason = CalcFailureText(again.result.failure);
+        Note(QStringLiteral("重新计算失败: %1")
+                 .arg(reason.isEmpty() ? QStringLiteral("请检查记录文件") : reason),
+             QDir::toNativeSeparators(file.path) + QLatin1Char('\n') +
+                 QString::fromStdString(again.result.error));
+        return false;
+    }
+    hooks_.showFigure(again.title, again.result);
+    const QStringList differing = MeritsDiffering(r, again.result);
+    if (differing.isEmpty())
+        Note(QStringLiteral("已打开结果: %1").arg(r.recordFile),
+             QDir::toNativeSeparators(file.path));
+    else
+        // The figures' names are the calculation's own (English): they go in the tooltip.
+        Note(QStringLiteral("已打开结果,但重新计算的%1项指标与记录不同").arg(differing.size()),
+             QDir::toNativeSeparators(file.path) + QLatin1Char('\n') +
+                 differing.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool RecordsWindow::OpenCertificate() {
+    const auto rows = Selected();
+    if (rows.empty() || !record_) {
+        Note(QStringLiteral("请先选择一行"));
+        return false;
+    }
+    const std::optional<record::RecordRow> c = CertificateOf(*record_, rows.front());
+    if (!c) {
+        Note(QStringLiteral("没有显示这一行的证书"));
+        return false;
+    }
+    const QJsonObject f = QJsonDocument::fromJson(c->figures.toUtf8()).object();
+    const QString pdfPath = f.value(QStringLiteral("pdf_path")).toString();
+    const QString name = c->recordFile.isEmpty() ? QFileInfo(pdfPath).fileName() : c->recordFile;
+    const QString number = f.value(QStringLiteral("certificate_number")).toString();
+    const QString caption = number.isEmpty() ? name : number;
+    const QStringList folders = Folders();
+    const LocatedFile pdf = LocateRecordFile(name, c->recordSha256, folders, pdfPath);
+    switch (pdf.state) {
+        case LocatedFile::State::NoName:
+        case LocatedFile::State::Missing:
+            Note(QStringLiteral("找不到证书文件 %1").arg(caption),
+                 Listed(pdfPath.isEmpty() ? QStringList{} : QStringList{pdfPath}, folders));
+            return false;
+        case LocatedFile::State::Changed:
+            Note(QStringLiteral("证书文件 %1 已被改动(SHA-256与记录不同),没有打开").arg(caption),
+                 Listed(pdf.candidates, folders));
+            return false;
+        case LocatedFile::State::Found:
+            break;
+    }
+    const QUrl url = QUrl::fromLocalFile(pdf.path);
+    const bool opened = hooks_.openUrl ? hooks_.openUrl(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        Note(QStringLiteral("没有能打开证书 %1 的程序").arg(caption),
+             QDir::toNativeSeparators(pdf.path));
+        return false;
+    }
+    Note(QStringLiteral("已打开证书 %1").arg(caption), QDir::toNativeSeparators(pdf.path));
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "Toolbox.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include "CertificateJob.h"
 #include "PortSettings.h"
 #include "PortSettingsDialog.h"
-#include "RecordsWindow.h"
 #include "RunTrendFeed.h"
 #include "StationLog.h"
 #include "StationSettingsDialog.h"
@@ -79,7 +79,10 @@ void Toolbox::RegisterTools() {
         {QStringLiteral("RecordsAction"),
          QStringLiteral("标定记录"),
          {},
-         [this] { RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op()); },
+         [this] {
+             RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op(),
+                                 Records());
+         },
          {},
          [this]() -> QWidget* { return RecordsWindow::Find(host_.window); }});
     registry_.Add({QStringLiteral("PortSettingsAction"),
@@ -88,6 +91,23 @@ void Toolbox::RegisterTools() {
                    [this] { EditPortSettings(); },
                    {},
                    {}});
+}
+
+// The record files are where the calibrations' dialogs put them: the folders last chosen this
+// session first, then anywhere under the data folder (the working folders, the certificates).
+RecordsHooks Toolbox::Records() {
+    RecordsHooks hooks;
+    hooks.showFigure = host_.showResult;
+    hooks.recordFolders = [this] {
+        QStringList folders;
+        for (CommonDialog d : {CommonDialog::Precision, CommonDialog::Orthogonal})
+            if (const QString& f = host_.flows.Dialogs().File(d); !f.isEmpty())
+                folders.append(QFileInfo(f).absolutePath());
+        folders.append(host_.dataRoot);
+        folders.removeDuplicates();
+        return folders;
+    };
+    return hooks;
 }
 
 std::unique_ptr<TrendWindow> Toolbox::MakeTrend() {

@@ -17,6 +17,7 @@
 #include "ChamberRun.h"
 #include "HexFeed.h"
 #include "ProtocolMonitor.h"
+#include "RecordsWindow.h"
 #include "RunTrend.h"
 #include "SerialLink.h"
 #include "StationSettings.h"
@@ -45,6 +46,8 @@ struct ToolHost {
     const ProductCodeBook& productCodes;
     std::function<ProductCodeRead(std::uint8_t address)> readProductCode;
     std::function<void(const QString&)> showStatus;
+    // "标定记录": a result computed again from its record file, shown in the figure window.
+    std::function<void(const QString& title, const calc::Result& result)> showResult;
 };
 
 class Toolbox : public QObject {
@@ -68,6 +71,7 @@ class Toolbox : public QObject {
     std::unique_ptr<ProtocolMonitor> MakeMonitor();
     void EditPortSettings();
     void EditStationSettings();
+    RecordsHooks Records();
     StationSettings Station() const;
 
     ToolHost host_;

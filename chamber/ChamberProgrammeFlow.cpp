@@ -1,5 +1,7 @@
 #include "ChamberProgrammeFlow.h"
 
+#include <QJsonArray>
+
 #include "ChamberFrames.h"
 
 namespace tiltlink {
@@ -53,6 +55,15 @@ ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input)
     }
     o.written = true;
     o.hours = r.programme.hours;
+    QJsonArray staircase;
+    for (const int t : r.programme.temperatures) staircase.append(t);
+    o.programme = {{QStringLiteral("start"), input.start},
+                   {QStringLiteral("end"), input.end},
+                   {QStringLiteral("step"), input.step},
+                   {QStringLiteral("ramp time"), input.rampTime},
+                   {QStringLiteral("soak time"), input.soakTime},
+                   {QStringLiteral("temperatures"), staircase},
+                   {QStringLiteral("segments"), r.programme.segments}};
     host_.Op().Message(QStringLiteral("温箱设置成功，请检查！预计总时间") +
                        QString::number(o.hours) + QStringLiteral("小时."));
     return o;

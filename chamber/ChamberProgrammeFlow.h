@@ -1,5 +1,6 @@
 // "设置温箱": the staircase programme written into the chamber controller.
 #pragma once
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -16,6 +17,9 @@ QString ChamberWriteFailure(const std::string& answer, const std::string& body, 
 struct ProgrammeOutcome {
     bool written = false;
     int hours = 0;  // the estimate of the success message
+    // What was written, for the station record: start, end and step (°C), ramp and soak
+    // times as the controller counts them, the temperatures of the staircase, the segments.
+    QJsonObject programme;
     FlowEnd end;    // Done when the programme was written
 };
 

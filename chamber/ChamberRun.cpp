@@ -30,9 +30,9 @@ constexpr int PassesPerSoak = 20;
 
 // The waits of one address in a sampling pass, program milliseconds: long enough for the
 // reply at the slowest line rate and for the sensor to switch its output.
-constexpr int QuietenMs = 250;       // single output to the shown sensor, its reading dropped
-constexpr int AccelReplyMs = 250;    // the acceleration line after its output pair
-constexpr int AccelLateMs = 500;     // at most this much longer for the end of a begun line
+constexpr int QuietenMs = 250;     // single output to the shown sensor, its reading dropped
+constexpr int AccelReplyMs = 250;  // the acceleration line after its output pair
+constexpr int AccelLateMs = 500;   // at most this much longer for the end of a begun line
 constexpr int AccelLateStepMs = 10;
 constexpr int HexReplyMs = 200;      // one HEX frame after the HEX output pair
 constexpr int ChamberReplyMs = 200;  // the chamber's answer to the record read
@@ -129,6 +129,7 @@ void ChamberRun::RecordRun(const QString& event) {
     f.insert(QStringLiteral("last address"), range_.last);
     f.insert(QStringLiteral("segment"), segment_);
     f.insert(QStringLiteral("passes"), sampleCount_);
+    if (!programme_.isEmpty()) f.insert(QStringLiteral("programme"), programme_);
     f.insert(QStringLiteral("temperatures reached"),
              TemperaturesReached(RecordPathFor(recordBasePath_, range_.first)));
     row.figures = rows::Json(f);

@@ -3,6 +3,7 @@
 // that watches the segments, and the sampling (Timer7) that records every address at the end
 // of each soak. The run keeps its state explicitly; every timer tick is one transition.
 #pragma once
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -60,6 +61,9 @@ class ChamberRun : public QObject {
     // range: reads the address boxes again at every sampling pass; nullopt when they are out
     // of range (the pass then keeps the range the run was started with).
     ChamberRun(ChamberHost& host, std::function<std::optional<AddressRange>()> range);
+
+    // The programme last written to the chamber (this session), named in the run's rows.
+    void SetProgramme(const QJsonObject& programme) { programme_ = programme; }
 
     // "开始温度标定" (Command75).
     RunStartOutcome Start(const AddressRange& range);
@@ -142,6 +146,7 @@ class ChamberRun : public QObject {
     RunState state_ = RunState::Idle;
     int sampleCount_ = 0;
     QString recordBasePath_;
+    QJsonObject programme_;
     int runAddress_ = 0;
     int segment_ = 0, hoursLeft_ = 0, minutesLeft_ = 0;
     QString lastRecordError_;

@@ -29,8 +29,10 @@ ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeF
     });
     connect(ui.Command78, &QPushButton::clicked, this, [this, &programme] {
         const auto number = [](QLineEdit* e) { return NumberValue(e->text().toStdString()); };
-        programme.SetUp({number(ui_.Text26), number(ui_.Text27), number(ui_.Text31),
-                         number(ui_.Text32), number(ui_.Text33)});
+        const ProgrammeOutcome o =
+            programme.SetUp({number(ui_.Text26), number(ui_.Text27), number(ui_.Text31),
+                             number(ui_.Text32), number(ui_.Text33)});
+        if (o.written) run_.SetProgramme(o.programme);
     });
     connect(&programme, &ChamberProgrammeFlow::Progress, ui.Label54, &QLabel::setText);
     connect(ui.Command75, &QPushButton::clicked, this, [this] {

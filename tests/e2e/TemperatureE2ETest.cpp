@@ -8,6 +8,9 @@
 // five units with the same seed (the same error set) at addresses 2 and 4-7; address 2 is
 // the one compensated and measured. Address 3 is another unit, compensated in zero-point mode.
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +190,21 @@ class TemperatureE2ETest : public QObject {
         // A second start or a new programme would spoil the run: off while it goes.
         QVERIFY(!L.Command75->isEnabled() && !L.Command78->isEnabled() &&
                 !L.Command80->isEnabled());
+        {
+            // The run's first row in the station record names the programme written above.
+            record::RecordQuery q;
+            q.kind = QStringLiteral("temperature_run");
+            std::vector<record::RecordRow> runRows;
+            QVERIFY(WaitFor(
+                [&] { return !(runRows = r->window->StationRecord().Find(q)).empty(); }, 10000));
+            const QJsonObject programme =
+                QJsonDocument::fromJson(runRows.back().figures.toUtf8())["programme"].toObject();
+            QCOMPARE(programme["start"].toDouble(), 0.0);
+            QCOMPARE(programme["end"].toDouble(), 45.0);
+            QCOMPARE(programme["step"].toDouble(), 15.0);
+            QCOMPARE(programme["soak time"].toDouble(), 20.0);
+            QCOMPARE(programme["temperatures"].toArray(), QJsonArray({0, 15, 30, 45}));
+        }
         if (shots) {
             QCOMPARE(testing::Trend(*r->window).CurrentPage(), ui::TrendWindow::Page::Run);
             WaitFor([&] { return r->window->Run().State() == RunState::Sampling; }, 60000);

@@ -52,6 +52,18 @@ QString TemperaturesText(const QJsonValue& v) {
     return shown.isEmpty() ? QString() : shown.join(QStringLiteral(" / ")) + QStringLiteral(" ℃");
 }
 
+// The chamber's programme as written ("-40 ℃ 至 80 ℃, 间隔 20 ℃, 升温时间 10, 恒温时间 40, 共 14
+// 段"); any other form as it is stored.
+QString ProgrammeText(const QJsonValue& v) {
+    if (!v.isObject()) return FigureText(v);
+    const QJsonObject p = v.toObject();
+    const auto n = [&](const char* key) {
+        return QString::number(p.value(QLatin1String(key)).toDouble());
+    };
+    return QStringLiteral("%1 ℃ 至 %2 ℃, 间隔 %3 ℃, 升温时间 %4, 恒温时间 %5, 共 %6 段")
+        .arg(n("start"), n("end"), n("step"), n("ramp time"), n("soak time"), n("segments"));
+}
+
 }  // namespace
 
 QString RecordKindOf(const QString& entryKind) {
@@ -126,7 +138,7 @@ QList<EntryTrace> TracesFromRecord(const record::StationRecord& record,
                 const int last = f.value(QStringLiteral("last address")).toInt(r.address);
                 if (info.address < first || info.address > last) continue;
                 t.runRow = r.id;
-                t.chamberProgramme = FigureText(f.value(QStringLiteral("programme")));
+                t.chamberProgramme = ProgrammeText(f.value(QStringLiteral("programme")));
                 t.temperaturesReached =
                     TemperaturesText(f.value(QStringLiteral("temperatures reached")));
             }

@@ -102,8 +102,12 @@ void RecordWriter::Sync() {
     Lane* lane = forwarder_.get();
     QMetaObject::invokeMethod(lane->context, [this, lane] {
         syncQueued_ = false;
-        const SyncResult r = lane->record.Sync();
-        QMetaObject::invokeMethod(this, [this, r] { emit Synced(r); }, Qt::QueuedConnection);
+        // A send asked for while the one before was still under way finds nothing left: it
+        // tells nothing, so the last outcome ("N sent") stays what the status line shows.
+        if (lane->record.Waiting() > 0) {
+            const SyncResult r = lane->record.Sync();
+            QMetaObject::invokeMethod(this, [this, r] { emit Synced(r); }, Qt::QueuedConnection);
+        }
         {
             std::lock_guard lock(mutex_);
             ++syncsDone_;

@@ -39,7 +39,8 @@ class RecordWriter : public QObject {
 
     // Queues a row; Appended() reports it once it is written (or refused).
     void Append(RecordRow row);
-    // Queues a send of the outbox, unless one is already queued or running.
+    // Queues a send of the outbox, unless one is already queued; Synced() tells its outcome
+    // (nothing when nothing was waiting by the time it ran).
     void Sync();
     // Waits until every row handed over before the call is written; false on timeout.
     bool Flush(int timeoutMs);

@@ -54,7 +54,8 @@ Language ChosenLanguage(const QStringList& arguments, const QSettings* settings,
     if (const auto arg = LangArgument(arguments))
         if (const auto l = LanguageFromCode(*arg)) return *l;
     if (settings)
-        if (const auto l = LanguageFromCode(settings->value(QStringLiteral("ui/language")).toString()))
+        if (const auto l =
+                LanguageFromCode(settings->value(QStringLiteral("ui/language")).toString()))
             return *l;
     return IsEnglishLocale(locale) ? Language::English : Language::Chinese;
 }

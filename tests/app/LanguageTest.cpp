@@ -45,17 +45,23 @@ class LanguageTest : public QObject {
         QTest::newRow("British locale") << QStringList{} << QString() << "en_GB" << en;
         QTest::newRow("German locale") << QStringList{} << QString() << "de_DE" << zh;
         QTest::newRow("Chinese locale") << QStringList{} << QString() << "zh_CN" << zh;
-        QTest::newRow("setting en") << QStringList{} << "en" << "zh_CN" << en;
-        QTest::newRow("setting zh") << QStringList{} << "zh" << "en_US" << zh;
-        QTest::newRow("setting of no language") << QStringList{} << "fr" << "en_US" << en;
-        QTest::newRow("--lang en") << QStringList{"--lang", "en"} << "zh" << "C" << en;
-        QTest::newRow("--lang=zh") << QStringList{"--lang=zh"} << "en" << "en_US" << zh;
+        QTest::newRow("setting en") << QStringList{} << "en"
+                                    << "zh_CN" << en;
+        QTest::newRow("setting zh") << QStringList{} << "zh"
+                                    << "en_US" << zh;
+        QTest::newRow("setting of no language") << QStringList{} << "fr"
+                                                << "en_US" << en;
+        QTest::newRow("--lang en") << QStringList{"--lang", "en"} << "zh"
+                                   << "C" << en;
+        QTest::newRow("--lang=zh") << QStringList{"--lang=zh"} << "en"
+                                   << "en_US" << zh;
         QTest::newRow("--lang EN") << QStringList{"--lang", "EN"} << QString() << "C" << en;
-        QTest::newRow("last --lang") << QStringList{"--lang", "en", "--lang", "zh"} << QString()
-                                     << "en_US" << zh;
-        QTest::newRow("--lang of no language")
-            << QStringList{"--lang", "fr"} << "en" << "zh_CN" << en;
-        QTest::newRow("--lang without value") << QStringList{"--lang"} << QString() << "en_US" << en;
+        QTest::newRow("last --lang")
+            << QStringList{"--lang", "en", "--lang", "zh"} << QString() << "en_US" << zh;
+        QTest::newRow("--lang of no language") << QStringList{"--lang", "fr"} << "en"
+                                               << "zh_CN" << en;
+        QTest::newRow("--lang without value")
+            << QStringList{"--lang"} << QString() << "en_US" << en;
         QTest::newRow("other options around")
             << QStringList{"--demo", "--port", "1=/dev/ttyUSB0", "--lang", "en", "--tabs", "0,1,2"}
             << QString() << "zh_CN" << en;
@@ -92,7 +98,8 @@ class LanguageTest : public QObject {
             QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath("qtbase_zh_CN.qm");
         if (QFile::exists(qtbase)) {
             QCOMPARE(chinese.size(), 1);
-            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                     QStringLiteral("取消"));
         } else {
             QVERIFY(chinese.isEmpty());
         }

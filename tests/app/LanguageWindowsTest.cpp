@@ -99,8 +99,7 @@ class Walker {
 
     void Add(const QObject* o, const char* kind, const QString& text) {
         if (text.trimmed().isEmpty()) return;
-        s_.texts[PlaceOf(o) + QStringLiteral(" [") + QLatin1String(kind) + QLatin1Char(']')] =
-            text;
+        s_.texts[PlaceOf(o) + QStringLiteral(" [") + QLatin1String(kind) + QLatin1Char(']')] = text;
     }
 
     void Menu(const QMenu* menu) {
@@ -115,19 +114,20 @@ class Walker {
     }
 
     // Everything visible in a window now, and the window's picture.
-    void Visible(QWidget* window, const QString& state = {}) {
+    void Visible(QWidget* window, const QString& state = {}, bool picture = true) {
         Add(window, "title", window->windowTitle());
         if (auto* main = qobject_cast<QMainWindow*>(window)) {
             if (QMenuBar* bar = main->menuBar())
                 for (QAction* a : bar->actions())
                     if (a->menu()) Menu(a->menu());
-            if (main->statusBar()) Add(main->statusBar(), "status", main->statusBar()->currentMessage());
+            if (main->statusBar())
+                Add(main->statusBar(), "status", main->statusBar()->currentMessage());
         }
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (w->window() != window || !w->isVisible()) continue;
             Widget(w);
         }
-        Shoot(window, state);
+        if (picture) Shoot(window, state);
     }
 
     // Each page of each tab strip in turn (a strip inside another's page with that page shown).
@@ -153,7 +153,8 @@ class Walker {
                 Visible(window, strip->objectName() + QString::number(i));
             }
             strip->setCurrentIndex(was);
-            for (auto it = outer.rbegin(); it != outer.rend(); ++it) it->first->setCurrentIndex(it->second);
+            for (auto it = outer.rbegin(); it != outer.rend(); ++it)
+                it->first->setCurrentIndex(it->second);
         }
     }
 
@@ -196,8 +197,7 @@ class Walker {
             for (const QAbstractAxis* axis : chart->axes())
                 Add(w, qPrintable(QStringLiteral("axis %1").arg(int(axis->alignment()))),
                     axis->titleText());
-            for (const QAbstractSeries* series : chart->series())
-                Add(w, "series", series->name());
+            for (const QAbstractSeries* series : chart->series()) Add(w, "series", series->name());
         }
     }
 
@@ -216,6 +216,7 @@ class Walker {
     }
 
     void Fits(const QWidget* w, const QString& text, int room) {
+        if (text.isEmpty()) return;
         int widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
@@ -278,7 +279,9 @@ calc::Result TwoFigures() {
     calc::Result r;
     r.ok = true;
     for (const char* name : {"X error", "Y error"})
-        r.figures.push_back({name, "position", "error",
+        r.figures.push_back({name,
+                             "position",
+                             "error",
                              {{"before", {{0, 0.1}, {10, 0.2}}}, {"after", {{0, 0}, {10, 0.01}}}}});
     r.merits = {{"largest error before (deg)", 0.2}, {"largest error after (deg)", 0.01}};
     return r;
@@ -297,8 +300,10 @@ Survey Walk(bool factory, Language language) {
     QList<QAction*> entries;
     const std::function<void(QMenu*)> collect = [&](QMenu* m) {
         for (QAction* a : m->actions()) {
-            if (a->menu()) collect(a->menu());
-            else if (!a->isSeparator() && !a->isCheckable()) entries << a;
+            if (a->menu())
+                collect(a->menu());
+            else if (!a->isSeparator() && !a->isCheckable())
+                entries << a;
         }
     };
     for (QAction* top : main.menuBar()->actions())
@@ -311,7 +316,7 @@ Survey Walk(bool factory, Language language) {
                 WithModals(walker, [&] { walker.WithEveryTab(w); });
                 w->close();
             }
-        walker.Visible(&main, a->objectName());  // the status line after it
+        walker.Visible(&main, a->objectName(), false);  // the status line after it
     }
 
     // The windows the panels open: the composer (编工厂信息) and the path window.
@@ -378,12 +383,14 @@ class LanguageWindowsTest : public QObject {
     void noChineseLeftInEnglish() {
         QFETCH(bool, factory);
         const Survey& zh = Surveyed(factory, Language::Chinese);
-        QStringList expected = {"Form1", "Form2", "Form3", "FigureWindow", "TrendWindow",
-                                "ProtocolMonitor", "BusScanWindow", "PortSettingsDialog"};
+        QStringList expected = {
+            "Form1",       "Form2",           "Form3",         "FigureWindow",
+            "TrendWindow", "ProtocolMonitor", "BusScanWindow", "PortSettingsDialog"};
         if (factory) expected << "StationSettingsDialog";
         for (const QString& name : expected)
-            QVERIFY2(zh.windows.contains(name),
-                     qPrintable(name + QStringLiteral(" not reached; walked:") + Listed(zh.windows)));
+            QVERIFY2(
+                zh.windows.contains(name),
+                qPrintable(name + QStringLiteral(" not reached; walked:") + Listed(zh.windows)));
         QVERIFY2(zh.Untranslated().size() > 20, "the main window's Chinese captions not seen");
 
         const Survey& en = Surveyed(factory, Language::English);
@@ -417,7 +424,8 @@ class LanguageWindowsTest : public QObject {
             qInfo("%lld captions wider than their control:%s",
                   static_cast<long long>(s.clipped.size()), qPrintable(Listed(s.clipped)));
 #ifndef TILTLINK_STRICT_CAPTION_FIT
-        if (!s.clipped.isEmpty()) QSKIP("wide captions are listed only (TILTLINK_STRICT_CAPTION_FIT)");
+        if (!s.clipped.isEmpty())
+            QSKIP("wide captions are listed only (TILTLINK_STRICT_CAPTION_FIT)");
 #endif
         QVERIFY2(s.clipped.isEmpty(), qPrintable(Listed(s.clipped)));
     }

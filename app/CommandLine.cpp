@@ -1,8 +1,10 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "Clock.h"
+#include "Language.h"
 
 namespace tiltlink {
 
@@ -41,13 +43,20 @@ CommandLine::CommandLine(bool factoryEdition)
           QStringLiteral("标定记录: SQLite文件,或共用的服务器 postgresql://用户@主机/数据库"
                          "(记录先存在数据文件夹的 tiltlink.db,服务器可达时再上传)。"
                          "默认为数据文件夹中的 tiltlink.db。"),
-          "DB") {}
+          "DB"),
+      // Read before the parser too (the translators come before these texts are made): see
+      // ChosenLanguage.
+      lang_("lang",
+            QCoreApplication::translate("CommandLine",
+                                        "界面语言: zh 为中文, en 为英文。不给时按设置 "
+                                        "ui/language, 再按系统语言(英文系统为英文, 其它为中文)。"),
+            "zh|en") {}
 
 void CommandLine::AddTo(QCommandLineParser& cli) const {
     cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
     cli.addHelpOption();
     cli.addOptions({demo_, demoSeed_, demoAddresses_, demoAdapter_, demoCalibrated_, port_, data_,
-                    db_, openPort_, shot_, quitAfter_, tabs_, timeScale_});
+                    db_, openPort_, shot_, quitAfter_, tabs_, timeScale_, lang_});
 }
 
 std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
@@ -62,6 +71,11 @@ std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
             return std::nullopt;
         }
         o.timeScale = *parsed;
+    }
+    if (cli.isSet(lang_) && !LanguageFromCode(cli.value(lang_))) {
+        *error = QCoreApplication::translate("CommandLine", "--lang 的值 '%1' 无效: 应为 zh 或 en")
+                     .arg(cli.value(lang_));
+        return std::nullopt;
     }
     o.ports = cli.values(port_);
     o.data = cli.value(data_);

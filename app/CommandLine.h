@@ -45,7 +45,7 @@ class CommandLine {
   private:
     const bool factory_;
     QCommandLineOption demo_, port_, data_, openPort_, shot_, quitAfter_, tabs_, demoSeed_,
-        timeScale_, demoAdapter_, demoAddresses_, demoCalibrated_, db_;
+        timeScale_, demoAdapter_, demoAddresses_, demoCalibrated_, db_, lang_;
 };
 
 // The demo a command line asks for, with its port mapping made (ports 1 and 3); nothing with

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,7 +12,6 @@
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 
@@ -21,6 +19,7 @@
 #include "CommandLine.h"
 #include "Demo.h"
 #include "Form1Layout.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "PortSettings.h"
 #include "QtSerialLink.h"
@@ -33,10 +32,9 @@ using namespace tiltlink;
 
 namespace {
 
-void LoadChinese(QCoreApplication& app, QTranslator& t) {
-    if (t.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&t);
+// The interface's language, before any text of the program is made.
+void InstallChosenLanguage(QCoreApplication& app, const QSettings& settings) {
+    InstallLanguage(app, ChosenLanguage(QCoreApplication::arguments(), &settings, QLocale::system()));
 }
 
 const char* ProgramName() { return TILTLINK_FACTORY_EDITION ? "tiltlink-factory" : "tiltlink"; }
@@ -87,8 +85,8 @@ int main(int argc, char** argv) {
     if (AsksForHelp(argc, argv)) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(ProgramName());
-        QTranslator chinese;
-        LoadChinese(core, chinese);
+        const QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
+        InstallChosenLanguage(core, settings);
         QCommandLineParser cli;
         CommandLine(TILTLINK_FACTORY_EDITION).AddTo(cli);
         cli.process(core);  // prints the help and ends the program
@@ -106,8 +104,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(ProgramName());
     QApplication::setQuitOnLastWindowClosed(false);
     EndOnStopSignals(&app);
-    QTranslator qtChinese;
-    LoadChinese(app, qtChinese);
+    // The port numbers the user gave devices before (串口设置), the station record, the language.
+    QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
+    InstallChosenLanguage(app, settings);
 
     QCommandLineParser cli;
     const CommandLine options(TILTLINK_FACTORY_EDITION);
@@ -122,8 +121,7 @@ int main(int argc, char** argv) {
     const double scale = o->timeScale;
 
     PortMap ports;
-    // The port numbers the user gave devices before (串口设置); the command line wins.
-    QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
+    // The remembered port numbers; the command line wins.
     ports.SetRemembered(LoadRememberedPorts(settings));
     for (const QString& m : o->ports) {
         if (!ports.MapFromArgument(m)) {

@@ -1,3 +1,11 @@
+# Tests do not change language with the machine they run on: the locale is C.UTF-8 and nothing
+# overrides it, so a program a test starts chooses Chinese (the source language) unless the
+# test asks for another. tiltlink_test_locale(test...) does this for tests added by add_test.
+set(TILTLINK_TEST_LOCALE "LANG=set:C.UTF-8" "LC_ALL=unset:" "LC_MESSAGES=unset:" "LANGUAGE=unset:")
+function(tiltlink_test_locale)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT_MODIFICATION "${TILTLINK_TEST_LOCALE}")
+endfunction()
+
 # tiltlink_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [QT])
 # Tests link the library targets they exercise; they never relist library sources.
 # QT tests run on the offscreen platform so they need no display. Unit tests get a platform
@@ -25,4 +33,5 @@ function(tiltlink_add_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
                        ENVIRONMENT "QT_QPA_PLATFORM=${_platform};ASAN_OPTIONS=detect_leaks=0")
+  tiltlink_test_locale(${T_NAME})
 endfunction()

@@ -3,10 +3,12 @@
 # Does nothing when everything is already there. poppler-utils: the certificate test reads the
 # PDF's text with pdftotext; qpdf checks its structure. The station record is kept with Qt SQL
 # (SQLite by default, PostgreSQL for many stations); the PostgreSQL tests start a server of
-# their own from the postgresql package.
+# their own from the postgresql package. qt6-tools-dev and qt6-l10n-tools compile the
+# translations (lrelease); qt6-translations-l10n gives Qt's own dialogs their Chinese buttons.
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools
   libeigen3-dev libgtest-dev googletest
   xvfb xauth x11-apps fonts-wqy-microhei
   poppler-utils qpdf

@@ -6,6 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 # Floors, lowest first. A tool folder stands on the flows and the tool kit, not on another tool.
 set(floor_calc calc)
 set(floor_uikit uikit)
+# The interface's language stands on Qt only; the program's start (app) uses it.
+set(floor_i18n i18n)
 set(floor_protocol protocol)
 # The station record stands on Qt only; the flows and everything above may use it.
 set(floor_record protocol record)
@@ -20,7 +22,7 @@ set(floor_tool ${floor_flows} ${floor_tools_kit})
 set(floor_sim calc protocol chamber uikit sim)
 set(tools trend monitor busscan certificate portsettings records)
 
-set(folders calc uikit protocol record link session calib chamber factory tools/kit tools/registry ui app sim)
+set(folders calc uikit i18n protocol record link session calib chamber factory tools/kit tools/registry ui app sim)
 foreach(t ${tools})
   list(APPEND folders tools/${t})
   set(floor_tools_${t} ${floor_tool} tools/${t})
@@ -31,7 +33,7 @@ foreach(t ${tools})
   list(APPEND floor_tools_registry tools/${t})
 endforeach()
 set(floor_ui ${floor_tools_registry} ui)
-set(floor_app ${floor_ui} ${floor_sim} app)
+set(floor_app ${floor_ui} ${floor_sim} i18n app)
 
 # Which folder holds each header name.
 foreach(folder ${folders})

@@ -128,12 +128,14 @@ set(CPACK_PACKAGE_VENDOR "The Tiltlink developers")
 set(CPACK_PACKAGE_CONTACT "${TILTLINK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PC program for two-axis serial tilt sensors")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tiltlink shows the live X and Y angles and the temperature of a two-axis serial tilt\n"
-    "sensor (inclinometer) with a bubble level, sends its settings commands and records\n"
-    "its readings. The factory edition adds the calibration work flows (precision,\n"
-    "orthogonal, temperature, 4-20 mA, antenna adjustment) and the station record.\n"
-    "The package also holds the sensor simulator, the calculation and station-record\n"
-    "command lines, and a udev rule for the station's USB serial adapters.")
+    "Tiltlink shows the live X and Y angles and the temperature of a\n"
+    "two-axis serial tilt sensor (inclinometer) with a bubble level, sends\n"
+    "its settings commands and records its readings. The factory edition\n"
+    "adds the calibration work flows (precision, orthogonal, temperature,\n"
+    "4-20 mA, antenna adjustment) and the station record.\n"
+    "The package also holds the sensor simulator, the calculation and\n"
+    "station-record command lines, and a udev rule for the station's USB\n"
+    "serial adapters.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -40,16 +40,17 @@ else
   command -v ninja >/dev/null && generator=(-G Ninja)
   # cpack then installs what is built and does not build every test first.
   cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+        -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >&2
 fi
-cmake --build "$build" -j4 --target tiltlink_package_inputs
+# The build's own output goes to stderr: stdout is only the package's path.
+cmake --build "$build" -j4 --target tiltlink_package_inputs >&2
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")"
 [ -n "$version" ] || { echo "package.sh: no project version in $cache" >&2; exit 1; }
 deb="tiltlink_${version}_amd64.deb"
 staging="$build/package-out"
 rm -rf "$staging"
-(cd "$build" && cpack -G DEB -B "$staging" >/dev/null) || {
+(cd "$build" && cpack -G DEB -B "$staging" >/dev/null 2>&1) || {
   echo "package.sh: cpack failed; its log: $staging/_CPack_Packages/Linux/DEB/*.log" >&2; exit 1; }
 [ -f "$staging/$deb" ] || { echo "package.sh: cpack made no $deb" >&2; ls "$staging" >&2; exit 1; }
 mv -f "$staging/$deb" "$out/$deb"

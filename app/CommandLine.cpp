@@ -55,6 +55,7 @@ CommandLine::CommandLine(bool factoryEdition)
 void CommandLine::AddTo(QCommandLineParser& cli) const {
     cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
     cli.addHelpOption();
+    cli.addVersionOption();
     cli.addOptions({demo_, demoSeed_, demoAddresses_, demoAdapter_, demoCalibrated_, port_, data_,
                     db_, openPort_, shot_, quitAfter_, tabs_, timeScale_, lang_});
 }

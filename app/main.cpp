@@ -42,7 +42,9 @@ const char* ProgramName() { return TILTLINK_FACTORY_EDITION ? "tiltlink-factory"
 bool AsksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all") return true;
+        if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all" || a == "--version" ||
+            a == "-v")
+            return true;
     }
     return false;
 }
@@ -81,15 +83,17 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The help needs no window, so it works over SSH and on a headless station.
+    // The help and the version need no window, so they work over SSH and on a headless
+    // station.
     if (AsksForHelp(argc, argv)) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(ProgramName());
+        QCoreApplication::setApplicationVersion(QStringLiteral(TILTLINK_VERSION));
         const QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
         InstallChosenLanguage(core, settings);
         QCommandLineParser cli;
         CommandLine(TILTLINK_FACTORY_EDITION).AddTo(cli);
-        cli.process(core);  // prints the help and ends the program
+        cli.process(core);  // prints the help or the version and ends the program
         return 0;
     }
     if (!HasDisplay()) {

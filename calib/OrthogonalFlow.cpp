@@ -121,9 +121,13 @@ OrthogonalOutcome OrthogonalFlow::Compensate() {
     }
     o.version = QCoreApplication::translate("OrthogonalFlow", "正交控件版本号") +
                 QString::fromStdString(result.version);
-    const char* names[] = {"补偿前最大值", "补偿前最小值", "补偿后最大值", "补偿后最小值"};
+    const char* names[] = {QT_TRANSLATE_NOOP("OrthogonalFlow", "补偿前最大值"),
+                           QT_TRANSLATE_NOOP("OrthogonalFlow", "补偿前最小值"),
+                           QT_TRANSLATE_NOOP("OrthogonalFlow", "补偿后最大值"),
+                           QT_TRANSLATE_NOOP("OrthogonalFlow", "补偿后最小值")};
     for (std::size_t i = 0; i < 4; ++i)
-        o.merits[i] = QString::fromUtf8(names[i]) + FormatFixed(result.rows[10 + i], 3);
+        o.merits[i] = QCoreApplication::translate("OrthogonalFlow", names[i]) +
+                      FormatFixed(result.rows[10 + i], 3);
     const std::optional<Verdict> verdict = Judge(JudgedCalibration::Orthogonal, result);
     if (verdict) {
         o.verdict = verdict->Label();

@@ -562,6 +562,22 @@ Press &quot;OK&quot; to download the adjustment.</translation>
         <source>正交标定结果</source>
         <translation>Orthogonal calibration result</translation>
     </message>
+    <message>
+        <source>补偿前最大值</source>
+        <translation>Max before </translation>
+    </message>
+    <message>
+        <source>补偿前最小值</source>
+        <translation>Min before </translation>
+    </message>
+    <message>
+        <source>补偿后最大值</source>
+        <translation>Max after </translation>
+    </message>
+    <message>
+        <source>补偿后最小值</source>
+        <translation>Min after </translation>
+    </message>
 </context>
 <context>
     <name>OutputModes</name>

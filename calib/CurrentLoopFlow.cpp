@@ -1,5 +1,7 @@
 #include "CurrentLoopFlow.h"
 
+#include <QCoreApplication>
+
 #include "NumberRule.h"
 #include "OpCodes.h"
 #include "StationLog.h"
@@ -37,9 +39,9 @@ Bytes CurrentLoopFlow::RangeBlock(std::uint8_t address, std::uint8_t rangeX, std
 
 QString CurrentLoopFlow::SendData(LoopAxis axis, const QString& text) {
     const auto value = DataValue(text);
-    if (!value) return LoopDataError;
+    if (!value) return LoopDataError();
     const Bytes block = DataBlock(host_.Address().Address(), axis, *value);
-    return host_.Sensor().commands.SendBytes(block) ? QStringLiteral(" ") : LoopDataError;
+    return host_.Sensor().commands.SendBytes(block) ? QStringLiteral(" ") : LoopDataError();
 }
 
 void CurrentLoopFlow::Record4mA(LoopAxis axis) {
@@ -58,7 +60,8 @@ bool CurrentLoopFlow::WriteRanges(const QString& textX, const QString& textY) {
     const auto rangeY = y ? ToByte(*y) : std::nullopt;
     if (!rangeX || !rangeY) {
         // Label42 belongs to the data buttons; the operator still learns why nothing went out.
-        host_.Status(QStringLiteral("角度量程必须是0到255的整数,没有写量程"));
+        host_.Status(QCoreApplication::translate("CurrentLoopFlow",
+                                                 "角度量程必须是0到255的整数,没有写量程"));
         return false;
     }
     const std::uint8_t address = host_.Address().Address();

@@ -2,6 +2,7 @@
 // the output's converter, the 4 mA and 20 mA points recorded from the value present, and the
 // angle range of both axes. Every button sends at once; the sensor answers nothing.
 #pragma once
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -13,7 +14,9 @@ namespace tiltlink {
 enum class LoopAxis { X, Y };
 
 // The message line of the data buttons (Label42) after a data value was sent or refused.
-inline const QString LoopDataError = QStringLiteral("数据错误,请重新输入!");
+inline QString LoopDataError() {
+    return QCoreApplication::translate("CurrentLoopFlow", "数据错误,请重新输入!");
+}
 
 class CurrentLoopFlow : public QObject {
     Q_OBJECT

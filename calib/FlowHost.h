@@ -3,6 +3,7 @@
 // the recorder with its one-shot hooks, the memory of the common dialogs, the figure gate
 // and the status line. The main window implements it; tests implement it without a window.
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 
 #include "AddressFollower.h"
@@ -66,8 +67,11 @@ class FlowHost {
 // The common pieces of the calibration flows.
 namespace flow {
 
-// The filter of every record file dialog.
-inline const QString TextFilter = QStringLiteral("文本文件(*.txt)|*.txt");
+// The filter of every record file dialog (description|pattern); a translation keeps the
+// pattern part.
+inline QString TextFilter() {
+    return QCoreApplication::translate("FlowHost", "文本文件(*.txt)|*.txt");
+}
 
 // A record file made anew with its empty first line; a failure is told to the operator
 // (otherwise every record after this would go nowhere). True when the file was made.

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -23,13 +24,12 @@ StationIdentity StationIdentity::OfThisMachine(const QString& programVersion) {
 
 StationLog::StationLog(record::StationRecord& record, StationIdentity identity,
                        record::RecordWriter* writer)
-    : record_(record), identity_(std::move(identity)), machine_(identity_),
-      writer_(writer) {
+    : record_(record), identity_(std::move(identity)), machine_(identity_), writer_(writer) {
     if (writer_)
         reports_ = QObject::connect(writer_, &record::RecordWriter::Appended, writer_,
-                         [this](const record::AppendResult& r, int waiting) {
-                             if (appended) appended(r, waiting);
-                         });
+                                    [this](const record::AppendResult& r, int waiting) {
+                                        if (appended) appended(r, waiting);
+                                    });
 }
 
 StationLog::~StationLog() { QObject::disconnect(reports_); }
@@ -55,7 +55,7 @@ record::RecordRow StationLog::Write(record::RecordRow row, bool codeFromBook) {
     }
     record::AppendResult r;
     if (!record_.IsOpen()) {
-        r.message = QStringLiteral("标定记录没有打开,这一行没有记下");
+        r.message = QCoreApplication::translate("StationLog", "标定记录没有打开,这一行没有记下");
         r.detail = record_.ErrorDetail();
     } else {
         r = record_.Append(row);

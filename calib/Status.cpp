@@ -1,5 +1,7 @@
 #include "Status.h"
 
+#include <QCoreApplication>
+
 #include "Frames.h"
 #include "OpCodes.h"
 
@@ -31,28 +33,28 @@ std::optional<StatusReply> QueryStatus(CalibrationPort& port, std::uint8_t addre
 PrepareSettings OrthogonalPrepareSettings() {
     PrepareSettings s;
     s.offerOrthogonal = s.offerZero = true;
-    s.orthogonalPrompt =
-        QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
-    s.zeroPrompt = QStringLiteral("号地址倾角已做过零点标定,是否取消?");
+    s.orthogonalPrompt = QCoreApplication::translate(
+        "Status", "%1号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.zeroPrompt = QCoreApplication::translate("Status", "%1号地址倾角已做过零点标定,是否取消?");
     s.readinessBytes = {0, 2, 3};
     s.readinessText = QStringLiteral("AA00");
-    s.readyMessage = QStringLiteral("号倾角可以正交标定!");
-    s.notReadyMessage = QStringLiteral("开始正交标定失败,请重试!");
+    s.readyMessage = QCoreApplication::translate("Status", "%1号倾角可以正交标定!");
+    s.notReadyMessage = QCoreApplication::translate("Status", "开始正交标定失败,请重试!");
     return s;
 }
 
 PrepareSettings TemperaturePrepareSettings() {
     PrepareSettings s;
     s.offerTemperature = s.offerOrthogonal = s.offerZero = true;
-    s.temperaturePrompt =
-        QStringLiteral("号地址倾角已做过温度标定,是否取消?警告:取消后需有原始数据才能恢复!");
-    s.orthogonalPrompt =
-        QStringLiteral("号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
-    s.zeroPrompt = QStringLiteral("号地址倾角已做过零点标定,是否取消?");
+    s.temperaturePrompt = QCoreApplication::translate(
+        "Status", "%1号地址倾角已做过温度标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.orthogonalPrompt = QCoreApplication::translate(
+        "Status", "%1号地址倾角已做过正交标定,是否取消?警告:取消后需有原始数据才能恢复!");
+    s.zeroPrompt = QCoreApplication::translate("Status", "%1号地址倾角已做过零点标定,是否取消?");
     s.readinessBytes = {0, 1, 2, 3};
     s.readinessText = QStringLiteral("AA000");
-    s.readyMessage = QStringLiteral("号地址倾角可做温度标定!");
-    s.notReadyMessage = QStringLiteral("开始温度标定失败,请重试!");
+    s.readyMessage = QCoreApplication::translate("Status", "%1号地址倾角可做温度标定!");
+    s.notReadyMessage = QCoreApplication::translate("Status", "开始温度标定失败,请重试!");
     return s;
 }
 
@@ -71,7 +73,7 @@ FlowEnd PrepareCalibration(CalibrationPort& port, std::uint8_t address, const Pr
     port.addressTimer.SetEnabled(false);
     if (!port.link.IsOpen()) {
         // Nothing could be sent: say why instead of a status time-out.
-        const QString why = QStringLiteral("串口未打开,请先打开串口!");
+        const QString why = QCoreApplication::translate("Status", "串口未打开,请先打开串口!");
         port.op.Message(why);
         return FlowEnd::Refused(why);
     }
@@ -88,7 +90,8 @@ FlowEnd PrepareCalibration(CalibrationPort& port, std::uint8_t address, const Pr
         return FlowEnd::Failed(s.firstTimeoutMessage);
     }
     if (!first->Precision()) {
-        const QString why = a + QStringLiteral("号地址倾角请先做精度标定!");
+        const QString why =
+            QCoreApplication::translate("Status", "%1号地址倾角请先做精度标定!").arg(a);
         port.op.Message(why);
         return FlowEnd::Refused(why);
     }
@@ -103,24 +106,27 @@ FlowEnd PrepareCalibration(CalibrationPort& port, std::uint8_t address, const Pr
         {s.offerZero, first->Zero(), s.zeroPrompt, CancelZero}};
     for (const Offer& o : offers) {
         if (!o.offered || !o.present) continue;
-        if (!port.op.Question(a + o.prompt))
-            return FlowEnd::Cancelled(QStringLiteral("%1号地址倾角已有的标定没有取消").arg(a));
+        if (!port.op.Question(o.prompt.arg(a)))
+            return FlowEnd::Cancelled(
+                QCoreApplication::translate("Status", "%1号地址倾角已有的标定没有取消").arg(a));
         o.cancel(port.commands, address);
     }
     port.link.ReadAll();
     const auto second = QueryStatus(port, address);
     if (!second) {
-        port.op.Message(a + s.secondTimeoutMessage);
-        return FlowEnd::Failed(a + s.secondTimeoutMessage);
+        const QString why = s.secondTimeoutMessage.arg(a);
+        port.op.Message(why);
+        return FlowEnd::Failed(why);
     }
     if (ReadinessText(*second, s.readinessBytes) == s.readinessText) {
-        port.op.Message(a + s.readyMessage);
+        port.op.Message(s.readyMessage.arg(a));
         return {};
     }
     if (!s.notReadyMessage.isEmpty()) port.op.Message(s.notReadyMessage);
-    return FlowEnd::Failed(s.notReadyMessage.isEmpty()
-                               ? QStringLiteral("%1号地址倾角没有准备好").arg(a)
-                               : s.notReadyMessage);
+    return FlowEnd::Failed(
+        s.notReadyMessage.isEmpty()
+            ? QCoreApplication::translate("Status", "%1号地址倾角没有准备好").arg(a)
+            : s.notReadyMessage);
 }
 
 }  // namespace tiltlink

@@ -1,6 +1,7 @@
 // The sensor's calibration marks: the status query, the preparation that every calibration
 // runs before it computes new coefficients, and the cancel pairs.
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -50,14 +51,15 @@ struct PrepareSettings {
     // The address the factory zero goes to, when it is not the one being prepared.
     std::optional<std::uint8_t> factoryZeroAddress;
     bool offerTemperature = false, offerOrthogonal = false, offerZero = false;
-    // Prompt texts, each shown after the decimal address.
+    // Prompt texts; %1 stands for the decimal address.
     QString temperaturePrompt, orthogonalPrompt, zeroPrompt;
     std::vector<int> readinessBytes;
     QString readinessText;
-    QString readyMessage;     // after the address
+    QString readyMessage;     // %1 for the address
     QString notReadyMessage;  // whole text; empty for none
-    QString firstTimeoutMessage = QStringLiteral("读状态错误!");
-    QString secondTimeoutMessage = QStringLiteral("号地址倾角读状态错误!");  // after the address
+    QString firstTimeoutMessage = QCoreApplication::translate("Status", "读状态错误!");
+    // %1 for the address.
+    QString secondTimeoutMessage = QCoreApplication::translate("Status", "%1号地址倾角读状态错误!");
 };
 
 PrepareSettings OrthogonalPrepareSettings();

@@ -1,5 +1,6 @@
 #include "TemperatureFlow.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cmath>
 
@@ -15,7 +16,16 @@
 namespace tiltlink {
 
 const std::array<const char*, 5> TemperaturePathCaptions = {
-    "X轴 Y轴零点数据", "X轴+30°面数据", "X轴-30°面数据", "Y轴+30°面数据", "Y轴-30°面数据"};
+    QT_TRANSLATE_NOOP("TemperatureFlow", "X轴 Y轴零点数据"),
+    QT_TRANSLATE_NOOP("TemperatureFlow", "X轴+30°面数据"),
+    QT_TRANSLATE_NOOP("TemperatureFlow", "X轴-30°面数据"),
+    QT_TRANSLATE_NOOP("TemperatureFlow", "Y轴+30°面数据"),
+    QT_TRANSLATE_NOOP("TemperatureFlow", "Y轴-30°面数据")};
+
+QString TemperaturePathCaption(int i) {
+    return QCoreApplication::translate("TemperatureFlow",
+                                       TemperaturePathCaptions[static_cast<std::size_t>(i)]);
+}
 
 std::optional<std::pair<double, double>> DecodeReadValues(const QByteArray& reply) {
     if (reply.size() != ReplyLength(OpReadValues)) return std::nullopt;
@@ -36,9 +46,9 @@ Plausibility TemperaturePlausibility(const std::vector<double>& rows) {
         return s;
     };
     const bool x = sum(0) == 0.0f, y = sum(4) == 0.0f;
-    if (x && y) return {QStringLiteral("温度补偿数据无效"), false};
-    if (x) return {QStringLiteral("X轴补偿数据无效"), true};
-    if (y) return {QStringLiteral("Y轴补偿数据无效"), true};
+    if (x && y) return {QCoreApplication::translate("TemperatureFlow", "温度补偿数据无效"), false};
+    if (x) return {QCoreApplication::translate("TemperatureFlow", "X轴补偿数据无效"), true};
+    if (y) return {QCoreApplication::translate("TemperatureFlow", "Y轴补偿数据无效"), true};
     return {};
 }
 
@@ -68,7 +78,7 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     const std::uint8_t address = host_.Address().Address();
     if (const FlowEnd prepared = PrepareCalibration(port, address, TemperaturePrepareSettings());
         !prepared.IsDone()) {
-        o.end = {prepared.kind, QStringLiteral("传感器没有准备好")};
+        o.end = {prepared.kind, QCoreApplication::translate("TemperatureFlow", "传感器没有准备好")};
         return o;
     }
     // No reader may take the reply of the value read.
@@ -82,8 +92,11 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
     const auto values =
         r == ReplyResult::Complete ? DecodeReadValues(s.link.ReadAll()) : std::nullopt;
     if (!values) {
-        o.end = FlowEnd::Failed(QStringLiteral("读传感器数值错误,没有温度补偿!"));
-        host_.Op().Message(QString::number(address) + QStringLiteral("号地址倾角") + o.end.reason);
+        o.end = FlowEnd::Failed(
+            QCoreApplication::translate("TemperatureFlow", "读传感器数值错误,没有温度补偿!"));
+        host_.Op().Message(QCoreApplication::translate("TemperatureFlow", "%1号地址倾角%2")
+                               .arg(address)
+                               .arg(o.end.reason));
         host_.Readers().Hex().SetEnabled(true);
         return o;
     }
@@ -100,8 +113,9 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
         const auto block = CoefficientBlock(address, EnableTemperature, OpWriteTemperature,
                                             result.rows, 1, TemperatureValues, &invalid);
         if (!block) {
-            o.end =
-                FlowEnd::Failed(QStringLiteral("温度补偿结果无效,没有下载系数: %1").arg(invalid));
+            o.end = FlowEnd::Failed(
+                QCoreApplication::translate("TemperatureFlow", "温度补偿结果无效,没有下载系数: %1")
+                    .arg(invalid));
             host_.Op().Message(o.end.reason);
             return o;
         }
@@ -133,8 +147,10 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
             // Held back by the plausibility test, or the block did not go out.
             const bool open = s.link.IsOpen();
             o.end = !p.send ? FlowEnd::Failed(p.text)
-                    : open ? FlowEnd::Failed(QStringLiteral("温度补偿系数发送失败,没有下载"))
-                           : FlowEnd::Refused(QStringLiteral("串口未打开"));
+                    : open  ? FlowEnd::Failed(QCoreApplication::translate(
+                                  "TemperatureFlow", "温度补偿系数发送失败,没有下载"))
+                            : FlowEnd::Refused(
+                                  QCoreApplication::translate("TemperatureFlow", "串口未打开"));
         }
         host_.Readers().Hex().SetEnabled(true);
         if (o.downloaded) {
@@ -145,17 +161,19 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
                 if (m.name == "largest angle change before (deg)") before = m.value;
                 if (m.name == "largest angle change after (deg)") after = m.value;
             }
-            o.result = QStringLiteral("补偿前%1° 补偿后%2°")
+            o.result = QCoreApplication::translate("TemperatureFlow", "补偿前%1° 补偿后%2°")
                            .arg(QString::number(before, 'f', 4), QString::number(after, 'f', 4));
             if (verdict) {
-                o.verdict = verdict->Word();
+                o.verdict = verdict->WordShown();
                 o.verdictRule = verdict->Label();
                 o.passed = verdict->pass;
             }
-            host_.Status(QStringLiteral("%1号地址倾角温度补偿系数已下载: %2 %3")
+            host_.Status(QCoreApplication::translate("TemperatureFlow",
+                                                     "%1号地址倾角温度补偿系数已下载: %2 %3")
                              .arg(address)
                              .arg(o.result, o.verdict));
-            host_.ShowFigure(QStringLiteral("温度补偿结果"), result);
+            host_.ShowFigure(QCoreApplication::translate("TemperatureFlow", "温度补偿结果"),
+                             result);
         }
         return o;
     }
@@ -166,18 +184,18 @@ TemperatureOutcome TemperatureFlow::Run(const TemperatureInputs& in) {
             calc::Failure f = result.failure;
             f.file = i;
             const QString reason = CalcFailureText(f);
-            o.end = FlowEnd::Failed(
-                QStringLiteral("检查") +
-                (f.kind == calc::FailureKind::None
-                     ? QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i - 1)])
-                     : reason));
+            o.end = FlowEnd::Failed(QCoreApplication::translate("TemperatureFlow", "检查%1")
+                                        .arg(f.kind == calc::FailureKind::None
+                                                 ? TemperaturePathCaption(i - 1)
+                                                 : reason));
             host_.Op().Message(o.end.reason);
             host_.Status(o.end.reason, QString::fromStdString(result.error));
             return o;
         }
     // Any other status: nothing downloaded. A component that failed for a reason of its own
     // says so; the reason text stays for support.
-    o.end = FlowEnd::Failed(QStringLiteral("温度补偿计算失败,没有下载系数"));
+    o.end = FlowEnd::Failed(
+        QCoreApplication::translate("TemperatureFlow", "温度补偿计算失败,没有下载系数"));
     if (const QString reason = CalcFailureText(result.failure); !reason.isEmpty())
         o.end.reason += QStringLiteral(": ") + reason;
     if (!result.ok) {

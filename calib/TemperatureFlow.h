@@ -27,7 +27,7 @@ struct TemperatureOutcome {
     // After a download: the largest angle change over the temperature range before and after
     // the compensation, and the result against the pass mark. Empty otherwise.
     QString result;
-    QString verdict;  // "合格" or "不合格"
+    QString verdict;      // "合格" or "不合格", in the language of the interface
     QString verdictRule;  // the figure and the rule, for the verdict's tooltip
     bool passed = false;
 };
@@ -46,6 +46,8 @@ Plausibility TemperaturePlausibility(const std::vector<double>& rows);
 
 // The captions of the five paths of the path window, in order.
 extern const std::array<const char*, 5> TemperaturePathCaptions;
+// The caption of path i (0..4) in the language of the interface.
+QString TemperaturePathCaption(int i);
 
 class TemperatureFlow : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "Verdicts.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace tiltlink {
@@ -7,11 +8,11 @@ namespace tiltlink {
 PassMark PassMarkOf(JudgedCalibration kind) {
     switch (kind) {
         case JudgedCalibration::Precision:
-            return {QStringLiteral("补偿后最大角度误差"), 0.1};
+            return {QStringLiteral(QT_TRANSLATE_NOOP("Verdict", "补偿后最大角度误差")), 0.1};
         case JudgedCalibration::Orthogonal:
-            return {QStringLiteral("补偿后合成倾角偏差范围"), 0.2};
+            return {QStringLiteral(QT_TRANSLATE_NOOP("Verdict", "补偿后合成倾角偏差范围")), 0.2};
         case JudgedCalibration::Temperature:
-            return {QStringLiteral("补偿后最大角度变化"), 0.1};
+            return {QStringLiteral(QT_TRANSLATE_NOOP("Verdict", "补偿后最大角度变化")), 0.1};
     }
     return {};
 }
@@ -24,9 +25,19 @@ QString Verdict::Rule() const {
     return QStringLiteral("%1 < %2°").arg(mark.figure, QString::number(mark.limit));
 }
 
+QString Verdict::WordShown() const {
+    return pass ? QCoreApplication::translate("Verdict", "合格")
+                : QCoreApplication::translate("Verdict", "不合格");
+}
+
 QString Verdict::Label() const {
-    return QStringLiteral("%1  %2 %3°, 要求< %4°")
-        .arg(Word(), mark.figure, QString::number(figure, 'f', 4), QString::number(mark.limit));
+    // The figure's name is translated for the window only; Rule() keeps the recorded name.
+    const QString name = QCoreApplication::translate("Verdict", mark.figure.toUtf8().constData());
+    const QString value = QString::number(figure, 'f', 4), limit = QString::number(mark.limit);
+    return pass ? QCoreApplication::translate("Verdict", "合格  %1 %2°, 要求< %3°")
+                      .arg(name, value, limit)
+                : QCoreApplication::translate("Verdict", "不合格  %1 %2°, 要求< %3°")
+                      .arg(name, value, limit);
 }
 
 Verdict JudgeFigure(JudgedCalibration kind, double figure) {

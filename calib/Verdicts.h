@@ -25,11 +25,13 @@ struct Verdict {
     bool pass = false;
     double figure = 0.0;
     PassMark mark;
-    // "合格" or "不合格".
+    // "合格" or "不合格", as the station record and the certificate's keys keep it.
     QString Word() const;
+    // The same word in the language of the interface.
+    QString WordShown() const;
     // The decision rule, e.g. "补偿后最大角度误差 < 0.1°".
     QString Rule() const;
-    // For the window: the word, the figure and the rule.
+    // For the window, in the language of the interface: the word, the figure and the rule.
     QString Label() const;
 };
 

@@ -8,6 +8,11 @@ namespace tiltlink {
 
 namespace {
 
+// Marks a refusal for the translation tools without Qt: the window shows it translated.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
+
 // Nearest integer, halves to the even neighbour (the default rounding mode).
 double RoundHalfEven(double v) { return std::nearbyint(v); }
 
@@ -34,19 +39,23 @@ std::string BlockBody(int firstRegister, const std::vector<ChamberSlot>& slots, 
 
 ChamberProgrammeResult BuildChamberProgramme(const ChamberProgrammeInput& in) {
     if (!(in.step > 0.0) || !std::isfinite(in.step))
-        return Refuse(ChamberProgrammeRefusal::Step, "温度间隔必须大于0,温箱没有设置");
+        return Refuse(ChamberProgrammeRefusal::Step,
+                      QT_TRANSLATE_NOOP("ChamberProgramme", "温度间隔必须大于0,温箱没有设置"));
     if (!std::isfinite(in.start) || !std::isfinite(in.end))
-        return Refuse(ChamberProgrammeRefusal::Temperature,
-                      "温度超出范围(-3276到3276度),温箱没有设置");
+        return Refuse(
+            ChamberProgrammeRefusal::Temperature,
+            QT_TRANSLATE_NOOP("ChamberProgramme", "温度超出范围(-3276到3276度),温箱没有设置"));
     const double stepsExact = RoundHalfEven(std::fabs(in.end - in.start) / in.step);
     if (!(stepsExact <= ChamberMaxSteps - 1))
-        return Refuse(ChamberProgrammeRefusal::StepCount, "温度台阶最多32个,温箱没有设置");
+        return Refuse(ChamberProgrammeRefusal::StepCount,
+                      QT_TRANSLATE_NOOP("ChamberProgramme", "温度台阶最多32个,温箱没有设置"));
     const int f = static_cast<int>(stepsExact);
 
     const double ramp = RoundHalfEven(in.rampTime), soak = RoundHalfEven(in.soakTime);
     if (!(ramp >= 0.0 && ramp <= 32767.0 && soak >= 0.0 && soak <= 32767.0))
         return Refuse(ChamberProgrammeRefusal::Time,
-                      "升温时间和恒温时间必须在0到32767之间,温箱没有设置");
+                      QT_TRANSLATE_NOOP("ChamberProgramme",
+                                        "升温时间和恒温时间必须在0到32767之间,温箱没有设置"));
 
     ChamberProgramme p;
     p.steps = f;
@@ -58,8 +67,9 @@ ChamberProgrammeResult BuildChamberProgramme(const ChamberProgrammeInput& in) {
         const double t = RoundHalfEven(in.start + direction * in.step * k);
         // Written as tenths into a signed 16-bit register.
         if (!(std::fabs(t) <= 3276.0))
-            return Refuse(ChamberProgrammeRefusal::Temperature,
-                          "温度超出范围(-3276到3276度),温箱没有设置");
+            return Refuse(
+                ChamberProgrammeRefusal::Temperature,
+                QT_TRANSLATE_NOOP("ChamberProgramme", "温度超出范围(-3276到3276度),温箱没有设置"));
         const int whole = static_cast<int>(t);
         p.temperatures.push_back(whole);
         p.table[static_cast<std::size_t>(2 * k)] = {whole, static_cast<int>(ramp), 1, 0};

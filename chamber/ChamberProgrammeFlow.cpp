@@ -1,5 +1,6 @@
 #include "ChamberProgrammeFlow.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 #include "ChamberFrames.h"
@@ -11,27 +12,33 @@ QString ChamberWriteFailure(const std::string& answer, const std::string& body, 
     if (r.kind == ChamberWriteReply::Kind::Ok) return {};
     // The frame is named by its number and its first register ("01WSD,31,1100,...").
     QString reg = QString::fromStdString(body).section(QLatin1Char(','), 2, 2);
-    const QString which = QStringLiteral("第%1帧(寄存器%2)").arg(number).arg(reg);
     if (r.kind == ChamberWriteReply::Kind::Refused)
-        return which + QStringLiteral("被温箱拒绝,错误码%1").arg(QString::fromStdString(r.code));
-    return which + QStringLiteral("温箱没有回答");
+        return QCoreApplication::translate("ChamberProgrammeFlow",
+                                           "第%1帧(寄存器%2)被温箱拒绝,错误码%3")
+            .arg(number)
+            .arg(reg, QString::fromStdString(r.code));
+    return QCoreApplication::translate("ChamberProgrammeFlow", "第%1帧(寄存器%2)温箱没有回答")
+        .arg(number)
+        .arg(reg);
 }
 
 ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input) {
     ProgrammeOutcome o;
     auto& c = host_.Chamber();
     if (!c.IsOpen()) {
-        o.end = FlowEnd::Refused(QStringLiteral("温箱串口未打开,请先打开温箱串口!"));
+        o.end = FlowEnd::Refused(QCoreApplication::translate("ChamberProgrammeFlow",
+                                                             "温箱串口未打开,请先打开温箱串口!"));
         host_.Op().Message(o.end.reason);
         return o;
     }
     const ChamberProgrammeResult r = BuildChamberProgramme(input);
     if (!r.Ok()) {
-        o.end = FlowEnd::Refused(QString::fromStdString(r.reason));
-        host_.Op().Message(QStringLiteral("温箱没有设置: ") + o.end.reason);
+        o.end = FlowEnd::Refused(QCoreApplication::translate("ChamberProgramme", r.reason.c_str()));
+        host_.Op().Message(QCoreApplication::translate("ChamberProgrammeFlow", "温箱没有设置: %1")
+                               .arg(o.end.reason));
         return o;
     }
-    emit Progress(QStringLiteral("请稍后！"));
+    emit Progress(QCoreApplication::translate("ChamberProgrammeFlow", "请稍后！"));
     // The poll would read the answers of these frames as its own: it pauses meanwhile.
     const bool polling = c.Poll().IsEnabled();
     c.Poll().SetEnabled(false);
@@ -50,7 +57,8 @@ ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input)
     emit Progress(QString());
     if (!failure.isEmpty()) {
         o.end = FlowEnd::Failed(failure);
-        host_.Op().Message(QStringLiteral("温箱设置失败: ") + failure);
+        host_.Op().Message(
+            QCoreApplication::translate("ChamberProgrammeFlow", "温箱设置失败: %1").arg(failure));
         return o;
     }
     o.written = true;
@@ -64,8 +72,9 @@ ProgrammeOutcome ChamberProgrammeFlow::SetUp(const ChamberProgrammeInput& input)
                    {QStringLiteral("soak time"), input.soakTime},
                    {QStringLiteral("temperatures"), staircase},
                    {QStringLiteral("segments"), r.programme.segments}};
-    host_.Op().Message(QStringLiteral("温箱设置成功，请检查！预计总时间") +
-                       QString::number(o.hours) + QStringLiteral("小时."));
+    host_.Op().Message(QCoreApplication::translate("ChamberProgrammeFlow",
+                                                   "温箱设置成功，请检查！预计总时间%1小时.")
+                           .arg(o.hours));
     return o;
 }
 

@@ -1,5 +1,6 @@
 #include "ChamberRun.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -70,11 +71,11 @@ std::optional<AddressRange> AddressRangeFromTexts(const QString& first, const QS
 static PrepareSettings RunPrepareSettings(std::uint8_t shownAddress) {
     PrepareSettings s = TemperaturePrepareSettings();
     s.factoryZeroAddress = shownAddress;
-    s.temperaturePrompt =
-        QStringLiteral("号地址倾角已做过温度标定,是否取消? 警告:取消后需有原始数据才能回复!");
-    s.orthogonalPrompt =
-        QStringLiteral("号地址倾角已做过正交标定,是否取消? 警告:取消后需有原始数据才能回复!");
-    s.notReadyMessage = QStringLiteral("请重试!");
+    s.temperaturePrompt = QCoreApplication::translate(
+        "ChamberRun", "%1号地址倾角已做过温度标定,是否取消? 警告:取消后需有原始数据才能回复!");
+    s.orthogonalPrompt = QCoreApplication::translate(
+        "ChamberRun", "%1号地址倾角已做过正交标定,是否取消? 警告:取消后需有原始数据才能回复!");
+    s.notReadyMessage = QCoreApplication::translate("ChamberRun", "请重试!");
     return s;
 }
 
@@ -158,7 +159,7 @@ void ChamberRun::Journal() {
         return;
     }
     if (!journal_->Save(Snapshot(), segment_))
-        host_.Status(QStringLiteral("无法写温度标定的记录日志: %1")
+        host_.Status(QCoreApplication::translate("ChamberRun", "无法写温度标定的记录日志: %1")
                          .arg(QDir::toNativeSeparators(RunJournal::PathFor(recordBasePath_))));
 }
 
@@ -177,7 +178,7 @@ void ChamberRun::ResumeAfterRestart(const RunSnapshot& s, int segment) {
     Resume(r);
     host_.Address().Follow(true);
     emit Progress(
-        QStringLiteral("温度标定已继续: 地址%1到%2, 记录文件 %3")
+        QCoreApplication::translate("ChamberRun", "温度标定已继续: 地址%1到%2, 记录文件 %3")
             .arg(s.range.first)
             .arg(s.range.last)
             .arg(QDir::toNativeSeparators(RecordPathFor(s.recordBasePath, s.range.first))));
@@ -186,7 +187,8 @@ void ChamberRun::ResumeAfterRestart(const RunSnapshot& s, int segment) {
 bool ChamberRun::ChamberReady() {
     if (host_.Chamber().IsOpen()) return true;
     // Without the chamber port the programme cannot start and the run would never sample.
-    host_.Op().Message(QStringLiteral("温箱串口未打开,请先打开温箱串口!"));
+    host_.Op().Message(
+        QCoreApplication::translate("ChamberRun", "温箱串口未打开,请先打开温箱串口!"));
     return false;
 }
 
@@ -221,18 +223,20 @@ FlowEnd ChamberRun::ConfirmCalibrated(const AddressRange& range) {
         s.link.ReadAll();
         const auto reply = QueryStatus(port, a);
         if (!reply) {
-            const QString why = QStringLiteral("读状态错误!");
+            const QString why = QCoreApplication::translate("ChamberRun", "读状态错误!");
             host_.Op().Message(why);
             return FlowEnd::Failed(why);
         }
         if (!reply->Precision()) {
-            const QString why = QString::number(i) + QStringLiteral("号地址倾角请先做精度标定!");
+            const QString why =
+                QCoreApplication::translate("ChamberRun", "%1号地址倾角请先做精度标定!").arg(i);
             host_.Op().Message(why);
             return FlowEnd::Refused(why);
         }
         if (reply->Temperature()) continue;
         // Whichever the answer, the check ends: a sensor without the mark cannot be checked.
-        const QString why = QString::number(i) + QStringLiteral("号地址倾角未做过温度标定,请确认!");
+        const QString why =
+            QCoreApplication::translate("ChamberRun", "%1号地址倾角未做过温度标定,请确认!").arg(i);
         host_.Op().Question(why);
         return FlowEnd::Refused(why);
     }
@@ -240,9 +244,9 @@ FlowEnd ChamberRun::ConfirmCalibrated(const AddressRange& range) {
 }
 
 FlowEnd ChamberRun::StartChamberRun() {
-    const auto file =
-        host_.Op().SaveFile(QStringLiteral("温度标定文件保存为"), flow::TextFilter, false);
-    if (!file) return FlowEnd::Cancelled(QStringLiteral("没有选择文件"));
+    const auto file = host_.Op().SaveFile(
+        QCoreApplication::translate("ChamberRun", "温度标定文件保存为"), flow::TextFilter(), false);
+    if (!file) return FlowEnd::Cancelled(QCoreApplication::translate("ChamberRun", "没有选择文件"));
     // The chosen name is the run's own: "记录加速度" of the precision tab, which shares the
     // dialog, keeps writing to the file chosen on that tab.
     auto& c = host_.Chamber();
@@ -253,7 +257,8 @@ FlowEnd ChamberRun::StartChamberRun() {
     c.WaitsRef().WaitMs(200);
     const QString failure = ChamberWriteFailure(c.ReadAll(), std::string(ChamberStartBody), 1);
     if (!failure.isEmpty()) {
-        host_.Op().Message(QStringLiteral("温箱程序没有启动: ") + failure);
+        host_.Op().Message(
+            QCoreApplication::translate("ChamberRun", "温箱程序没有启动: %1").arg(failure));
         return FlowEnd::Failed(failure);
     }
     c.Poll().SetEnabled(true);
@@ -262,7 +267,7 @@ FlowEnd ChamberRun::StartChamberRun() {
     portGap_ = gapSaid_ = false;
     SetState(RunState::Polling);
     RecordRun(QStringLiteral("start"));
-    host_.Status(QStringLiteral("温度标定已开始,记录文件: %1")
+    host_.Status(QCoreApplication::translate("ChamberRun", "温度标定已开始,记录文件: %1")
                      .arg(QDir::toNativeSeparators(RecordPathFor(*file, range_.first))));
     return {};
 }
@@ -272,7 +277,7 @@ RunStartOutcome ChamberRun::Begin(const AddressRange& range,
                                   const QString& notReady) {
     RunStartOutcome o;
     if (!ChamberReady()) {
-        o.end = FlowEnd::Refused(QStringLiteral("温箱串口未打开"));
+        o.end = FlowEnd::Refused(QCoreApplication::translate("ChamberRun", "温箱串口未打开"));
         return o;
     }
     host_.Address().Follow(false);
@@ -288,11 +293,13 @@ RunStartOutcome ChamberRun::Begin(const AddressRange& range,
 }
 
 RunStartOutcome ChamberRun::Start(const AddressRange& range) {
-    return Begin(range, &ChamberRun::PrepareForRun, QStringLiteral("传感器没有准备好"));
+    return Begin(range, &ChamberRun::PrepareForRun,
+                 QCoreApplication::translate("ChamberRun", "传感器没有准备好"));
 }
 
 RunStartOutcome ChamberRun::StartCheck(const AddressRange& range) {
-    return Begin(range, &ChamberRun::ConfirmCalibrated, QStringLiteral("传感器没有温度标定"));
+    return Begin(range, &ChamberRun::ConfirmCalibrated,
+                 QCoreApplication::translate("ChamberRun", "传感器没有温度标定"));
 }
 
 void ChamberRun::Resume(const RunSnapshot& s) {
@@ -317,7 +324,7 @@ void ChamberRun::Stop() {
     if (wasRunning) RecordRun(QStringLiteral("stopped"));
     host_.Readers().Hex().SetEnabled(true);
     ClosingStep();
-    emit Progress(QStringLiteral("温度标定已停止 (温箱程序仍在运行)"));
+    emit Progress(QCoreApplication::translate("ChamberRun", "温度标定已停止 (温箱程序仍在运行)"));
 }
 
 void ChamberRun::PollTick() {
@@ -349,7 +356,8 @@ void ChamberRun::PollTick() {
             SetState(RunState::Sampling);
             return;
         }
-        host_.Alert(QStringLiteral("温箱已到第%1段: 第%2段的第%3到20次采样已错过")
+        host_.Alert(QCoreApplication::translate("ChamberRun",
+                                                "温箱已到第%1段: 第%2段的第%3到20次采样已错过")
                         .arg(reading->segment)
                         .arg(resumeSegment_)
                         .arg(pass));
@@ -359,7 +367,7 @@ void ChamberRun::PollTick() {
         sampleCount_ = 1;
         SetState(RunState::Sampling);
     } else if (Running()) {
-        emit Progress(QStringLiteral("温度标定: 温箱第%1段, 剩余%2分钟")
+        emit Progress(QCoreApplication::translate("ChamberRun", "温度标定: 温箱第%1段, 剩余%2分钟")
                           .arg(segment_)
                           .arg(reading->MinutesLeftInSegment()));
     }
@@ -382,7 +390,8 @@ bool ChamberRun::PortsBack() {
     portGap_ = true;
     if (away) {
         if (!gapSaid_)
-            emit Progress(QStringLiteral("温度标定: 串口已断开, 等待重新连接后重做第%1次采样")
+            emit Progress(QCoreApplication::translate(
+                              "ChamberRun", "温度标定: 串口已断开, 等待重新连接后重做第%1次采样")
                               .arg(sampleCount_));
         gapSaid_ = true;
         return false;
@@ -401,8 +410,8 @@ void ChamberRun::Append(const QString& file, const std::string& piece) {
         return;
     }
     // Told once per cause, so a full disk does not bury the operator in messages.
-    const QString text =
-        QStringLiteral("温度记录没有写入: %1\n%2").arg(QDir::toNativeSeparators(file), error);
+    const QString text = QCoreApplication::translate("ChamberRun", "温度记录没有写入: %1\n%2")
+                             .arg(QDir::toNativeSeparators(file), error);
     if (text != lastRecordError_) host_.Alert(text);
     lastRecordError_ = text;
 }
@@ -428,10 +437,11 @@ void ChamberRun::SampleAddress(int address, std::uint8_t shown) {
     const auto a = static_cast<std::uint8_t>(address);
     runAddress_ = address;
     const QString file = RecordPathFor(recordBasePath_, address);
-    emit Progress(QStringLiteral("温度标定: 第%1/20次采样, 地址%2, 记录文件 %3")
-                      .arg(sampleCount_)
-                      .arg(address)
-                      .arg(QDir::toNativeSeparators(file)));
+    emit Progress(
+        QCoreApplication::translate("ChamberRun", "温度标定: 第%1/20次采样, 地址%2, 记录文件 %3")
+            .arg(sampleCount_)
+            .arg(address)
+            .arg(QDir::toNativeSeparators(file)));
     // Neither the poll nor the HEX reader may take the replies of the pass.
     c.Poll().SetEnabled(false);
     host_.Readers().Hex().SetEnabled(false);
@@ -506,14 +516,16 @@ void ChamberRun::WaitingStep() {
         SetState(RunState::Polling);
     } else if (left == 0) {
         c.Poll().SetEnabled(false);
-        emit Shown({std::nullopt, std::nullopt, QStringLiteral("温度标定结束!"), std::nullopt});
+        emit Shown({std::nullopt, std::nullopt,
+                    QCoreApplication::translate("ChamberRun", "温度标定结束!"), std::nullopt});
         c.Sampling().SetEnabled(false);
         // The HEX reader comes back as after a stop, so the display is not left frozen; the
         // sensors stay quiet in single output until the operator asks for continuous output.
         host_.Readers().Hex().SetEnabled(true);
         SetState(RunState::Finished);
         RecordRun(QStringLiteral("end"));
-        emit Progress(QStringLiteral("温度标定结束: 传感器停在单次输出, 按\"连续输出\"恢复显示"));
+        emit Progress(QCoreApplication::translate(
+            "ChamberRun", "温度标定结束: 传感器停在单次输出, 按\"连续输出\"恢复显示"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "FactoryInfo.h"
 
+#include <QCoreApplication>
+
 #include "OpCodes.h"
 
 namespace tiltlink {
@@ -10,14 +12,18 @@ Bytes FactoryReadRequest(std::uint8_t address) {
 
 QString ProductCodeRefusal(const QString& code) {
     if (code.size() > MaxProductCodeLength)
-        return QStringLiteral("工厂信息太长(%1个字符),最多%2个字符,没有写入")
+        return QCoreApplication::translate("FactoryInfo",
+                                           "工厂信息太长(%1个字符),最多%2个字符,没有写入")
             .arg(code.size())
             .arg(MaxProductCodeLength);
     for (const QChar c : code) {
         if (c.unicode() > 0xFF)
-            return QStringLiteral("工厂信息含有字符\"%1\",只能写入单字节字符,没有写入").arg(c);
+            return QCoreApplication::translate("FactoryInfo",
+                                               "工厂信息含有字符\"%1\",只能写入单字节字符,没有写入")
+                .arg(c);
         if (c == QLatin1Char('$'))
-            return QStringLiteral("工厂信息不能含有字符\"$\"(读出时它是结束符),没有写入");
+            return QCoreApplication::translate(
+                "FactoryInfo", "工厂信息不能含有字符\"$\"(读出时它是结束符),没有写入");
     }
     return {};
 }

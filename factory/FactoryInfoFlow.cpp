@@ -1,5 +1,7 @@
 #include "FactoryInfoFlow.h"
 
+#include <QCoreApplication>
+
 #include "FactoryInfo.h"
 #include "FlowBusy.h"
 #include "OpCodes.h"
@@ -70,8 +72,9 @@ void FactoryInfoFlow::RecordRead(std::uint8_t address, const Exchange& x, const 
 }
 
 QString FactoryInfoFlow::NotSent() const {
-    return host_.Sensor().link.IsOpen() ? QStringLiteral("读工厂信息命令发送失败")
-                                        : QStringLiteral("串口未打开,没有读工厂信息");
+    return host_.Sensor().link.IsOpen()
+               ? QCoreApplication::translate("FactoryInfoFlow", "读工厂信息命令发送失败")
+               : QCoreApplication::translate("FactoryInfoFlow", "串口未打开,没有读工厂信息");
 }
 
 FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
@@ -80,7 +83,7 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     // send a second request into the reply of the first.
     const FlowBusy reading(reading_);
     if (!reading.Entered()) {
-        o.end = FlowEnd::Refused(QStringLiteral("正在读工厂信息"));
+        o.end = FlowEnd::Refused(QCoreApplication::translate("FactoryInfoFlow", "正在读工厂信息"));
         return o;
     }
 
@@ -98,9 +101,12 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
     o.sent = true;
     o.reply = x.reply;
     // What came is still shown and opened; the read itself did not get its whole answer.
-    if (!x.complete) o.end = FlowEnd::Failed(QStringLiteral("读工厂信息没有收到完整的回复"));
     if (!x.complete)
-        host_.Status(QStringLiteral("读工厂信息: %1 ms内没有收到完整的回复(收到%2字节)")
+        o.end = FlowEnd::Failed(
+            QCoreApplication::translate("FactoryInfoFlow", "读工厂信息没有收到完整的回复"));
+    if (!x.complete)
+        host_.Status(QCoreApplication::translate(
+                         "FactoryInfoFlow", "读工厂信息: %1 ms内没有收到完整的回复(收到%2字节)")
                          .arg(FactoryReadTimeoutMs)
                          .arg(x.reply.size()));
 
@@ -109,7 +115,7 @@ FactoryReadOutcome FactoryInfoFlow::ReadFactoryInfo() {
                parsed.noInfo || !x.complete ? QString() : parsed.text);
     if (parsed.noInfo) {
         // An answer that is not a product code.
-        o.end = FlowEnd::Failed(QStringLiteral("没有工厂信息"));
+        o.end = FlowEnd::Failed(QCoreApplication::translate("FactoryInfoFlow", "没有工厂信息"));
         ShowCode(o.end.reason);
         return o;
     }
@@ -126,12 +132,12 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
     ProductCodeRead o;
     const FlowBusy reading(reading_);
     if (!reading.Entered()) {
-        o.why = QStringLiteral("正在读工厂信息");
+        o.why = QCoreApplication::translate("FactoryInfoFlow", "正在读工厂信息");
         return o;
     }
     SensorConnection& s = host_.Sensor();
     if (!s.link.IsOpen()) {
-        o.why = QStringLiteral("串口未打开");
+        o.why = QCoreApplication::translate("FactoryInfoFlow", "串口未打开");
         return o;
     }
     // Single or continuous output as the program last set it: given back afterwards.
@@ -148,13 +154,16 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
         if (!x.sent)
             o.why = NotSent();
         else if (x.reply.isEmpty())
-            o.why = QStringLiteral("%1号地址传感器%2 ms内没有回答")
+            o.why = QCoreApplication::translate("FactoryInfoFlow", "%1号地址传感器%2 ms内没有回答")
                         .arg(address)
                         .arg(FactoryReadTimeoutMs);
         else if (parsed.noInfo)
-            o.why = QStringLiteral("%1号地址传感器的回答不是工厂信息").arg(address);
+            o.why =
+                QCoreApplication::translate("FactoryInfoFlow", "%1号地址传感器的回答不是工厂信息")
+                    .arg(address);
         else if (!x.complete)
-            o.why = QStringLiteral("%1号地址传感器的工厂信息不完整(收到%2字节)")
+            o.why = QCoreApplication::translate("FactoryInfoFlow",
+                                                "%1号地址传感器的工厂信息不完整(收到%2字节)")
                         .arg(address)
                         .arg(x.reply.size());
         else {
@@ -174,7 +183,7 @@ ProductCodeRead FactoryInfoFlow::ReadProductCode(std::uint8_t address) {
 FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
     FactoryWriteOutcome o;
     if (codeToWrite_.isEmpty()) {
-        o.end = FlowEnd::Refused(QStringLiteral("请输入工厂信息!"));
+        o.end = FlowEnd::Refused(QCoreApplication::translate("FactoryInfoFlow", "请输入工厂信息!"));
         ShowCode(o.end.reason);
         return o;
     }
@@ -199,14 +208,18 @@ FactoryWriteOutcome FactoryInfoFlow::WriteFactoryInfo() {
     }
     if (!sent) {
         const bool open = s.link.IsOpen();
-        o.end = FlowEnd::NotSent(open, open ? QStringLiteral("工厂信息发送失败,没有写入")
-                                            : QStringLiteral("串口未打开,工厂信息没有写入"));
+        o.end = FlowEnd::NotSent(
+            open,
+            open ? QCoreApplication::translate("FactoryInfoFlow", "工厂信息发送失败,没有写入")
+                 : QCoreApplication::translate("FactoryInfoFlow", "串口未打开,工厂信息没有写入"));
         host_.Op().Message(o.end.reason);
         return o;
     }
     o.sent = true;
     emit CodeOfAddress(address, codeToWrite_, ProductCodeOrigin::Written);
-    host_.Status(QStringLiteral("工厂信息已发送到%1号地址: %2").arg(address).arg(codeToWrite_));
+    host_.Status(QCoreApplication::translate("FactoryInfoFlow", "工厂信息已发送到%1号地址: %2")
+                     .arg(address)
+                     .arg(codeToWrite_));
     return o;
 }
 

@@ -1,5 +1,6 @@
 #include "ProductCode.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -9,56 +10,74 @@ namespace {
 
 using F = ProductCodeFields;
 
-constexpr ProductOption Grade[] = {{"Option1", "军品  P", 'P', false},
-                                   {"Option2", "工程机械 M", 'M', false},
-                                   {"Option3", "船舶 S", 'S', false},
-                                   {"Option4", "通用 N", 'N', true}};
-constexpr ProductOption Temperature[] = {{"Option5", "-40℃--85℃ E", 'E', true},
-                                         {"Option6", "0℃--70℃ C", 'C', false},
-                                         {"Option7", "-50℃--100℃ M", 'M', false}};
+constexpr ProductOption Grade[] = {
+    {"Option1", QT_TRANSLATE_NOOP("ProductCode", "军品  P"), 'P', false},
+    {"Option2", QT_TRANSLATE_NOOP("ProductCode", "工程机械 M"), 'M', false},
+    {"Option3", QT_TRANSLATE_NOOP("ProductCode", "船舶 S"), 'S', false},
+    {"Option4", QT_TRANSLATE_NOOP("ProductCode", "通用 N"), 'N', true}};
+constexpr ProductOption Temperature[] = {
+    {"Option5", QT_TRANSLATE_NOOP("ProductCode", "-40℃--85℃ E"), 'E', true},
+    {"Option6", QT_TRANSLATE_NOOP("ProductCode", "0℃--70℃ C"), 'C', false},
+    {"Option7", QT_TRANSLATE_NOOP("ProductCode", "-50℃--100℃ M"), 'M', false}};
 constexpr ProductOption Voltage[] = {
-    {"Option8", "5V  A", 'A', false},       {"Option9", "9--15V  B", 'B', true},
-    {"Option10", "18--30V  C", 'C', false}, {"Option11", "5V,12V兼容 D", 'D', false},
-    {"Option12", "±12V  F", 'F', false},    {"Option13", "电池  H", 'H', false}};
-constexpr ProductOption Package[] = {{"Option14", "封装,插头 O", 'O', true},
-                                     {"Option15", "封装,引线 A", 'A', false},
-                                     {"Option16", "无封装 B", 'B', false}};
-constexpr ProductOption Compensation[] = {{"Option17", "有补偿 T", 'T', true},
-                                          {"Option18", "无补偿 N", 'N', false}};
-constexpr ProductOption Interface[] = {{"Option19", "RS232 T", 'T', true},
-                                       {"Option21", "RS485 F", 'F', false},
-                                       {"Option22", "RS422 A", 'A', false},
-                                       {"Option20", "CAN C", 'C', false}};
+    {"Option8", QT_TRANSLATE_NOOP("ProductCode", "5V  A"), 'A', false},
+    {"Option9", QT_TRANSLATE_NOOP("ProductCode", "9--15V  B"), 'B', true},
+    {"Option10", QT_TRANSLATE_NOOP("ProductCode", "18--30V  C"), 'C', false},
+    {"Option11", QT_TRANSLATE_NOOP("ProductCode", "5V,12V兼容 D"), 'D', false},
+    {"Option12", QT_TRANSLATE_NOOP("ProductCode", "±12V  F"), 'F', false},
+    {"Option13", QT_TRANSLATE_NOOP("ProductCode", "电池  H"), 'H', false}};
+constexpr ProductOption Package[] = {
+    {"Option14", QT_TRANSLATE_NOOP("ProductCode", "封装,插头 O"), 'O', true},
+    {"Option15", QT_TRANSLATE_NOOP("ProductCode", "封装,引线 A"), 'A', false},
+    {"Option16", QT_TRANSLATE_NOOP("ProductCode", "无封装 B"), 'B', false}};
+constexpr ProductOption Compensation[] = {
+    {"Option17", QT_TRANSLATE_NOOP("ProductCode", "有补偿 T"), 'T', true},
+    {"Option18", QT_TRANSLATE_NOOP("ProductCode", "无补偿 N"), 'N', false}};
+constexpr ProductOption Interface[] = {
+    {"Option19", QT_TRANSLATE_NOOP("ProductCode", "RS232 T"), 'T', true},
+    {"Option21", QT_TRANSLATE_NOOP("ProductCode", "RS485 F"), 'F', false},
+    {"Option22", QT_TRANSLATE_NOOP("ProductCode", "RS422 A"), 'A', false},
+    {"Option20", QT_TRANSLATE_NOOP("ProductCode", "CAN C"), 'C', false}};
 constexpr ProductOption Range[] = {
-    {"Option23", "90  N", 'N', false}, {"Option24", "60  S", 'S', true},
-    {"Option25", "45  F", 'F', false}, {"Option26", "30  T", 'T', false},
-    {"Option27", "15  O", 'O', false}, {"Option28", "8  E", 'E', false}};
+    {"Option23", QT_TRANSLATE_NOOP("ProductCode", "90  N"), 'N', false},
+    {"Option24", QT_TRANSLATE_NOOP("ProductCode", "60  S"), 'S', true},
+    {"Option25", QT_TRANSLATE_NOOP("ProductCode", "45  F"), 'F', false},
+    {"Option26", QT_TRANSLATE_NOOP("ProductCode", "30  T"), 'T', false},
+    {"Option27", QT_TRANSLATE_NOOP("ProductCode", "15  O"), 'O', false},
+    {"Option28", QT_TRANSLATE_NOOP("ProductCode", "8  E"), 'E', false}};
 constexpr ProductOption Format[] = {
-    {"Option29", "HEX格式 H", 'H', false},   {"Option30", "PR格式 P", 'P', false},
-    {"Option31", "ASCII格式 A", 'A', false}, {"Option32", "H,P转换 K", 'K', true},
-    {"Option33", "模拟 V", 'V', false},      {"Option34", "电流 I", 'I', false}};
-constexpr ProductOption Rate[] = {{"Option35", "标准 S", 'S', true},
-                                  {"Option36", "快速 A", 'A', false},
-                                  {"Option37", "慢速 D", 'D', false}};
+    {"Option29", QT_TRANSLATE_NOOP("ProductCode", "HEX格式 H"), 'H', false},
+    {"Option30", QT_TRANSLATE_NOOP("ProductCode", "PR格式 P"), 'P', false},
+    {"Option31", QT_TRANSLATE_NOOP("ProductCode", "ASCII格式 A"), 'A', false},
+    {"Option32", QT_TRANSLATE_NOOP("ProductCode", "H,P转换 K"), 'K', true},
+    {"Option33", QT_TRANSLATE_NOOP("ProductCode", "模拟 V"), 'V', false},
+    {"Option34", QT_TRANSLATE_NOOP("ProductCode", "电流 I"), 'I', false}};
+constexpr ProductOption Rate[] = {
+    {"Option35", QT_TRANSLATE_NOOP("ProductCode", "标准 S"), 'S', true},
+    {"Option36", QT_TRANSLATE_NOOP("ProductCode", "快速 A"), 'A', false},
+    {"Option37", QT_TRANSLATE_NOOP("ProductCode", "慢速 D"), 'D', false}};
 // No customer is selected at load; "其他" stores nothing, so the last letter stays.
 constexpr ProductOption Customer[] = {
-    {"Option38", "客户甲 S", 'S', false}, {"Option39", "客户乙 X", 'X', false},
-    {"Option40", "客户丙 H", 'H', false}, {"Option41", "客户丁 Z", 'Z', false},
-    {"Option43", "客户戊 L", 'L', false}, {"Option42", "其他", 0, false}};
+    {"Option38", QT_TRANSLATE_NOOP("ProductCode", "客户甲 S"), 'S', false},
+    {"Option39", QT_TRANSLATE_NOOP("ProductCode", "客户乙 X"), 'X', false},
+    {"Option40", QT_TRANSLATE_NOOP("ProductCode", "客户丙 H"), 'H', false},
+    {"Option41", QT_TRANSLATE_NOOP("ProductCode", "客户丁 Z"), 'Z', false},
+    {"Option43", QT_TRANSLATE_NOOP("ProductCode", "客户戊 L"), 'L', false},
+    {"Option42", QT_TRANSLATE_NOOP("ProductCode", "其他"), 0, false}};
 
 }  // namespace
 
 const std::array<OptionGroup, 10> OptionGroups = {{
-    {"产品等级", &F::cpdj, Grade},
-    {"封装形式", &F::fzbj, Package},
-    {"温度补偿", &F::wdbc, Compensation},
-    {"接口", &F::jkfs, Interface},
-    {"输出速率", &F::scsl, Rate},
-    {"工作温度", &F::gzwd, Temperature},
-    {"量程", &F::lc, Range},
-    {"工作电压", &F::gzdy, Voltage},
-    {"输出格式", &F::scgs, Format},
-    {"客户", &F::khdm, Customer},
+    {QT_TRANSLATE_NOOP("ProductCode", "产品等级"), &F::cpdj, Grade},
+    {QT_TRANSLATE_NOOP("ProductCode", "封装形式"), &F::fzbj, Package},
+    {QT_TRANSLATE_NOOP("ProductCode", "温度补偿"), &F::wdbc, Compensation},
+    {QT_TRANSLATE_NOOP("ProductCode", "接口"), &F::jkfs, Interface},
+    {QT_TRANSLATE_NOOP("ProductCode", "输出速率"), &F::scsl, Rate},
+    {QT_TRANSLATE_NOOP("ProductCode", "工作温度"), &F::gzwd, Temperature},
+    {QT_TRANSLATE_NOOP("ProductCode", "量程"), &F::lc, Range},
+    {QT_TRANSLATE_NOOP("ProductCode", "工作电压"), &F::gzdy, Voltage},
+    {QT_TRANSLATE_NOOP("ProductCode", "输出格式"), &F::scgs, Format},
+    {QT_TRANSLATE_NOOP("ProductCode", "客户"), &F::khdm, Customer},
 }};
 
 int GroupOfLetter(int letterIndex) {
@@ -118,6 +137,14 @@ ProductCodeParts ParseProductCode(const QString& text) {
     parts.number = text.mid(p + 18, 3);
     parts.fanxiu = text.mid(p + 21, 1);
     return parts;
+}
+
+QString OptionCaption(const ProductOption& option) {
+    return QCoreApplication::translate("ProductCode", option.label);
+}
+
+QString GroupCaption(const OptionGroup& group) {
+    return QCoreApplication::translate("ProductCode", group.caption);
 }
 
 }  // namespace tiltlink

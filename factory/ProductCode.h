@@ -53,6 +53,11 @@ struct OptionGroup {
 extern const std::array<OptionGroup, 10> OptionGroups;
 inline constexpr int UpperRowGroups = 6;
 
+// The option's label and the group's caption in the language of the interface (the tables
+// keep the Chinese source texts).
+QString OptionCaption(const ProductOption& option);
+QString GroupCaption(const OptionGroup& group);
+
 // Index into OptionGroups of the group that holds the code letter at position i (0..9).
 int GroupOfLetter(int letterIndex);
 

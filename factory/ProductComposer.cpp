@@ -1,5 +1,7 @@
 #include "ProductComposer.h"
 
+#include <QCoreApplication>
+
 namespace tiltlink {
 
 void ProductComposer::LoadIfNeeded() {
@@ -22,7 +24,7 @@ void ProductComposer::LoadIfNeeded() {
 
 void ProductComposer::OpenComposer() {
     LoadIfNeeded();
-    confirmCaption_ = QStringLiteral("确定");
+    confirmCaption_ = QCoreApplication::translate("ProductComposer", "确定");
 }
 
 void ProductComposer::Select(int group, int option) {
@@ -62,7 +64,7 @@ void ProductComposer::LoadProductCode(const QString& text) {
         repair_ = false;
     else if (parts.fanxiu == QLatin1String("F"))
         SelectRepair();
-    confirmCaption_ = QStringLiteral("关闭");
+    confirmCaption_ = QCoreApplication::translate("ProductComposer", "关闭");
     panelEnabled_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "RecordWriter.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <chrono>
 
@@ -75,7 +76,7 @@ void RecordWriter::Close() {
 void RecordWriter::Append(RecordRow row) {
     if (!writer_) {
         AppendResult r;
-        r.message = QStringLiteral("标定记录没有打开,这一行没有记下");
+        r.message = QCoreApplication::translate("RecordWriter", "标定记录没有打开,这一行没有记下");
         r.detail = error_.isEmpty() ? QStringLiteral("not open") : detail_;
         emit Appended(r, 0);
         return;
@@ -86,8 +87,8 @@ void RecordWriter::Append(RecordRow row) {
         const AppendResult r = lane->record.Append(std::move(row));
         const int waiting = lane->record.Waiting();
         // Told on the thread the writer belongs to (the window's).
-        QMetaObject::invokeMethod(this, [this, r, waiting] { emit Appended(r, waiting); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r, waiting] { emit Appended(r, waiting); }, Qt::QueuedConnection);
         {
             std::lock_guard lock(mutex_);
             ++written_;

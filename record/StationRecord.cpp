@@ -1,6 +1,7 @@
 #include "StationRecord.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -126,7 +127,7 @@ void Rollback(QSqlDatabase& db) {
 bool Migrate(QSqlDatabase& db, int target, QString* message, QString* detail) {
     const bool pg = IsPostgresDb(db);
     if (!Begin(db)) {
-        *message = QStringLiteral("记录数据库无法开始事务");
+        *message = QCoreApplication::translate("StationRecord", "记录数据库无法开始事务");
         *detail = db.lastError().text();
         return false;
     }
@@ -138,18 +139,19 @@ bool Migrate(QSqlDatabase& db, int target, QString* message, QString* detail) {
         return false;
     };
     if (pg && !q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7316001)")))
-        return fail(QStringLiteral("记录数据库无法加锁"));
+        return fail(QCoreApplication::translate("StationRecord", "记录数据库无法加锁"));
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version ("
                                "version INTEGER PRIMARY KEY, what TEXT NOT NULL, "
                                "applied_utc TEXT NOT NULL)")))
-        return fail(QStringLiteral("无法建立记录数据库的版本表"));
+        return fail(QCoreApplication::translate("StationRecord", "无法建立记录数据库的版本表"));
     if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) ||
         !q.next())
-        return fail(QStringLiteral("无法读取记录数据库的版本"));
+        return fail(QCoreApplication::translate("StationRecord", "无法读取记录数据库的版本"));
     const int current = q.value(0).toInt();
     q.finish();
     if (current > StationRecord::kSchemaVersion) {
-        *message = QStringLiteral("记录数据库的版本 %1 比本程序支持的版本 %2 新，请升级程序")
+        *message = QCoreApplication::translate(
+                       "StationRecord", "记录数据库的版本 %1 比本程序支持的版本 %2 新，请升级程序")
                        .arg(current)
                        .arg(StationRecord::kSchemaVersion);
         *detail = QStringLiteral("schema_version %1").arg(current);
@@ -160,16 +162,20 @@ bool Migrate(QSqlDatabase& db, int target, QString* message, QString* detail) {
         if (m.version <= current || m.version > target) continue;
         for (const QString& sql : pg ? m.postgres : m.sqlite)
             if (!q.exec(sql))
-                return fail(QStringLiteral("记录数据库升级到版本 %1 失败").arg(m.version));
+                return fail(
+                    QCoreApplication::translate("StationRecord", "记录数据库升级到版本 %1 失败")
+                        .arg(m.version));
         q.prepare(QStringLiteral(
             "INSERT INTO schema_version (version, what, applied_utc) VALUES (?, ?, ?)"));
         q.addBindValue(m.version);
         q.addBindValue(m.what);
         q.addBindValue(NowUtcText());
-        if (!q.exec()) return fail(QStringLiteral("记录数据库升级到版本 %1 失败").arg(m.version));
+        if (!q.exec())
+            return fail(QCoreApplication::translate("StationRecord", "记录数据库升级到版本 %1 失败")
+                            .arg(m.version));
     }
     if (!Commit(db)) {
-        *message = QStringLiteral("记录数据库升级无法提交");
+        *message = QCoreApplication::translate("StationRecord", "记录数据库升级无法提交");
         *detail = db.lastError().text();
         Rollback(db);
         return false;
@@ -269,11 +275,11 @@ bool StationRecord::Open(const QString& target, const QString& serverUrl, int sc
     // The connections live inside the lambda, so a failed open can remove them afterwards.
     const bool ok = [&] {
         if (!postgres_ && !QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-            return Fail(QStringLiteral("缺少 SQLite 数据库驱动"),
+            return Fail(QCoreApplication::translate("StationRecord", "缺少 SQLite 数据库驱动"),
                         QStringLiteral("QSQLITE missing"));
         if ((postgres_ || !serverUrl.isEmpty()) &&
             !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            return Fail(QStringLiteral("缺少 PostgreSQL 数据库驱动"),
+            return Fail(QCoreApplication::translate("StationRecord", "缺少 PostgreSQL 数据库驱动"),
                         QStringLiteral("QPSQL missing"));
         name_ = NewConnectionName();
         QSqlDatabase db = QSqlDatabase::addDatabase(
@@ -281,17 +287,23 @@ bool StationRecord::Open(const QString& target, const QString& serverUrl, int sc
         if (postgres_) {
             QString why;
             if (!ConfigureServer(db, target, &why))
-                return Fail(QStringLiteral("记录服务器地址无效"), why);
+                return Fail(QCoreApplication::translate("StationRecord", "记录服务器地址无效"),
+                            why);
         } else {
             const QString folder = QFileInfo(target).absolutePath();
             if (!QDir().mkpath(folder))
-                return Fail(QStringLiteral("无法建立记录数据库的文件夹 %1").arg(folder), folder);
+                return Fail(
+                    QCoreApplication::translate("StationRecord", "无法建立记录数据库的文件夹 %1")
+                        .arg(folder),
+                    folder);
             db.setDatabaseName(target);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         }
         if (!db.open())
-            return Fail(postgres_ ? QStringLiteral("无法连接记录服务器")
-                                  : QStringLiteral("无法打开记录数据库 %1").arg(target),
+            return Fail(postgres_
+                            ? QCoreApplication::translate("StationRecord", "无法连接记录服务器")
+                            : QCoreApplication::translate("StationRecord", "无法打开记录数据库 %1")
+                                  .arg(target),
                         db.lastError().text());
         if (!postgres_) {
             // WAL: the window reads while a flow writes; FULL: a committed row survives a
@@ -299,7 +311,8 @@ bool StationRecord::Open(const QString& target, const QString& serverUrl, int sc
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
                 !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-                return Fail(QStringLiteral("无法打开记录数据库 %1").arg(target),
+                return Fail(QCoreApplication::translate("StationRecord", "无法打开记录数据库 %1")
+                                .arg(target),
                             q.lastError().text());
         }
         QString message, detail;
@@ -309,7 +322,8 @@ bool StationRecord::Open(const QString& target, const QString& serverUrl, int sc
             QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), serverName_);
             QString why;
             if (!ConfigureServer(server, serverUrl, &why))
-                return Fail(QStringLiteral("记录服务器地址无效"), why);
+                return Fail(QCoreApplication::translate("StationRecord", "记录服务器地址无效"),
+                            why);
             serverUrl_ = serverUrl;
         }
         return true;
@@ -353,18 +367,25 @@ AppendResult StationRecord::Append(RecordRow row) {
         out.detail = detail;
         return out;
     };
-    if (!open_) return fail(QStringLiteral("记录数据库未打开"), QStringLiteral("not open"));
+    if (!open_)
+        return fail(QCoreApplication::translate("StationRecord", "记录数据库未打开"),
+                    QStringLiteral("not open"));
     if (!RowKinds().contains(row.kind))
-        return fail(QStringLiteral("记录种类无效：%1").arg(row.kind), row.kind);
+        return fail(QCoreApplication::translate("StationRecord", "记录种类无效：%1").arg(row.kind),
+                    row.kind);
     if (!RowVerdicts().contains(row.verdict))
-        return fail(QStringLiteral("结论无效：%1").arg(row.verdict), row.verdict);
+        return fail(QCoreApplication::translate("StationRecord", "结论无效：%1").arg(row.verdict),
+                    row.verdict);
     if (row.station.isEmpty())
-        return fail(QStringLiteral("站名为空，记录无法写入"), QStringLiteral("empty station"));
+        return fail(QCoreApplication::translate("StationRecord", "站名为空，记录无法写入"),
+                    QStringLiteral("empty station"));
     if (row.id.isEmpty()) row.id = NewRowId();
     if (row.utcTime.isEmpty()) row.utcTime = NowUtcText();
 
     QSqlDatabase db = QSqlDatabase::database(name_, false);
-    if (!Begin(db)) return fail(QStringLiteral("记录写入失败"), db.lastError().text());
+    if (!Begin(db))
+        return fail(QCoreApplication::translate("StationRecord", "记录写入失败"),
+                    db.lastError().text());
     QSqlQuery q(db);
     auto abort = [&](const QString& message) {
         const QString detail = q.lastError().text();
@@ -376,11 +397,11 @@ AppendResult StationRecord::Append(RecordRow row) {
     if (postgres_) {
         q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"));
         q.addBindValue(row.station);
-        if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
+        if (!q.exec()) return abort(QCoreApplication::translate("StationRecord", "记录写入失败"));
     }
     q.prepare(QStringLiteral("SELECT %1 FROM record_rows WHERE id = ?").arg(kColumns));
     q.addBindValue(row.id);
-    if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
+    if (!q.exec()) return abort(QCoreApplication::translate("StationRecord", "记录写入失败"));
     if (q.next()) {
         out.ok = true;
         out.alreadyThere = true;
@@ -392,32 +413,34 @@ AppendResult StationRecord::Append(RecordRow row) {
     if (!row.corrects.isEmpty()) {
         q.prepare(QStringLiteral("SELECT 1 FROM record_rows WHERE id = ?"));
         q.addBindValue(row.corrects);
-        if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
+        if (!q.exec()) return abort(QCoreApplication::translate("StationRecord", "记录写入失败"));
         if (!q.next()) {
             q.finish();
             Rollback(db);
-            return fail(QStringLiteral("要更正的记录 %1 不存在").arg(row.corrects), row.corrects);
+            return fail(QCoreApplication::translate("StationRecord", "要更正的记录 %1 不存在")
+                            .arg(row.corrects),
+                        row.corrects);
         }
     }
     q.prepare(
         QStringLiteral("SELECT hash FROM record_rows WHERE station = ? ORDER BY seq DESC LIMIT 1"));
     q.addBindValue(row.station);
-    if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
+    if (!q.exec()) return abort(QCoreApplication::translate("StationRecord", "记录写入失败"));
     row.prevHash = q.next() ? q.value(0).toString() : QString();
     row.hash = RowHash(row);
     q.prepare(InsertSql(false));
     BindRow(q, row);
-    if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
+    if (!q.exec()) return abort(QCoreApplication::translate("StationRecord", "记录写入失败"));
     if (!postgres_) {
         q.prepare(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"));
         q.addBindValue(row.id);
-        if (!q.exec()) return abort(QStringLiteral("记录写入失败"));
+        if (!q.exec()) return abort(QCoreApplication::translate("StationRecord", "记录写入失败"));
     }
     q.finish();
     if (!Commit(db)) {
         const QString detail = db.lastError().text();
         Rollback(db);
-        return fail(QStringLiteral("记录写入失败"), detail);
+        return fail(QCoreApplication::translate("StationRecord", "记录写入失败"), detail);
     }
     out.ok = true;
     out.row = row;
@@ -499,13 +522,16 @@ std::vector<RecordFault> StationRecord::Verify(QString* error) const {
             first = false;
         }
         if (RowHash(r) != r.hash)
-            faults.push_back({r.id, r.station, RecordFault::Kind::EditedContent,
-                              QStringLiteral("内容被改动：哈希与内容不符")});
+            faults.push_back(
+                {r.id, r.station, RecordFault::Kind::EditedContent,
+                 QCoreApplication::translate("StationRecord", "内容被改动：哈希与内容不符")});
         if (r.prevHash != lastHash)
             faults.push_back({r.id, r.station, RecordFault::Kind::BrokenChain,
                               lastHash.isEmpty() && !r.prevHash.isEmpty()
-                                  ? QStringLiteral("记录链断开：本站之前的记录缺失")
-                                  : QStringLiteral("记录链断开：前一行缺失或被改动")});
+                                  ? QCoreApplication::translate("StationRecord",
+                                                                "记录链断开：本站之前的记录缺失")
+                                  : QCoreApplication::translate("StationRecord",
+                                                                "记录链断开：前一行缺失或被改动")});
         lastHash = r.hash;
     }
     return faults;
@@ -540,8 +566,8 @@ SyncResult StationRecord::Sync(int batch) {
     SyncResult out;
     if (!open_ || postgres_ || serverUrl_.isEmpty()) {
         out.ok = open_;
-        out.message =
-            open_ ? QStringLiteral("未设置记录服务器") : QStringLiteral("记录数据库未打开");
+        out.message = open_ ? QCoreApplication::translate("StationRecord", "未设置记录服务器")
+                            : QCoreApplication::translate("StationRecord", "记录数据库未打开");
         return out;
     }
     QSqlDatabase local = QSqlDatabase::database(name_, false);
@@ -552,12 +578,15 @@ SyncResult StationRecord::Sync(int batch) {
         server.close();
         serverReady_ = false;
         out.waiting = Waiting();
-        out.message = QStringLiteral("%1，%2 条记录在本机等待发送").arg(what).arg(out.waiting);
+        out.message = QCoreApplication::translate("StationRecord", "%1，%2 条记录在本机等待发送")
+                          .arg(what)
+                          .arg(out.waiting);
         out.detail = detail;
         return out;
     };
     QString detail;
-    if (!OpenServer(&detail)) return fail(QStringLiteral("无法连接记录服务器"), detail);
+    if (!OpenServer(&detail))
+        return fail(QCoreApplication::translate("StationRecord", "无法连接记录服务器"), detail);
     for (;;) {
         QSqlQuery pick(local);
         pick.setForwardOnly(true);
@@ -568,7 +597,8 @@ SyncResult StationRecord::Sync(int batch) {
                          .replace(QLatin1String("id, kind"), QLatin1String("r.id, kind"))));
         pick.addBindValue(batch);
         if (!pick.exec())
-            return fail(QStringLiteral("读取本机待发送记录失败"), pick.lastError().text());
+            return fail(QCoreApplication::translate("StationRecord", "读取本机待发送记录失败"),
+                        pick.lastError().text());
         std::vector<RecordRow> rows;
         qint64 lastSeq = 0;
         while (pick.next()) {
@@ -578,7 +608,8 @@ SyncResult StationRecord::Sync(int batch) {
         pick.finish();
         if (rows.empty()) break;
         if (!server.transaction())
-            return fail(QStringLiteral("记录服务器写入失败"), server.lastError().text());
+            return fail(QCoreApplication::translate("StationRecord", "记录服务器写入失败"),
+                        server.lastError().text());
         QSqlQuery put(server);
         put.prepare(InsertSql(true));
         for (const RecordRow& r : rows) {
@@ -587,14 +618,15 @@ SyncResult StationRecord::Sync(int batch) {
                 const QString why = put.lastError().text();
                 put.finish();
                 server.rollback();
-                return fail(QStringLiteral("记录服务器写入失败"), why);
+                return fail(QCoreApplication::translate("StationRecord", "记录服务器写入失败"),
+                            why);
             }
         }
         put.finish();
         if (!server.commit()) {
             const QString why = server.lastError().text();
             server.rollback();
-            return fail(QStringLiteral("记录服务器写入失败"), why);
+            return fail(QCoreApplication::translate("StationRecord", "记录服务器写入失败"), why);
         }
         // The server has them now; if the program ends before this, they are sent again
         // and the server skips them.
@@ -602,13 +634,16 @@ SyncResult StationRecord::Sync(int batch) {
         done.prepare(QStringLiteral("DELETE FROM outbox WHERE seq <= ?"));
         done.addBindValue(lastSeq);
         if (!done.exec())
-            return fail(QStringLiteral("本机待发送记录无法更新"), done.lastError().text());
+            return fail(QCoreApplication::translate("StationRecord", "本机待发送记录无法更新"),
+                        done.lastError().text());
         out.sent += int(rows.size());
     }
     out.ok = true;
     out.waiting = Waiting();
-    out.message = out.sent > 0 ? QStringLiteral("已向记录服务器发送 %1 条记录").arg(out.sent)
-                               : QStringLiteral("记录服务器已是最新");
+    out.message = out.sent > 0
+                      ? QCoreApplication::translate("StationRecord", "已向记录服务器发送 %1 条记录")
+                            .arg(out.sent)
+                      : QCoreApplication::translate("StationRecord", "记录服务器已是最新");
     return out;
 }
 

@@ -44,5 +44,7 @@ struct UserCommand {
 };
 extern const UserCommand UserCommandTable[];
 extern const int UserCommandCount;
+// The button caption in the language of the interface (the table keeps the Chinese text).
+QString UserCommandCaption(const UserCommand& command);
 
 }  // namespace tiltlink

@@ -1,5 +1,7 @@
 #include "OutputModes.h"
 
+#include <QCoreApplication>
+
 #include "OpCodes.h"
 
 namespace tiltlink {
@@ -21,19 +23,20 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> FrameAt(const Bytes& b, std
 }  // namespace
 
 QString DeliveryText(Delivery d) {
-    return d == Delivery::Single ? QStringLiteral("单次输出") : QStringLiteral("连续输出");
+    return d == Delivery::Single ? QCoreApplication::translate("OutputModes", "单次输出")
+                                 : QCoreApplication::translate("OutputModes", "连续输出");
 }
 
 QString FormatText(OutputFormat f) {
     switch (f) {
         case OutputFormat::Hex:
-            return QStringLiteral("HEX输出");
+            return QCoreApplication::translate("OutputModes", "HEX输出");
         case OutputFormat::Ascii:
-            return QStringLiteral("ASCII输出");
+            return QCoreApplication::translate("OutputModes", "ASCII输出");
         case OutputFormat::Accel:
             break;
     }
-    return QStringLiteral("加速度输出");
+    return QCoreApplication::translate("OutputModes", "加速度输出");
 }
 
 void OutputModeMemory::NoteSent(const Bytes& block) {

@@ -1,5 +1,6 @@
 #include "ReaderSwitch.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "OpCodes.h"
@@ -63,10 +64,11 @@ std::optional<Delivery> ReaderSwitch::RestoreDelivery(std::uint8_t address,
 
 QString ReaderSwitch::RunningText() const {
     QStringList on;
-    if (hex_.IsEnabled()) on << QStringLiteral("HEX输出");
-    if (ascii_.IsEnabled()) on << QStringLiteral("ASCII输出");
-    if (calib_.IsEnabled()) on << QStringLiteral("工厂标定输出");
-    return on.isEmpty() ? QStringLiteral("无") : on.join(QStringLiteral("、"));
+    if (hex_.IsEnabled()) on << QCoreApplication::translate("ReaderSwitch", "HEX输出");
+    if (ascii_.IsEnabled()) on << QCoreApplication::translate("ReaderSwitch", "ASCII输出");
+    if (calib_.IsEnabled()) on << QCoreApplication::translate("ReaderSwitch", "工厂标定输出");
+    return on.isEmpty() ? QCoreApplication::translate("ReaderSwitch", "无")
+                        : on.join(QCoreApplication::translate("ReaderSwitch", "、"));
 }
 
 ReadersPaused::ReadersPaused(ReaderSwitch& r)

@@ -1,5 +1,7 @@
 #include "Recorder.h"
 
+#include <QCoreApplication>
+
 #include "RecordFormats.h"
 
 namespace tiltlink {
@@ -8,7 +10,7 @@ RecordOutcome Recorder::Append(const QString& typedPath, const std::string& line
     RecordOutcome r;
     r.file = paths_.Resolve(typedPath);
     if (r.file.isEmpty()) {
-        r.error = QStringLiteral("没有记录文件");
+        r.error = QCoreApplication::translate("Recorder", "没有记录文件");
         return r;
     }
     r.error = AppendToFile(r.file, QByteArray::fromStdString(line));
@@ -21,7 +23,7 @@ RecordOutcome Recorder::StartContinuous(const QString& typedPath) {
     state_.ContinuousRecordOn = false;
     continuousFailing_ = false;
     if (UserPaths::FileNamePart(typedPath).trimmed().isEmpty()) {
-        r.error = QStringLiteral("请在路径后写上文件名");
+        r.error = QCoreApplication::translate("Recorder", "请在路径后写上文件名");
         return r;
     }
     const QString folder = UserPaths::FolderPart(typedPath);
@@ -83,7 +85,8 @@ std::optional<RecordOutcome> Recorder::AntennaHook(const HexView& v) {
     if (!state_.AntennaRecordPending) return std::nullopt;
     state_.AntennaRecordPending = false;
     if (state_.AntennaRecordPath.trimmed().isEmpty())
-        return RecordOutcome{{}, QStringLiteral("还没有俯仰数据文件,请先按\"创建文件\"")};
+        return RecordOutcome{
+            {}, QCoreApplication::translate("Recorder", "还没有俯仰数据文件,请先按\"创建文件\"")};
     return Append(state_.AntennaRecordPath, AntennaRecordLine(v.xText, v.yText));
 }
 

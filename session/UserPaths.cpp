@@ -1,5 +1,6 @@
 #include "UserPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,45 +64,47 @@ QString FileErrorText(const QFileDevice& f) {
     LastSystemErrorText() = f.errorString();
     switch (errno) {
         case ENOSPC:
-            return QStringLiteral("磁盘已满");
+            return QCoreApplication::translate("UserPaths", "磁盘已满");
         case EDQUOT:
-            return QStringLiteral("磁盘配额已用完");
+            return QCoreApplication::translate("UserPaths", "磁盘配额已用完");
         case EROFS:
-            return QStringLiteral("磁盘只读,不能写入");
+            return QCoreApplication::translate("UserPaths", "磁盘只读,不能写入");
         case EACCES:
         case EPERM:
-            return QStringLiteral("没有写入权限");
+            return QCoreApplication::translate("UserPaths", "没有写入权限");
         case ENOENT:
         case ENOTDIR:
-            return QStringLiteral("文件夹不存在");
+            return QCoreApplication::translate("UserPaths", "文件夹不存在");
         case EISDIR:
-            return QStringLiteral("这是一个文件夹,不是文件");
+            return QCoreApplication::translate("UserPaths", "这是一个文件夹,不是文件");
         case EIO:
-            return QStringLiteral("磁盘读写错误");
+            return QCoreApplication::translate("UserPaths", "磁盘读写错误");
         case ENAMETOOLONG:
-            return QStringLiteral("文件名太长");
+            return QCoreApplication::translate("UserPaths", "文件名太长");
         default:
             break;
     }
-    if (f.error() == QFileDevice::OpenError) return QStringLiteral("无法打开文件");
-    return QStringLiteral("无法写入文件");
+    if (f.error() == QFileDevice::OpenError)
+        return QCoreApplication::translate("UserPaths", "无法打开文件");
+    return QCoreApplication::translate("UserPaths", "无法写入文件");
 }
 
 QString EnsureFolder(const QString& nativeFolder) {
-    if (nativeFolder.isEmpty()) return QStringLiteral("没有文件夹");
+    if (nativeFolder.isEmpty()) return QCoreApplication::translate("UserPaths", "没有文件夹");
     QFileInfo info(nativeFolder);
     if (info.isDir()) return {};
-    if (info.exists()) return QStringLiteral("不是文件夹");
+    if (info.exists()) return QCoreApplication::translate("UserPaths", "不是文件夹");
     // One level only: the parent must exist, as for the working folders.
     QDir parent = QFileInfo(QDir::cleanPath(nativeFolder)).dir();
-    if (!parent.exists()) return QStringLiteral("上级文件夹不存在");
+    if (!parent.exists()) return QCoreApplication::translate("UserPaths", "上级文件夹不存在");
     if (!parent.mkdir(QFileInfo(QDir::cleanPath(nativeFolder)).fileName()))
-        return QStringLiteral("无法创建文件夹");
+        return QCoreApplication::translate("UserPaths", "无法创建文件夹");
     return {};
 }
 
 static QString WriteFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return QStringLiteral("没有文件名");
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return QCoreApplication::translate("UserPaths", "没有文件名");
     QFile f(path);
     errno = 0;
     // Unbuffered: what write() did not put on disk is not written later by close().

@@ -72,7 +72,8 @@ GuideWindow::GuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(home_, &QToolButton::clicked, this, [this] { Open(Index()); });
     connect(text_, &QTextBrowser::backwardAvailable, back_, &QWidget::setEnabled);
     connect(text_, &QTextBrowser::forwardAvailable, forward_, &QWidget::setEnabled);
-    connect(text_, &QTextBrowser::sourceChanged, this, [this] { Shown(); });
+    // The browser tells the new page before its source() names it: the signal's address counts.
+    connect(text_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { Shown(url); });
     connect(text_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { Follow(link); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
@@ -128,8 +129,8 @@ void GuideWindow::Follow(const QUrl& link) {
 QString GuideWindow::Chapter() const { return text_->source().fileName(); }
 
 // A new page shown: its entry marked in the list, its title on the window.
-void GuideWindow::Shown() {
-    const int row = int(files_.indexOf(Chapter()));
+void GuideWindow::Shown(const QUrl& url) {
+    const int row = int(files_.indexOf(url.fileName()));
     {
         const QSignalBlocker quiet(list_);
         list_->setCurrentRow(row);

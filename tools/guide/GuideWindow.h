@@ -33,7 +33,7 @@ class GuideWindow : public QWidget {
 
   private:
     void ReadIndex();
-    void Shown();
+    void Shown(const QUrl& url);
     void Follow(const QUrl& link);
 
     QListWidget* list_ = nullptr;

@@ -213,13 +213,16 @@ void MainWindow::WireMenus() {
     toolsMenu_ = NameControl(bar->addMenu(QStringLiteral("工具(&T)")), QStringLiteral("ToolsMenu"));
     tools_->Registry().AddTo(*toolsMenu_);
     QMenu* help = NameControl(bar->addMenu(QStringLiteral("帮助(&H)")), QStringLiteral("HelpMenu"));
-    QAction* guide = help->addAction(tr("用户手册(&U)"), this, [this] { OpenGuide(ChapterInView()); });
+    QAction* guide =
+        help->addAction(tr("用户手册(&U)"), this, [this] { OpenGuide(ChapterInView()); });
     guide->setObjectName(QStringLiteral("GuideAction"));
     guide->setShortcut(QKeySequence::HelpContents);
     // A tool window made by its menu entry comes back where it was left last time.
     for (QAction* action : toolsMenu_->actions())
-        if (const ToolEntry* entry = tools_->Registry().Find(action->objectName()); entry && entry->window)
-            connect(action, &QAction::triggered, this, [this, entry] { RestorePlace(entry->window()); });
+        if (const ToolEntry* entry = tools_->Registry().Find(action->objectName());
+            entry && entry->window)
+            connect(action, &QAction::triggered, this,
+                    [this, entry] { RestorePlace(entry->window()); });
     help->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAbout(); })
         ->setObjectName(QStringLiteral("AboutAction"));
 }
@@ -347,9 +350,9 @@ QString MainWindow::ChapterInView() const {
     }
     if (l.SSTab2->currentIndex() != 1) return QStringLiteral("02-commands.md");
     // On the temperature page, the compensation controls have a chapter of their own.
-    for (const QWidget* w : std::initializer_list<const QWidget*>{
-             l.Option2, l.Option3, l.Command76, l.Command77, l.TemperatureResult,
-             l.TemperatureVerdict})
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{l.Option2, l.Option3, l.Command76, l.Command77,
+                                               l.TemperatureResult, l.TemperatureVerdict})
         if (within(w)) return QStringLiteral("07-temperature-compensation.md");
     static const char* const factoryPages[] = {"04-precision.md",    "06-temperature-run.md",
                                                "05-orthogonal.md",   "08-current-loop.md",

@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     const struct {
         int a, b, c;
         const char* name;
-    } pages[] = {{0, 0, 0, "main"},          {2, 1, 0, "precision"},    {0, 1, 1, "temperature"},
-                 {0, 1, 2, "orthogonal"},    {0, 1, 3, "current-loop"}, {0, 1, 4, "factory-info"},
+    } pages[] = {{0, 0, 0, "main"},       {2, 1, 0, "precision"},    {0, 1, 1, "temperature"},
+                 {0, 1, 2, "orthogonal"}, {0, 1, 3, "current-loop"}, {0, 1, 4, "factory-info"},
                  {0, 1, 5, "antenna"}};
     for (const auto& p : pages) {
         tabs(p.a, p.b, p.c);

@@ -92,7 +92,8 @@ class HelpTest : public QObject {
                     const QTextCharFormat f = it.fragment().charFormat();
                     if (f.isImageFormat()) {
                         const QUrl url = text->source().resolved(QUrl(f.toImageFormat().name()));
-                        const QVariant image = text->loadResource(QTextDocument::ImageResource, url);
+                        const QVariant image =
+                            text->loadResource(QTextDocument::ImageResource, url);
                         QVERIFY2(!image.isNull() && !image.toByteArray().isEmpty(),
                                  qPrintable(chapter + ": " + url.toString()));
                         QVERIFY2(!QImage::fromData(image.toByteArray()).isNull(),
@@ -144,13 +145,19 @@ class HelpTest : public QObject {
             QWidget* focus;
             const char* chapter;
         } cases[] = {
-            {0, 0, 0, l.Text5, "02-commands.md"},      {0, 0, 0, l.Text1, "01-connect.md"},
-            {0, 1, 3, l.Combo1, "01-connect.md"},      {0, 0, 0, l.Text14, "01-connect.md"},
-            {1, 0, 0, l.Text2, "02-commands.md"},      {2, 0, 0, l.Text13, "04-precision.md"},
-            {0, 1, 0, l.Text6, "04-precision.md"},     {0, 1, 1, l.Text26, "06-temperature-run.md"},
+            {0, 0, 0, l.Text5, "02-commands.md"},
+            {0, 0, 0, l.Text1, "01-connect.md"},
+            {0, 1, 3, l.Combo1, "01-connect.md"},
+            {0, 0, 0, l.Text14, "01-connect.md"},
+            {1, 0, 0, l.Text2, "02-commands.md"},
+            {2, 0, 0, l.Text13, "04-precision.md"},
+            {0, 1, 0, l.Text6, "04-precision.md"},
+            {0, 1, 1, l.Text26, "06-temperature-run.md"},
             {0, 1, 1, l.Option2, "07-temperature-compensation.md"},
-            {0, 1, 2, l.Command56, "05-orthogonal.md"}, {0, 1, 3, l.Text16, "08-current-loop.md"},
-            {0, 1, 4, l.Command10, "10-factory-info.md"}, {0, 1, 5, l.Text20, "09-antenna.md"},
+            {0, 1, 2, l.Command56, "05-orthogonal.md"},
+            {0, 1, 3, l.Text16, "08-current-loop.md"},
+            {0, 1, 4, l.Command10, "10-factory-info.md"},
+            {0, 1, 5, l.Text20, "09-antenna.md"},
         };
         for (const auto& c : cases) {
             l.SSTab1->setCurrentIndex(c.a);
@@ -175,7 +182,8 @@ class HelpTest : public QObject {
         testing::MemoryWindowRig r;
         QMap<QKeySequence, QString> taken;
         for (QAction* a : r.window->findChildren<QAction*>())
-            if (!a->shortcut().isEmpty() && !a->objectName().endsWith("Action")) taken[a->shortcut()] = a->objectName();
+            if (!a->shortcut().isEmpty() && !a->objectName().endsWith("Action"))
+                taken[a->shortcut()] = a->objectName();
         for (QAbstractButton* b : r.window->findChildren<QAbstractButton*>())
             if (!b->shortcut().isEmpty()) taken[b->shortcut()] = b->objectName();
         taken[QKeySequence(Qt::Key_F1)] = "GuideAction";
@@ -274,7 +282,8 @@ class HelpTest : public QObject {
             Station s(&settings);
             s.window->ToolsMenu()->findChild<QAction*>("BusScanAction")->trigger();
             QWidget* w = s.window->Tools().Find("BusScanAction")->window();
-            QTRY_VERIFY2_WITH_TIMEOUT(OnScreen(w), qPrintable(QString("at %1,%2").arg(w->x()).arg(w->y())), 1000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                OnScreen(w), qPrintable(QString("at %1,%2").arg(w->x()).arg(w->y())), 1000);
             // A setting that is no port or no rate of the list leaves the box as it was.
             for (const char* bad : {"0", "256", "abc", ""}) {
                 settings.setValue("last/sensorPort", bad);

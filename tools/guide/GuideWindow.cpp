@@ -88,7 +88,8 @@ void GuideWindow::ReadIndex() {
     titles_ = {tr("目录")};
     QFile index(Root() + Index());
     if (index.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression link(QStringLiteral("\\[([^\\]]+)\\]\\(([^)#\\s/]+\\.md)\\)"));
+        static const QRegularExpression link(
+            QStringLiteral("\\[([^\\]]+)\\]\\(([^)#\\s/]+\\.md)\\)"));
         const QString text = QString::fromUtf8(index.readAll());
         for (auto it = link.globalMatch(text); it.hasNext();) {
             const auto m = it.next();

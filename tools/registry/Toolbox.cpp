@@ -19,9 +19,12 @@ namespace {
 // checkable "标定成功后自动生成证书" has none: a key must not change it unseen.
 void GiveShortcuts(ToolRegistry& registry) {
     const std::pair<const char*, QKeyCombination> keys[] = {
-        {"TrendAction", Qt::CTRL | Qt::Key_1},       {"MonitorAction", Qt::CTRL | Qt::Key_2},
-        {"BusScanAction", Qt::CTRL | Qt::Key_3},     {"RecordsAction", Qt::CTRL | Qt::Key_4},
-        {"PortSettingsAction", Qt::CTRL | Qt::Key_5}, {"CertificateAction", Qt::CTRL | Qt::Key_6},
+        {"TrendAction", Qt::CTRL | Qt::Key_1},
+        {"MonitorAction", Qt::CTRL | Qt::Key_2},
+        {"BusScanAction", Qt::CTRL | Qt::Key_3},
+        {"RecordsAction", Qt::CTRL | Qt::Key_4},
+        {"PortSettingsAction", Qt::CTRL | Qt::Key_5},
+        {"CertificateAction", Qt::CTRL | Qt::Key_6},
         {"StationSettingsAction", Qt::CTRL | Qt::Key_7},
     };
     for (const auto& [name, key] : keys) registry.SetShortcut(QString::fromLatin1(name), key);

@@ -3,12 +3,30 @@
 # Builds nothing: it runs what the build directory holds, under Xvfb.
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, /tmp/tiltlink-shots)
+#   scripts/screenshots.sh --guide [BUILD_DIR]        (the user guide's pictures)
+#
+# With --guide it writes the pictures of the user guide into docs/guide/images/ under fixed
+# names (main.png, precision.png, ..., trend.png), replacing the old ones, with the program
+# tests/ui/tiltlink_guide_shots on a simulated sensor and chamber.
 #
 # Each picture is named <program>-<A>-<B>-<C>.png, where A, B and C are the tabs shown on SSTab1,
 # SSTab2 and SSTab3 (the programs' --tabs option). With the application programs tiltlink and
 # tiltlink-factory in BUILD_DIR/app they are run with --demo --open-port (falling back to no demo if the
 # simulator cannot start); without them, the bare layout viewer of tests/ui_layout is used.
 set -euo pipefail
+
+if [ "${1:-}" = "--guide" ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  build=${2:-build}
+  if [ ! -d "$build" ] && [ -d "$root/$build" ]; then build="$root/$build"; fi
+  shots="$build/tests/ui/tiltlink_guide_shots"
+  if [ ! -x "$shots" ]; then
+    echo "no $shots: build the tree first" >&2
+    exit 1
+  fi
+  # A wide screen: the tool windows open beside the main window.
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" timeout 120 "$shots" "$root/docs/guide/images"
+fi
 
 build=${1:-build}
 out=${2:-/tmp/tiltlink-shots}

@@ -4,17 +4,21 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 
 #include "Accessible.h"
 #include "AntennaPanel.h"
+#include "BuildStamp.h"
 #include "CalibrationPanels.h"
 #include "ChamberPanel.h"
 #include "CommandPanel.h"
@@ -22,7 +26,9 @@
 #include "FactoryPanel.h"
 #include "FigureWindow.h"
 #include "Form1Layout.h"
+#include "GuideWindow.h"
 #include "LiveDisplay.h"
+#include "OnScreen.h"
 #include "PortPanel.h"
 #include "QtOperator.h"
 #include "QtSerialLink.h"
@@ -207,6 +213,16 @@ void MainWindow::WireMenus() {
     toolsMenu_ = NameControl(bar->addMenu(QStringLiteral("工具(&T)")), QStringLiteral("ToolsMenu"));
     tools_->Registry().AddTo(*toolsMenu_);
     QMenu* help = NameControl(bar->addMenu(QStringLiteral("帮助(&H)")), QStringLiteral("HelpMenu"));
+    QAction* guide =
+        help->addAction(tr("用户手册(&U)"), this, [this] { OpenGuide(ChapterInView()); });
+    guide->setObjectName(QStringLiteral("GuideAction"));
+    guide->setShortcut(QKeySequence::HelpContents);
+    // A tool window made by its menu entry comes back where it was left last time.
+    for (QAction* action : toolsMenu_->actions())
+        if (const ToolEntry* entry = tools_->Registry().Find(action->objectName());
+            entry && entry->window)
+            connect(action, &QAction::triggered, this,
+                    [this, entry] { RestorePlace(entry->window()); });
     help->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAbout(); })
         ->setObjectName(QStringLiteral("AboutAction"));
 }
@@ -234,8 +250,114 @@ void MainWindow::ShowAbout() {
                                     QMessageBox::Ok, this);
         NameMessageBox(aboutBox_, QStringLiteral("AboutBox"));
     }
+    aboutBox_->setInformativeText(BuildText());
     aboutBox_->setText(text);
     aboutBox_->open();
+}
+
+// The build: its type, the compiler, the commit it was made from (when the build knew it) and
+// the day it was built.
+QString MainWindow::BuildText() const {
+    const QString type = QStringLiteral(TILTLINK_BUILD_TYPE);
+    const QString commit = QStringLiteral(TILTLINK_GIT_COMMIT);
+    return tr("构建: %1, %2\n提交: %3\n构建日期: %4")
+        .arg(type.isEmpty() ? tr("未指定") : type, QStringLiteral(TILTLINK_COMPILER),
+             commit.isEmpty() ? tr("未知") : commit, QStringLiteral(TILTLINK_BUILD_DATE));
+}
+
+namespace {
+
+// Settings keys of what the window remembers between starts.
+const QString LastSensorPort = QStringLiteral("last/sensorPort");
+const QString LastSensorBaud = QStringLiteral("last/sensorBaud");
+const QString LastChamberPort = QStringLiteral("last/chamberPort");
+QString PlaceKey(const QWidget* w) { return QStringLiteral("places/") + w->objectName(); }
+
+// A remembered port number as the port box shows it, or nothing when it is not one.
+QString PortNumber(const QVariant& v) {
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 255 ? QString::number(n) : QString();
+}
+
+}  // namespace
+
+void MainWindow::KeepPortSettingsIn(QSettings* settings) {
+    portSettings_ = settings;
+    RestorePlaces();
+}
+
+void MainWindow::RestorePlaces() {
+    if (!portSettings_) return;
+    QSettings& s = *portSettings_;
+    if (const QString n = PortNumber(s.value(LastSensorPort)); !n.isEmpty())
+        layout_->Text1->setText(n);
+    if (const QString n = PortNumber(s.value(LastChamberPort)); !n.isEmpty())
+        layout_->Text24->setText(n);
+    // Only a rate of the list: the box applies its rate to the port as its text changes.
+    const QString baud = s.value(LastSensorBaud).toString();
+    if (!baud.isEmpty() && layout_->Combo1->findText(baud) >= 0)
+        layout_->Combo1->setCurrentIndex(layout_->Combo1->findText(baud));
+    RestorePlace(this);
+}
+
+void MainWindow::RestorePlace(QWidget* window) {
+    if (!window || placed_.contains(window)) return;
+    placed_.append(window);
+    if (window == this) KeepOnScreen(this);  // the tool windows keep themselves on screen
+    if (!portSettings_) return;
+    const QByteArray place = portSettings_->value(PlaceKey(window)).toByteArray();
+    if (!place.isEmpty() && window->restoreGeometry(place) && window->isVisible())
+        FitOnScreen(window);
+}
+
+void MainWindow::RememberPlaces() {
+    if (!portSettings_) return;
+    QSettings& s = *portSettings_;
+    s.setValue(LastSensorPort, layout_->Text1->text().trimmed());
+    s.setValue(LastSensorBaud, layout_->Combo1->currentText().trimmed());
+    s.setValue(LastChamberPort, layout_->Text24->text().trimmed());
+    QList<QWidget*> windows{this, guide_.get()};
+    for (const ToolEntry& e : tools_->Registry().Entries())
+        if (e.window) windows.append(e.window());
+    // Only the windows opened this session: the others keep the place they had.
+    for (QWidget* w : windows)
+        if (w && placed_.contains(w)) s.setValue(PlaceKey(w), w->saveGeometry());
+    s.sync();
+}
+
+GuideWindow& MainWindow::Guide() {
+    if (!guide_) {
+        guide_ = std::make_unique<GuideWindow>();
+        RestorePlace(guide_.get());
+    }
+    return *guide_;
+}
+
+void MainWindow::OpenGuide(const QString& chapter) { Guide().Open(chapter); }
+
+// The chapter of each page of the tab strips.
+QString MainWindow::ChapterInView() const {
+    const Form1Layout& l = *layout_;
+    const QWidget* focus = QApplication::focusWidget();
+    const auto within = [focus](const QWidget* area) {
+        return focus && area && (focus == area || area->isAncestorOf(focus));
+    };
+    if (within(l.Frame1)) return QStringLiteral("01-connect.md");
+    if (within(l.SSTab1)) {
+        static const char* const pages[] = {"01-connect.md", "02-commands.md", "04-precision.md"};
+        return QString::fromLatin1(pages[std::clamp(l.SSTab1->currentIndex(), 0, 2)]);
+    }
+    if (l.SSTab2->currentIndex() != 1) return QStringLiteral("02-commands.md");
+    // On the temperature page, the compensation controls have a chapter of their own.
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{l.Option2, l.Option3, l.Command76, l.Command77,
+                                               l.TemperatureResult, l.TemperatureVerdict})
+        if (within(w)) return QStringLiteral("07-temperature-compensation.md");
+    static const char* const factoryPages[] = {"04-precision.md",    "06-temperature-run.md",
+                                               "05-orthogonal.md",   "08-current-loop.md",
+                                               "10-factory-info.md", "09-antenna.md"};
+    return QString::fromLatin1(factoryPages[std::clamp(l.SSTab3->currentIndex(), 0, 5)]);
 }
 
 MainWindow::~MainWindow() = default;
@@ -430,6 +552,7 @@ void MainWindow::Alert(const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    RememberPlaces();
     event->accept();
     QApplication::quit();
 }

@@ -31,6 +31,10 @@ class QMessageBox;
 class QMenu;
 class QSettings;
 
+namespace tiltlink {
+class GuideWindow;
+}
+
 namespace tiltlink::ui {
 
 class Form1Layout;
@@ -99,7 +103,18 @@ class MainWindow : public QMainWindow, public ChamberHost {
     const ToolRegistry& Tools() const { return tools_->Registry(); }
     // The user's settings the port settings dialog keeps the port numbers in; without, a change
     // holds for this session only.
-    void KeepPortSettingsIn(QSettings* settings) { portSettings_ = settings; }
+    // The same settings keep what the window remembers between starts: the last sensor port
+    // and rate, the chamber port and the places of the windows. Given before the window is
+    // shown, it comes back there as it was left; it is written when the window closes.
+    void KeepPortSettingsIn(QSettings* settings);
+    // The user guide window ("用户手册", F1), made at its first opening.
+    GuideWindow& Guide();
+    // The guide chapter of what the window shows: the page of the tab strip that holds the
+    // keyboard focus, else the page of the lower strips.
+    QString ChapterInView() const;
+    void OpenGuide(const QString& chapter);
+    // Writes the remembered ports, rate and window places into the settings now.
+    void RememberPlaces();
     // The port number's tooltip again, after the port settings changed.
     void RefreshPortTooltip();
     // Work flows ask through this operator; by default real dialogs, in tests a script.
@@ -142,6 +157,9 @@ class MainWindow : public QMainWindow, public ChamberHost {
     void WireMenus();
     void FixSize();
     void ShowAbout();
+    QString BuildText() const;
+    void RestorePlaces();
+    void RestorePlace(QWidget* window);
 
     void ShowEditionTitle();
     void CreateWorkingFolders();
@@ -206,6 +224,8 @@ class MainWindow : public QMainWindow, public ChamberHost {
     QMessageBox* aboutBox_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
     QSettings* portSettings_ = nullptr;
+    std::unique_ptr<GuideWindow> guide_;
+    QList<QPointer<QWidget>> placed_;  // the windows whose place has been restored
     std::unique_ptr<Toolbox> tools_;  // last: its windows go first
 };
 

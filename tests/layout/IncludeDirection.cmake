@@ -20,7 +20,7 @@ set(floor_flows ${floor_calib} chamber factory)
 set(floor_tools_kit ${floor_session} uikit calc record tools/kit)
 set(floor_tool ${floor_flows} ${floor_tools_kit})
 set(floor_sim calc protocol chamber uikit sim)
-set(tools trend monitor busscan certificate portsettings records)
+set(tools trend monitor busscan certificate portsettings records guide)
 
 set(folders calc uikit i18n protocol record link session calib chamber factory tools/kit tools/registry ui app sim)
 foreach(t ${tools})

@@ -11,6 +11,15 @@ const ToolEntry* ToolRegistry::Find(const QString& name) const {
     return nullptr;
 }
 
+bool ToolRegistry::SetShortcut(const QString& name, const QKeySequence& shortcut) {
+    for (ToolEntry& e : entries_)
+        if (e.name == name) {
+            e.shortcut = shortcut;
+            return true;
+        }
+    return false;
+}
+
 void ToolRegistry::AddTo(QMenu& menu) const {
     for (const ToolEntry& e : entries_) {
         auto* action = new QAction(e.caption, &menu);

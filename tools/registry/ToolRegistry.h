@@ -30,6 +30,8 @@ class ToolRegistry {
     const std::vector<ToolEntry>& Entries() const { return entries_; }
     // The entry of that object name, or nullptr.
     const ToolEntry* Find(const QString& name) const;
+    // Gives the entry of that object name its shortcut; false when there is no such entry.
+    bool SetShortcut(const QString& name, const QKeySequence& shortcut);
     // One action per entry, in the order registered, each named and with its shortcut; the
     // actions belong to the menu.
     void AddTo(QMenu& menu) const;

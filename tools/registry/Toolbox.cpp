@@ -12,6 +12,26 @@
 
 namespace tiltlink::ui {
 
+namespace {
+
+// The tools' keys: Ctrl with a digit, which no control of the main window uses, the same digit
+// for a tool in both editions (a tool the edition does not have leaves its digit unused). The
+// checkable "标定成功后自动生成证书" has none: a key must not change it unseen.
+void GiveShortcuts(ToolRegistry& registry) {
+    const std::pair<const char*, QKeyCombination> keys[] = {
+        {"TrendAction", Qt::CTRL | Qt::Key_1},
+        {"MonitorAction", Qt::CTRL | Qt::Key_2},
+        {"BusScanAction", Qt::CTRL | Qt::Key_3},
+        {"RecordsAction", Qt::CTRL | Qt::Key_4},
+        {"PortSettingsAction", Qt::CTRL | Qt::Key_5},
+        {"CertificateAction", Qt::CTRL | Qt::Key_6},
+        {"StationSettingsAction", Qt::CTRL | Qt::Key_7},
+    };
+    for (const auto& [name, key] : keys) registry.SetShortcut(QString::fromLatin1(name), key);
+}
+
+}  // namespace
+
 Toolbox::Toolbox(ToolHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
     // The trend chart's data; a frame whose sum is wrong would draw a spike that is not there.
     host_.reading.AddSink(QStringLiteral("trend"), [this](const HexView& v) {
@@ -26,6 +46,7 @@ Toolbox::Toolbox(ToolHost host, QObject* parent) : QObject(parent), host_(std::m
                 running = host_.run.Running();
             });
     RegisterTools();
+    GiveShortcuts(registry_);
 }
 
 // The chart's store goes with the toolbox; the feed outlives it.

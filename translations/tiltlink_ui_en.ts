@@ -706,11 +706,11 @@
     </message>
     <message>
         <source>X角度%1</source>
-        <translation>X %1</translation>
+        <translation>X angle %1</translation>
     </message>
     <message>
         <source>Y角度%1</source>
-        <translation>Y %1</translation>
+        <translation>Y angle %1</translation>
     </message>
     <message>
         <source>温度标定第%1轮采样</source>

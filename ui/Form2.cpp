@@ -1,5 +1,6 @@
 #include "Form2.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,9 @@ Form2::Form2(std::function<void(const std::array<QString, 5>&)> confirmed, QWidg
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 5; ++i) {
         Label[i] = NameControl(
-            new QLabel(QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i)]),
+            // The captions are the flow's; their translations live under its context.
+            new QLabel(QCoreApplication::translate(
+                           "TemperatureFlow", TemperaturePathCaptions[static_cast<std::size_t>(i)]),
                        this),
             QStringLiteral("Label%1").arg(i + 1));
         Text[i] = new QLineEdit(this);

@@ -1,6 +1,7 @@
 #include "Form3.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,13 +169,15 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
 
 QWidget* Form3::BuildGroup(int group, QWidget* parent) {
     const OptionGroup& g = OptionGroups[static_cast<std::size_t>(group)];
-    auto* frame = NameControl(new QGroupBox(QString::fromUtf8(g.caption), parent),
-                              QStringLiteral("Frame1(%1)").arg(group));
+    auto* frame =
+        NameControl(new QGroupBox(QCoreApplication::translate("ProductCode", g.caption), parent),
+                    QStringLiteral("Frame1(%1)").arg(group));
     Frame1[static_cast<std::size_t>(group)] = frame;
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(2);
     for (std::size_t o = 0; o < g.options.size(); ++o) {
-        const QString label = QString::fromUtf8(g.options[o].label);
+        // The option texts are the product code's; their translations live under its context.
+        const QString label = QCoreApplication::translate("ProductCode", g.options[o].label);
         QRadioButton* option = NamedOption(QString::fromLatin1(g.options[o].name), label, frame);
         auto* text = NameControl(new QLabel(label, frame),
                                  QStringLiteral("Label_%1").arg(QLatin1String(g.options[o].name)));

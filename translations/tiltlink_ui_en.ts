@@ -529,11 +529,11 @@
     <name>PortWatchWords</name>
     <message>
         <source>%1已断开, 等待重新连接…</source>
-        <translation>%1 disconnected, waiting for it to come back…</translation>
+        <translation>%1 disconnected, waiting for it to come back...</translation>
     </message>
     <message>
         <source>%1: %2, 继续等待重新连接…</source>
-        <translation>%1: %2, still waiting for it to come back…</translation>
+        <translation>%1: %2, still waiting for it to come back...</translation>
     </message>
     <message>
         <source>%1已重新连接</source>
@@ -843,7 +843,7 @@ Data folder: %3</translation>
     </message>
     <message>
         <source>已断开,等待重连…</source>
-        <translation>Lost, waiting…</translation>
+        <translation>Lost, waiting...</translation>
     </message>
     <message>
         <source>串口已打开: %1, %2</source>

@@ -10,39 +10,63 @@ namespace tiltlink {
 
 CommandLine::CommandLine(bool factoryEdition)
     : factory_(factoryEdition),
-      demo_("demo", QStringLiteral("在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
-      port_("port", QStringLiteral("把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
+      demo_("demo",
+            QCoreApplication::translate(
+                "CommandLine", "在程序内启动模拟传感器总线(地址2,串口1)和模拟温箱(串口3)。")),
+      port_("port",
+            QCoreApplication::translate(
+                "CommandLine", "把串口号N对应到设备,例如 --port 1=/dev/ttyUSB0 (可重复)。"),
             "N=DEVICE"),
-      data_("data", QStringLiteral("代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"), "DIR"),
-      openPort_("open-port", QStringLiteral("窗口出现后按一次\"打开串口\"。")),
-      shot_("screenshot", QStringLiteral("把主窗口的图片存到FILE(与 --quit-after 一起用)。"),
+      data_("data",
+            QCoreApplication::translate("CommandLine",
+                                        "代表Windows路径中各盘符的文件夹(默认 ~/tiltlink)。"),
+            "DIR"),
+      openPort_("open-port",
+                QCoreApplication::translate("CommandLine", "窗口出现后按一次\"打开串口\"。")),
+      shot_("screenshot",
+            QCoreApplication::translate("CommandLine",
+                                        "把主窗口的图片存到FILE(与 --quit-after 一起用)。"),
             "FILE"),
-      quitAfter_("quit-after", QStringLiteral("MS毫秒后结束程序。"), "MS"),
-      tabs_("tabs", QStringLiteral("三个标签栏显示第A、B、C页,例如 0,1,2。"), "A,B,C"),
+      quitAfter_("quit-after", QCoreApplication::translate("CommandLine", "MS毫秒后结束程序。"),
+                 "MS"),
+      tabs_("tabs",
+            QCoreApplication::translate("CommandLine", "三个标签栏显示第A、B、C页,例如 0,1,2。"),
+            "A,B,C"),
       demoSeed_("demo-seed",
-                QStringLiteral("模拟传感器的误差组: 0为理想传感器(用户版默认),其它数字为各有真实"
-                               "误差的传感器(工厂版默认1)。"),
+                QCoreApplication::translate(
+                    "CommandLine",
+                    "模拟传感器的误差组: 0为理想传感器(用户版默认),其它数字为各有真实"
+                    "误差的传感器(工厂版默认1)。"),
                 "N"),
       timeScale_("time-scale",
-                 QStringLiteral("程序时钟比实际时间快N倍(默认1): 60时一分钟的等待和超时一秒钟过完。"
-                                "用于模拟演示;接真实传感器时回答的超时也会变短。"),
+                 QCoreApplication::translate(
+                     "CommandLine",
+                     "程序时钟比实际时间快N倍(默认1): 60时一分钟的等待和超时一秒钟过完。"
+                     "用于模拟演示;接真实传感器时回答的超时也会变短。"),
                  "N"),
-      demoAdapter_("demo-adapter",
-                   QStringLiteral("模拟传感器的数据像经过USB转串口那样分块到达: 每MS毫秒(1-255)"
-                                  "一块,FTDI转换器为16。"),
-                   "MS"),
+      demoAdapter_(
+          "demo-adapter",
+          QCoreApplication::translate("CommandLine",
+                                      "模拟传感器的数据像经过USB转串口那样分块到达: 每MS毫秒(1-255)"
+                                      "一块,FTDI转换器为16。"),
+          "MS"),
       demoAddresses_("demo-addresses",
-                     QStringLiteral("模拟传感器的地址,例如 2,3,4 用于三个传感器的温度标定(默认2)。"
-                                    "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次"
-                                    "输出。"),
+                     QCoreApplication::translate(
+                         "CommandLine",
+                         "模拟传感器的地址,例如 2,3,4 用于三个传感器的温度标定(默认2)。"
+                         "几个传感器同时连续输出会互相干扰,和真实总线一样: 先设为单次"
+                         "输出。"),
                      "LIST"),
       demoCalibrated_(
           "demo-calibrated",
-          QStringLiteral("模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")),
+          QCoreApplication::translate(
+              "CommandLine", "模拟传感器出厂时已做过精度标定,可直接练习正交标定和温度标定。")),
       db_("db",
-          QStringLiteral("标定记录: SQLite文件,或共用的服务器 postgresql://用户@主机/数据库"
-                         "(记录先存在数据文件夹的 tiltlink.db,服务器可达时再上传)。"
-                         "默认为数据文件夹中的 tiltlink.db。"),
+          QCoreApplication::translate(
+              "CommandLine",
+              "标定记录: SQLite文件,或共用的服务器 postgresql://用户@主机/数据库"
+              "(记录先存在数据文件夹的 tiltlink.db,服务器可达时再上传)。"
+              "默认为数据文件夹中的 tiltlink.db。"),
           "DB"),
       // Read before the parser too (the translators come before these texts are made): see
       // ChosenLanguage.
@@ -53,20 +77,21 @@ CommandLine::CommandLine(bool factoryEdition)
             "zh|en") {}
 
 void CommandLine::AddTo(QCommandLineParser& cli) const {
-    cli.setApplicationDescription(QStringLiteral("双轴串口倾角传感器的电脑软件。"));
+    cli.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "双轴串口倾角传感器的电脑软件。"));
     cli.addHelpOption();
     cli.addVersionOption();
     cli.addOptions({demo_, demoSeed_, demoAddresses_, demoAdapter_, demoCalibrated_, port_, data_,
                     db_, openPort_, shot_, quitAfter_, tabs_, timeScale_, lang_});
 }
 
-std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
-                                              QString* error) const {
+std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli, QString* error) const {
     StartOptions o;
     if (cli.isSet(timeScale_)) {
         const auto parsed = ParseTimeScale(cli.value(timeScale_));
         if (!parsed) {
-            *error = QStringLiteral("--time-scale 的值 '%1' 无效: 应为大于0、不超过%2的数")
+            *error = QCoreApplication::translate(
+                         "CommandLine", "--time-scale 的值 '%1' 无效: 应为大于0、不超过%2的数")
                          .arg(cli.value(timeScale_))
                          .arg(MaxTimeScale);
             return std::nullopt;
@@ -94,7 +119,8 @@ std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
             bool ok = false;
             const int n = a.trimmed().toInt(&ok);
             if (!ok || n < 0 || n > 255 || o.demoAddresses.contains(n)) {
-                *error = QStringLiteral("--demo-addresses 的值 '%1' 无效: 应为互不相同的0到255")
+                *error = QCoreApplication::translate(
+                             "CommandLine", "--demo-addresses 的值 '%1' 无效: 应为互不相同的0到255")
                              .arg(cli.value(demoAddresses_));
                 return std::nullopt;
             }
@@ -106,7 +132,8 @@ std::optional<StartOptions> CommandLine::Read(const QCommandLineParser& cli,
         bool ok = false;
         o.demoAdapterMs = cli.value(demoAdapter_).toInt(&ok);
         if (!ok || o.demoAdapterMs < 1 || o.demoAdapterMs > 255) {
-            *error = QStringLiteral("--demo-adapter 的值 '%1' 无效: 应为1到255的毫秒数")
+            *error = QCoreApplication::translate(
+                         "CommandLine", "--demo-adapter 的值 '%1' 无效: 应为1到255的毫秒数")
                          .arg(cli.value(demoAdapter_));
             return std::nullopt;
         }

@@ -97,10 +97,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "%s: 没有图形显示。请在桌面上启动,或用 ./scripts/demo.sh、"
-                     "xvfb-run -a %s --demo,或设 QT_QPA_PLATFORM=offscreen。\n",
-                     ProgramName(), ProgramName());
+        // Before any application object: no translator is installed yet, so this stays in
+        // the source language.
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "main",
+                                    "%1: 没有图形显示。请在桌面上启动,或用 ./scripts/demo.sh、"
+                                    "xvfb-run -a %1 --demo,或设 QT_QPA_PLATFORM=offscreen。")
+                                    .arg(QLatin1String(ProgramName()))));
         return 1;
     }
 
@@ -129,7 +133,10 @@ int main(int argc, char** argv) {
     ports.SetRemembered(LoadRememberedPorts(settings));
     for (const QString& m : o->ports) {
         if (!ports.MapFromArgument(m)) {
-            std::fprintf(stderr, "--port 的值 '%s' 无效: 应为 N=设备\n", qPrintable(m));
+            std::fprintf(
+                stderr, "%s\n",
+                qPrintable(QCoreApplication::translate("main", "--port 的值 '%1' 无效: 应为 N=设备")
+                               .arg(m)));
             return 2;
         }
     }
@@ -138,7 +145,9 @@ int main(int argc, char** argv) {
         QString error;
         rig = StartDemo(*o, ports, &error);
         if (!rig) {
-            std::fprintf(stderr, "模拟设备无法启动: %s\n", qPrintable(error));
+            std::fprintf(
+                stderr, "%s\n",
+                qPrintable(QCoreApplication::translate("main", "模拟设备无法启动: %1").arg(error)));
             return 1;
         }
     }
@@ -180,7 +189,10 @@ int main(int argc, char** argv) {
                     picture = QGuiApplication::primaryScreen()->grabWindow(0);
                 if (picture.isNull()) picture = window.grab();
                 if (!picture.save(file))
-                    std::fprintf(stderr, "无法保存图片 %s\n", qPrintable(file));
+                    std::fprintf(
+                        stderr, "%s\n",
+                        qPrintable(
+                            QCoreApplication::translate("main", "无法保存图片 %1").arg(file)));
             }
             QApplication::quit();
         });

@@ -18,14 +18,14 @@ ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeF
       notices_(std::move(notices)),
       // While a lost chamber device is awaited a run goes on waiting (its poll asks nothing).
       frame_({ui.Command74, ui.Text24, ui.Shape5, ui.Label52}, chamber_.Link(), ports,
-             {QStringLiteral("温箱串口%1"), QStringLiteral("串口已断开"), QStringLiteral("!")},
+             {tr("温箱串口%1"), tr("串口已断开"), QStringLiteral("!")},
              [&host](const QString& text, const QString& detail) { host.Status(text, detail); }) {
     connect(&frame_, &PortFrame::Opened, this, [this] {
-        notices_.status(QStringLiteral("温箱串口已打开: %1").arg(chamber_.Link().DeviceName()));
+        notices_.status(tr("温箱串口已打开: %1").arg(chamber_.Link().DeviceName()));
     });
     connect(&frame_, &PortFrame::Failed, this, [this](const QString& message) {
         ui_.Label52->setStyleSheet(QStringLiteral("color: red"));  // stays red for what follows
-        notices_.status(QStringLiteral("温箱 %1: %2").arg(chamber_.Link().DeviceName(), message));
+        notices_.status(tr("温箱 %1: %2").arg(chamber_.Link().DeviceName(), message));
     });
     connect(ui.Command78, &QPushButton::clicked, this, [this, &programme] {
         const auto number = [](QLineEdit* e) { return NumberValue(e->text().toStdString()); };
@@ -56,7 +56,7 @@ ChamberPanel::ChamberPanel(Form1Layout& ui, ChamberHost& host, ChamberProgrammeF
 
 std::optional<AddressRange> ChamberPanel::RangeOrSay() {
     const auto r = AddressRangeFromTexts(ui_.Text29->text(), ui_.Text30->text());
-    if (!r) host_.Op().Message(QStringLiteral("地址号必须在0到255之间!"));
+    if (!r) host_.Op().Message(tr("地址号必须在0到255之间!"));
     return r;
 }
 

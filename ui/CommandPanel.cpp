@@ -60,7 +60,7 @@ void CommandPanel::OnBaud(int rate, std::uint8_t code) {
     commands_.Link().SetSettings(QStringLiteral("%1,N,8,1").arg(rate));
     if (!reopen_()) return;
     ui_.Combo1->setEditText(QString::number(rate));
-    notices_.status(QStringLiteral("波特率已改为 %1").arg(rate));
+    notices_.status(tr("波特率已改为 %1").arg(rate));
 }
 
 std::uint8_t CommandPanel::AddressInUse() const {
@@ -79,22 +79,22 @@ void CommandPanel::OnWriteAddress() {
     const std::uint8_t old = AddressInUse();
     const auto next = AddressFromText(ui_.Text5->text());
     if (!next) {
-        notices_.status(QStringLiteral("地址必须在0到255之间,没有写地址"));
+        notices_.status(tr("地址必须在0到255之间,没有写地址"));
         return;
     }
     address_.SetAddress(*next);
     if (!commands_.SendBytes(AddressWrite(old, *next))) return;
     commands_.SetLastAddress(*next);
-    notices_.status(QStringLiteral("地址%1的传感器改为地址%2").arg(old).arg(*next));
+    notices_.status(tr("地址%1的传感器改为地址%2").arg(old).arg(*next));
 }
 
 void CommandPanel::OnStartRecording() {
     const auto r = recorder_.StartContinuous(ui_.Text14->text());
     if (r.ok()) {
-        notices_.status(QStringLiteral("正在保存数据到: %1").arg(r.file));
+        notices_.status(tr("正在保存数据到: %1").arg(r.file));
         ui_.Text14->setToolTip(r.file);
     } else {
-        notices_.alert(QStringLiteral("无法保存数据到: %1\n%2")
+        notices_.alert(tr("无法保存数据到: %1\n%2")
                            .arg(r.file.isEmpty() ? ui_.Text14->text() : r.file, r.error));
     }
 }
@@ -104,7 +104,7 @@ void CommandPanel::OnStopRecording() {
     recorder_.StopContinuous();
     if (was)
         notices_.status(
-            QStringLiteral("已停止保存数据: %1")
+            tr("已停止保存数据: %1")
                 .arg(recorder_.Paths().Resolve(recorder_.State().ContinuousRecordPath)));
 }
 

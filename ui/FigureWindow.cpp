@@ -123,9 +123,9 @@ FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWi
 
     for (const auto& figure : result.figures) charts_.append(MakeChart(figure, base));
     if (charts_.isEmpty()) {
-        auto* none = new QLabel(result.ok ? QStringLiteral("没有可显示的图")
-                                          : QStringLiteral("计算失败：") +
-                                                QString::fromStdString(result.error));
+        auto* none =
+            new QLabel(result.ok ? tr("没有可显示的图")
+                                 : tr("计算失败：%1").arg(QString::fromStdString(result.error)));
         NameControl(none, QStringLiteral("FigureNone"));
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);
@@ -146,7 +146,8 @@ FigureWindow::FigureWindow(const QString& title, const calc::Result& result, QWi
     QStringList parts;
     int widest = 0;
     for (const auto& m : result.merits) {
-        parts << FigureText(m.name) + QStringLiteral("：") + MeritValue(m.value);
+        //: A figure of merit and its value.
+        parts << tr("%1：%2").arg(FigureText(m.name), MeritValue(m.value));
         widest = std::max(widest, fontMetrics().horizontalAdvance(parts.back()));
     }
     constexpr int Gap = 24;

@@ -1,5 +1,6 @@
 #include "Form2.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,13 +16,15 @@ namespace tiltlink::ui {
 Form2::Form2(std::function<void(const std::array<QString, 5>&)> confirmed, QWidget* parent)
     : QWidget(parent, Qt::Window), confirmed_(std::move(confirmed)) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("温度补偿文件路径"));
+    setWindowTitle(tr("温度补偿文件路径"));
     setAttribute(Qt::WA_DeleteOnClose);
     KeepOnScreen(this);
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 5; ++i) {
         Label[i] = NameControl(
-            new QLabel(QString::fromUtf8(TemperaturePathCaptions[static_cast<std::size_t>(i)]),
+            // The captions are the flow's; their translations live under its context.
+            new QLabel(QCoreApplication::translate(
+                           "TemperatureFlow", TemperaturePathCaptions[static_cast<std::size_t>(i)]),
                        this),
             QStringLiteral("Label%1").arg(i + 1));
         Text[i] = new QLineEdit(this);
@@ -32,10 +35,8 @@ Form2::Form2(std::function<void(const std::array<QString, 5>&)> confirmed, QWidg
         grid->addWidget(Label[i], i, 0);
         grid->addWidget(Text[i], i, 1);
     }
-    Command1 =
-        NameControl(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("Command1"));
-    Command2 =
-        NameControl(new QPushButton(QStringLiteral("取消"), this), QStringLiteral("Command2"));
+    Command1 = NameControl(new QPushButton(tr("确定"), this), QStringLiteral("Command1"));
+    Command2 = NameControl(new QPushButton(tr("取消"), this), QStringLiteral("Command2"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);

@@ -1,6 +1,7 @@
 #include "Form3.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,9 +77,9 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     auto* page = new QWidget;
     SSTab1->addTab(page, QStringLiteral(" "));
 
-    Label3 = NamedLabel(QStringLiteral("Label3"), QStringLiteral("型  号"), page);
+    Label3 = NamedLabel(QStringLiteral("Label3"), tr("型  号"), page);
     Text3 = NamedEdit(QStringLiteral("Text3"), Label3->text(), page);
-    Label5 = NamedLabel(QStringLiteral("Label5"), QStringLiteral("产品编码"), page);
+    Label5 = NamedLabel(QStringLiteral("Label5"), tr("产品编码"), page);
     Label6 = NamedLabel(QStringLiteral("Label6"), QString(), page);
     Label6->setFrameShape(QFrame::Panel);
     Label6->setFrameShadow(QFrame::Sunken);
@@ -86,11 +87,11 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
     // A long model must not stretch the window beyond the screen; the text stays selectable.
     Label6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label6->setMinimumWidth(320);
-    Label1 = NamedLabel(QStringLiteral("Label1"), QStringLiteral("日期"), page);
+    Label1 = NamedLabel(QStringLiteral("Label1"), tr("日期"), page);
     Text1 = NamedEdit(QStringLiteral("Text1"), Label1->text(), page);
-    Label2 = NamedLabel(QStringLiteral("Label2"), QStringLiteral("编号"), page);
+    Label2 = NamedLabel(QStringLiteral("Label2"), tr("编号"), page);
     Text2 = NamedEdit(QStringLiteral("Text2"), Label2->text(), page);
-    Label7 = NamedLabel(QStringLiteral("Label7"), QStringLiteral("返修"), page);
+    Label7 = NamedLabel(QStringLiteral("Label7"), tr("返修"), page);
     // A lone option: once selected the operator cannot clear it, only a reload can.
     auto* repair = new QWidget(page);
     Option44 = NamedOption(new LoneOption(repair), QStringLiteral("Option44"), Label7->text());
@@ -168,13 +169,15 @@ Form3::Form3(ProductComposer& composer, std::function<void()> confirm,
 
 QWidget* Form3::BuildGroup(int group, QWidget* parent) {
     const OptionGroup& g = OptionGroups[static_cast<std::size_t>(group)];
-    auto* frame = NameControl(new QGroupBox(QString::fromUtf8(g.caption), parent),
-                              QStringLiteral("Frame1(%1)").arg(group));
+    auto* frame =
+        NameControl(new QGroupBox(QCoreApplication::translate("ProductCode", g.caption), parent),
+                    QStringLiteral("Frame1(%1)").arg(group));
     Frame1[static_cast<std::size_t>(group)] = frame;
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(2);
     for (std::size_t o = 0; o < g.options.size(); ++o) {
-        const QString label = QString::fromUtf8(g.options[o].label);
+        // The option texts are the product code's; their translations live under its context.
+        const QString label = QCoreApplication::translate("ProductCode", g.options[o].label);
         QRadioButton* option = NamedOption(QString::fromLatin1(g.options[o].name), label, frame);
         auto* text = NameControl(new QLabel(label, frame),
                                  QStringLiteral("Label_%1").arg(QLatin1String(g.options[o].name)));

@@ -54,10 +54,10 @@ static void SetText(QLabel* label, const QString& text) {
 }
 
 void LiveDisplay::Report(const RecordOutcome& r) {
-    if (r.resumed) notices_.status(QStringLiteral("记录已恢复写入: %1").arg(r.file));
+    if (r.resumed) notices_.status(tr("记录已恢复写入: %1").arg(r.file));
     if (r.ok()) return;
-    notices_.alert(QStringLiteral("记录没有写入: %1\n%2")
-                       .arg(r.file.isEmpty() ? QStringLiteral("(没有文件)") : r.file, r.error));
+    notices_.alert(
+        tr("记录没有写入: %1\n%2").arg(r.file.isEmpty() ? tr("(没有文件)") : r.file, r.error));
 }
 
 void LiveDisplay::AddDisplaySink(HexFeed& reading) {
@@ -81,10 +81,10 @@ void LiveDisplay::Paint(const HexView& v) {
     SetText(ui.Label10, v.x);
     SetText(ui.Label11, v.y);
     SetText(ui.Label13, v.temperature);
-    SetText(ui.Label14, v.sumOk ? QStringLiteral("数据校验正确") : QStringLiteral("数据校验错误"));
+    SetText(ui.Label14, v.sumOk ? tr("数据校验正确") : tr("数据校验错误"));
     ui.Bubble->SetBubbleFromAngles(v.xd, v.yd);
-    SetText(ui.Label16, QStringLiteral("X角度") + v.x);
-    SetText(ui.Label17, QStringLiteral("Y角度") + v.y);
+    SetText(ui.Label16, tr("X角度%1").arg(v.x));
+    SetText(ui.Label17, tr("Y角度%1").arg(v.y));
     if (v.tilt.defined) SetText(ui.Label31, FormatFixed(v.tilt.theta, 3));
 }
 
@@ -101,11 +101,11 @@ void LiveDisplay::ShowRunSample(const RunSampleRead& r) {
     SetText(ui.Label10, x);
     SetText(ui.Label11, y);
     SetText(ui.Label13, QString::number(*r.temperature));
-    SetText(ui.Label14, QStringLiteral("温度标定第%1轮采样").arg(r.pass));
+    SetText(ui.Label14, tr("温度标定第%1轮采样").arg(r.pass));
     const double xd = *r.x100 / 100.0, yd = *r.y100 / 100.0;
     ui.Bubble->SetBubbleFromAngles(xd, yd);
-    SetText(ui.Label16, QStringLiteral("X角度") + x);
-    SetText(ui.Label17, QStringLiteral("Y角度") + y);
+    SetText(ui.Label16, tr("X角度%1").arg(x));
+    SetText(ui.Label17, tr("Y角度%1").arg(y));
     if (const CombinedTiltResult tilt = CombinedTilt(xd, yd); tilt.defined)
         SetText(ui.Label31, FormatFixed(tilt.theta, 3));
 }
@@ -118,8 +118,8 @@ bool LiveDisplay::AsciiTick() {
         ui.Text2->setPlainText(v->display);
         ui.Text2->moveCursor(QTextCursor::End);
         ui.Bubble->SetBubbleFromAngles(v->x, v->y);
-        SetText(ui.Label16, QStringLiteral("X角度") + FormatFixed(v->x, 2));
-        SetText(ui.Label17, QStringLiteral("Y角度") + FormatFixed(v->y, 2));
+        SetText(ui.Label16, tr("X角度%1").arg(FormatFixed(v->x, 2)));
+        SetText(ui.Label17, tr("Y角度%1").arg(FormatFixed(v->y, 2)));
     }
     return link_.BytesWaiting() != 0;
 }

@@ -36,8 +36,10 @@
 
 namespace tiltlink::ui {
 
-static const QString FactoryTitle = QStringLiteral("KB417倾角输出软件(工厂版)");
-static const QString UserTitle = QStringLiteral("VX-20倾角输出软件");
+// The editions' titles, in the language of the interface (asked for each time: the translator
+// is installed after static initialisation).
+static QString FactoryTitle() { return MainWindow::tr("KB417倾角输出软件(工厂版)"); }
+static QString UserTitle() { return MainWindow::tr("VX-20倾角输出软件"); }
 
 MainWindow::MainWindow(bool factoryEdition, SerialLink& link, PortMap& ports, const Clock& clock,
                        const UserPaths& paths, SerialLink* chamberLink, QWidget* parent)
@@ -80,9 +82,9 @@ MainWindow::MainWindow(bool factoryEdition, SerialLink& link, PortMap& ports, co
            }),
       journal_(paths.DataRoot()) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(UserTitle);
+    setWindowTitle(UserTitle());
     // Message boxes and the other windows' title bars name the edition, not the program file.
-    QGuiApplication::setApplicationDisplayName(factoryEdition ? FactoryTitle : UserTitle);
+    QGuiApplication::setApplicationDisplayName(factoryEdition ? FactoryTitle() : UserTitle());
     setCentralWidget(layout_->Window());
     layout_->Command13->setVisible(factoryEdition);
     RegisterTimers();
@@ -108,9 +110,8 @@ void MainWindow::WireRun() {
     connect(&run_, &ChamberRun::Sampled, this, [this](const RunSampleRead& read) {
         if (read.address != address_.Address() || !read.x100) return;
         display_->ShowRunSample(read);
-        runSampleHint_ = QStringLiteral("温度标定进行中, 显示第%1轮采样 (地址%2)")
-                             .arg(read.pass)
-                             .arg(read.address);
+        runSampleHint_ =
+            tr("温度标定进行中, 显示第%1轮采样 (地址%2)").arg(read.pass).arg(read.address);
         ShowStatus(runSampleHint_);
     });
     connect(&run_, &ChamberRun::StateChanged, this, [this] {
@@ -164,9 +165,8 @@ void MainWindow::WireControls() {
         address_.Wake();
         // A flow that ended early leaves the follower off: an edit would change nothing.
         if (!address_.Following())
-            ShowStatus(
-                QStringLiteral("地址框暂不生效: 命令仍发往地址%1,标定流程成功结束后地址框恢复生效")
-                    .arg(address_.Address()));
+            ShowStatus(tr("地址框暂不生效: 命令仍发往地址%1,标定流程成功结束后地址框恢复生效")
+                           .arg(address_.Address()));
     });
 
     connect(layout_->Command13, &QPushButton::clicked, this,
@@ -210,9 +210,9 @@ void MainWindow::WireTools(PortMap& ports) {
 void MainWindow::WireMenus() {
     QMenuBar* bar = menuBar();
     NameControl(bar, QStringLiteral("MenuBar"));
-    toolsMenu_ = NameControl(bar->addMenu(QStringLiteral("工具(&T)")), QStringLiteral("ToolsMenu"));
+    toolsMenu_ = NameControl(bar->addMenu(tr("工具(&T)")), QStringLiteral("ToolsMenu"));
     tools_->Registry().AddTo(*toolsMenu_);
-    QMenu* help = NameControl(bar->addMenu(QStringLiteral("帮助(&H)")), QStringLiteral("HelpMenu"));
+    QMenu* help = NameControl(bar->addMenu(tr("帮助(&H)")), QStringLiteral("HelpMenu"));
     QAction* guide =
         help->addAction(tr("用户手册(&U)"), this, [this] { OpenGuide(ChapterInView()); });
     guide->setObjectName(QStringLiteral("GuideAction"));
@@ -223,7 +223,7 @@ void MainWindow::WireMenus() {
             entry && entry->window)
             connect(action, &QAction::triggered, this,
                     [this, entry] { RestorePlace(entry->window()); });
-    help->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAbout(); })
+    help->addAction(tr("关于(&A)"), this, [this] { ShowAbout(); })
         ->setObjectName(QStringLiteral("AboutAction"));
 }
 
@@ -242,12 +242,12 @@ void MainWindow::FixSize() {
 
 void MainWindow::ShowAbout() {
     const QString text =
-        QStringLiteral("%1\n版本 %2\n数据文件夹: %3")
+        tr("%1\n版本 %2\n数据文件夹: %3")
             .arg(QApplication::applicationDisplayName(), QStringLiteral(TILTLINK_VERSION),
                  QDir::toNativeSeparators(paths_.DataRoot()));
     if (!aboutBox_) {
-        aboutBox_ = new QMessageBox(QMessageBox::Information, QStringLiteral("关于"), text,
-                                    QMessageBox::Ok, this);
+        aboutBox_ =
+            new QMessageBox(QMessageBox::Information, tr("关于"), text, QMessageBox::Ok, this);
         NameMessageBox(aboutBox_, QStringLiteral("AboutBox"));
     }
     aboutBox_->setInformativeText(BuildText());
@@ -390,8 +390,8 @@ void MainWindow::OpenStationRecord() {
     // to date before the writer's threads open theirs.
     auto failed = [this](const QString& error, const QString& detail) {
         // The program works on without it; the operator learns that nothing is recorded.
-        ShowRecordState(QStringLiteral("标定记录无法打开"), detail);
-        Status(QStringLiteral("标定记录无法打开,本次不记录: %1").arg(error), detail);
+        ShowRecordState(tr("标定记录无法打开"), detail);
+        Status(tr("标定记录无法打开,本次不记录: %1").arg(error), detail);
         stationRecord_.Close();
     };
     if (!stationRecord_.Open(target, serverUrl))
@@ -406,23 +406,21 @@ void MainWindow::OpenStationRecord() {
     };
     stationLog_->appended = [this](const record::AppendResult& r, int waiting) {
         if (!r.ok && !r.alreadyThere) {
-            ShowRecordState(QStringLiteral("标定记录写入失败"), r.detail);
+            ShowRecordState(tr("标定记录写入失败"), r.detail);
             Status(r.message, r.detail);
             return;
         }
         if (waiting > 0)
-            ShowRecordState(QStringLiteral("%1条记录等待上传").arg(waiting),
-                            recordState_->toolTip());
+            ShowRecordState(tr("%1条记录等待上传").arg(waiting), recordState_->toolTip());
     };
     tools_->NameStation();
-    connect(&recordWriter_, &record::RecordWriter::Synced, this,
-            [this](const record::SyncResult& r) {
-                if (r.waiting > 0)
-                    ShowRecordState(QStringLiteral("%1条记录等待上传").arg(r.waiting), r.detail);
-                else if (r.ok)
-                    ShowRecordState(QStringLiteral("记录已上传 (%1条)").arg(r.sent),
-                                    stationRecord_.ServerUrl());
-            });
+    connect(
+        &recordWriter_, &record::RecordWriter::Synced, this, [this](const record::SyncResult& r) {
+            if (r.waiting > 0)
+                ShowRecordState(tr("%1条记录等待上传").arg(r.waiting), r.detail);
+            else if (r.ok)
+                ShowRecordState(tr("记录已上传 (%1条)").arg(r.sent), stationRecord_.ServerUrl());
+        });
     connect(&syncTimer_, &QTimer::timeout, this, [this] { SyncStationRecord(); });
     if (!recordWriter_.HasServer()) return;
     // Rows left from the last session wait too: try at once, then on the timer.
@@ -448,12 +446,11 @@ void MainWindow::OfferUnfinishedRun() {
     const auto pending = journal_.Pending();
     if (!pending) return;
     const RunSnapshot& r = pending->run;
-    const QString where = r.state == RunState::Sampling
-                              ? QStringLiteral("第%1段恒温结束时的第%2次采样")
-                                    .arg(pending->segment)
-                                    .arg(r.sampleCount)
-                              : QStringLiteral("等待温箱下一段");
-    if (!Op().Question(QStringLiteral("上次的温度标定没有结束(地址%1到%2,%3,记录文件%4)。是否继续?")
+    const QString where =
+        r.state == RunState::Sampling
+            ? tr("第%1段恒温结束时的第%2次采样").arg(pending->segment).arg(r.sampleCount)
+            : tr("等待温箱下一段");
+    if (!Op().Question(tr("上次的温度标定没有结束(地址%1到%2,%3,记录文件%4)。是否继续?")
                            .arg(r.range.first)
                            .arg(r.range.last)
                            .arg(where, QDir::toNativeSeparators(ChamberRun::RecordPathFor(
@@ -465,7 +462,7 @@ void MainWindow::OfferUnfinishedRun() {
     if (!link_.IsOpen()) layout_->Command1->click();
     if (!chamber_.IsOpen()) layout_->Command74->click();
     if (!link_.IsOpen() || !chamber_.IsOpen())
-        Op().Message(QStringLiteral("串口没有打开: 打开传感器和温箱的串口后温度标定才能继续"));
+        Op().Message(tr("串口没有打开: 打开传感器和温箱的串口后温度标定才能继续"));
     layout_->Text29->setText(QString::number(r.range.first));
     layout_->Text30->setText(QString::number(r.range.last));
     run_.ResumeAfterRestart(r, pending->segment);
@@ -478,7 +475,7 @@ void MainWindow::CreateWorkingFolders() {
     if (!ok) {
         layout_->Text4->clear();
         layout_->Text14->clear();
-        ShowStatus(QStringLiteral("无法创建工作文件夹 (数据文件夹: %1)").arg(paths_.DataRoot()));
+        ShowStatus(tr("无法创建工作文件夹 (数据文件夹: %1)").arg(paths_.DataRoot()));
         return;
     }
     ensure(layout_->Text21->text().left(10));
@@ -486,9 +483,9 @@ void MainWindow::CreateWorkingFolders() {
 
 void MainWindow::ShowEditionTitle() {
     if (!layout_->Command13->isHidden()) {
-        if (windowTitle() != FactoryTitle) setWindowTitle(FactoryTitle);
+        if (windowTitle() != FactoryTitle()) setWindowTitle(FactoryTitle());
     } else {
-        if (windowTitle() != UserTitle) setWindowTitle(UserTitle);
+        if (windowTitle() != UserTitle()) setWindowTitle(UserTitle());
         layout_->SSTab2->setTabText(1, QStringLiteral(" "));
         layout_->SSTab1->setTabText(2, QStringLiteral(" "));
         layout_->Command13->hide();

@@ -11,8 +11,8 @@
 
 namespace tiltlink::ui {
 
-static const QString OpenCaption = QStringLiteral("打开串口");
-static const QString CloseCaption = QStringLiteral("关闭串口");
+QString PortFrame::OpenCaption() { return tr("打开串口"); }
+QString PortFrame::CloseCaption() { return tr("关闭串口"); }
 
 PortFrame::PortFrame(Controls controls, SerialLink& link, const PortMap& ports, Words words,
                      Say say)
@@ -31,8 +31,8 @@ PortFrame::PortFrame(Controls controls, SerialLink& link, const PortMap& ports, 
     connect(&link_, &SerialLink::Lost, this, [this](const QString& reason) {
         if (watcher_.Watching()) return;  // the watcher has said it waits
         ShowClosed();
-        ui_.message->setText(QStringLiteral("串口已断开"));
-        // The system's words stay in the tooltip for support; the operator reads Chinese.
+        ui_.message->setText(tr("串口已断开"));
+        // The system's words stay in the tooltip for support; the message is the operator's.
         ui_.message->setToolTip(reason);
         emit Lost(reason);
     });
@@ -43,15 +43,15 @@ QString PortFrame::FailureText(OpenResult r) {
         case OpenResult::Ok:
             return {};
         case OpenResult::NotFound:
-            return QStringLiteral("串口不存在");
+            return tr("串口不存在");
         case OpenResult::Busy:
-            return QStringLiteral("串口被占用");
+            return tr("串口被占用");
         case OpenResult::NoPermission:
-            return QStringLiteral("无权限打开串口(需加入dialout组)");
+            return tr("无权限打开串口(需加入dialout组)");
         case OpenResult::Other:
             break;
     }
-    return QStringLiteral("串口打开失败");
+    return tr("串口打开失败");
 }
 
 void PortFrame::WireWatcher() {
@@ -59,7 +59,7 @@ void PortFrame::WireWatcher() {
     // the lamp is dark, as after a failed opening: a press stops the waiting and closes.
     connect(&watcher_, &PortWatcher::WaitingFor, this,
             [this](int port, const QString& device, const QString& reason) {
-                if (!numberEdited_) ui_.button->setText(CloseCaption);
+                if (!numberEdited_) ShowCloseCaption();
                 ShowLampOff();
                 ui_.message->setText(words_.waiting);
                 ui_.message->setToolTip(QStringLiteral("%1: %2").arg(device, reason));
@@ -86,7 +86,7 @@ void PortFrame::WireWatcher() {
             });
     connect(&watcher_, &PortWatcher::GaveUp, this, [this](int port, const QString& device) {
         ShowClosed();
-        ui_.message->setText(QStringLiteral("串口已断开"));
+        ui_.message->setText(tr("串口已断开"));
         say_(port_watch::GaveUp(Name(port)), device);
     });
 }
@@ -96,12 +96,18 @@ void PortFrame::ShowLampOff() {
 }
 
 void PortFrame::ShowClosed() {
-    ui_.button->setText(OpenCaption);
+    ui_.button->setText(OpenCaption());
+    closeShown_ = false;
     ShowLampOff();
 }
 
+void PortFrame::ShowCloseCaption() {
+    ui_.button->setText(CloseCaption());
+    closeShown_ = true;
+}
+
 void PortFrame::ShowOpen() {
-    ui_.button->setText(CloseCaption);
+    ShowCloseCaption();
     ui_.lamp->SetColor(Qt::red);
 }
 
@@ -117,7 +123,7 @@ void PortFrame::OnPress() {
     const auto n = ToInt16(NumberValue(ui_.number->text().toStdString()));
     if (!n) {
         // A number that does not fit a port number: say so instead of doing nothing.
-        ui_.message->setText(QStringLiteral("串口号无效"));
+        ui_.message->setText(tr("串口号无效"));
         return;
     }
     if (link_.IsOpen()) link_.Close();
@@ -125,7 +131,7 @@ void PortFrame::OnPress() {
     watcher_.Disarm();
     numberEdited_ = false;
     port_ = *n;
-    const bool closing = ui_.button->text() == CloseCaption;
+    const bool closing = closeShown_;
     // The caption changes before the opening: after a failed opening it stays "关闭串口" and
     // the next press takes the closing branch.
     closing ? ShowClosed() : ShowOpen();

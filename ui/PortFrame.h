@@ -60,8 +60,11 @@ class PortFrame : public QObject {
     void NumberEdited();
 
   private:
+    static QString OpenCaption();
+    static QString CloseCaption();
     void WireWatcher();
     void ShowLampOff();
+    void ShowCloseCaption();
     QString Name(int port) const { return words_.name.arg(port); }
 
     Controls ui_;
@@ -70,6 +73,9 @@ class PortFrame : public QObject {
     Say say_;
     int port_ = 1;
     bool numberEdited_ = false;  // the number edited since the last press
+    // The button shows "关闭串口": kept here rather than read back from the caption, which is
+    // in the language of the interface.
+    bool closeShown_ = false;
     PortWatcher watcher_;
 };
 

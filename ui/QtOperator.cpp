@@ -69,8 +69,8 @@ void QtOperator::Message(const QString& text) {
 }
 
 bool QtOperator::Question(const QString& text) {
-    return AskBox(parent_, QMessageBox::Warning, QStringLiteral("警告"), text,
-                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+    return AskBox(parent_, QMessageBox::Warning, QCoreApplication::translate("QtOperator", "警告"),
+                  text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
                   QStringLiteral("QuestionBox")) == QMessageBox::Ok;
 }
 

@@ -3,6 +3,7 @@
 // to name. The controls are named <prefix>Problem, <prefix>Buttons, <prefix>Ok, <prefix>Cancel.
 #pragma once
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -29,9 +30,9 @@ inline CheckedButtons AddCheckedButtons(QDialog* dialog, QBoxLayout* layout, con
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     NameControl(buttons, prefix + QStringLiteral("Buttons"));
     NameControl(buttons->button(QDialogButtonBox::Ok), prefix + QStringLiteral("Ok"))
-        ->setText(QStringLiteral("确定"));
+        ->setText(QCoreApplication::translate("CheckedButtons", "确定"));
     NameControl(buttons->button(QDialogButtonBox::Cancel), prefix + QStringLiteral("Cancel"))
-        ->setText(QStringLiteral("取消"));
+        ->setText(QCoreApplication::translate("CheckedButtons", "取消"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
                      [dialog, line, problem = std::move(problem)] {
                          const QString why = problem();

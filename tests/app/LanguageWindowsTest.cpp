@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTranslator>
+#include <QFileDialog>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -115,7 +116,11 @@ class Walker {
 
     // Everything visible in a window now, and the window's picture.
     void Visible(QWidget* window, const QString& state = {}, bool picture = true) {
-        Add(window, "title", window->windowTitle());
+        QString title = window->windowTitle();
+        // The guide is written in Chinese only; its window names the chapter shown after " - ".
+        if (window->objectName() == QLatin1String("GuideWindow"))
+            title = title.section(QStringLiteral(" - "), 0, 0);
+        Add(window, "title", title);
         if (auto* main = qobject_cast<QMainWindow*>(window)) {
             if (QMenuBar* bar = main->menuBar())
                 for (QAction* a : bar->actions())
@@ -217,6 +222,8 @@ class Walker {
 
     void Fits(const QWidget* w, const QString& text, int room) {
         if (text.isEmpty()) return;
+        // Qt's own file dialog lays out its own captions (and a desktop shows its native one).
+        if (qobject_cast<const QFileDialog*>(w->window())) return;
         int widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));

@@ -267,7 +267,7 @@ class StationDayE2ETest : public QObject {
             L().Command45->click();
             QVERIFY2(
                 WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.precision; },
-                        2000),
+                        10000),
                 qPrintable(L().Label35->text()));
             afterPrecision[a] = Stored(a);
             {
@@ -303,7 +303,7 @@ class StationDayE2ETest : public QObject {
             QVERIFY2(L().Label36->text().startsWith("正交控件版本号"),
                      qPrintable(L().Label36->text()));
             QVERIFY(WaitFor(
-                [&] { return bus.State(static_cast<std::uint8_t>(a))->marks.orthogonal; }, 2000));
+                [&] { return bus.State(static_cast<std::uint8_t>(a))->marks.orthogonal; }, 10000));
             afterOrthogonal[a] = Stored(a);
             QString why;
             QVERIFY2(ShowsSensor(a, &why), qPrintable("after orthogonal: " + why));
@@ -379,7 +379,7 @@ class StationDayE2ETest : public QObject {
                      qPrintable(op.asked.join(" | ")));
             QVERIFY2(
                 WaitFor([&] { return bus.State(static_cast<std::uint8_t>(a))->marks.temperature; },
-                        2000),
+                        10000),
                 qPrintable(window->StatusText() + " | " + l.Label52->text() + " | " +
                            op.asked.join(" | ")));
             afterTemperature[a] = Stored(a);

@@ -1,5 +1,6 @@
 #include "FrameDecode.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -115,7 +116,7 @@ QString Hex2(unsigned v) {
 QString CodeText(std::uint8_t code, bool enablingFirst) {
     QString name = enablingFirst ? EnablingName(code) : OperationName(code);
     if (name.isEmpty()) name = enablingFirst ? OperationName(code) : EnablingName(code);
-    if (name.isEmpty()) name = QStringLiteral("未知代码");
+    if (name.isEmpty()) name = QCoreApplication::translate("FrameDecode", "未知代码");
     return name + QLatin1Char('(') + Hex2(code) + QLatin1Char(')');
 }
 
@@ -123,9 +124,9 @@ QString CodeText(std::uint8_t code, bool enablingFirst) {
 QString SumCheck(std::span<const std::uint8_t> frame, std::size_t n, bool& fault) {
     const std::uint32_t sum = ByteSum(frame.first(n));
     const unsigned hi = (sum >> 8) & 0xFF, lo = sum & 0xFF;
-    if (frame[n] == hi && frame[n + 1] == lo) return QStringLiteral("和校验正确");
+    if (frame[n] == hi && frame[n + 1] == lo) return QCoreApplication::translate("FrameDecode", "和校验正确");
     fault = true;
-    return QStringLiteral("和校验错误(应为%1 %2)").arg(Hex2(hi), Hex2(lo));
+    return QCoreApplication::translate("FrameDecode", "和校验错误(应为%1 %2)").arg(Hex2(hi), Hex2(lo));
 }
 
 bool Printable(std::uint8_t b) {
@@ -173,7 +174,7 @@ bool HexFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
 
 QString HexDataText(std::span<const std::uint8_t> f, const QString& sum) {
     const auto r = DecodeHexFrame(f);
-    return QStringLiteral("HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
+    return QCoreApplication::translate("FrameDecode", "HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
         .arg(r->address)
         .arg(Degrees(r->x100), Degrees(r->y100))
         .arg(r->temperature)
@@ -214,14 +215,14 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         if (!CommandFrameAt(b, at)) {
             std::size_t end = at + 1;
             while (end < b.size() && !CommandFrameAt(b, end)) ++end;
-            parts << QStringLiteral("未识别的%1字节").arg(end - at);
+            parts << QCoreApplication::translate("FrameDecode", "未识别的%1字节").arg(end - at);
             out.fault = true;
             at = end;
             continue;
         }
         const std::size_t length = b[at + 2] + 2u;
         if (length < 7 || at + length > b.size()) {
-            parts << QStringLiteral("不完整的帧(长度字节%1,只有%2字节)")
+            parts << QCoreApplication::translate("FrameDecode", "不完整的帧(长度字节%1,只有%2字节)")
                          .arg(Hex2(b[at + 2]))
                          .arg(b.size() - at);
             out.fault = true;
@@ -232,14 +233,14 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         if (length == 7) {
             commands.push_back({f[3], f[4]});
             lastCode_ = f[4];
-            parts << QStringLiteral("命令 地址%1 %2 %3")
+            parts << QCoreApplication::translate("FrameDecode", "命令 地址%1 %2 %3")
                          .arg(f[3])
                          .arg(CodeText(f[4], firstOfPair), SumCheck(f, 5, out.fault));
         } else if (length == 8 && f[4] == OpWriteAddress) {
             QString text =
-                QStringLiteral("地址帧 新地址%1 %2").arg(f[3]).arg(SumCheck(f, 6, out.fault));
+                QCoreApplication::translate("FrameDecode", "地址帧 新地址%1 %2").arg(f[3]).arg(SumCheck(f, 6, out.fault));
             if (f[3] != f[5]) {
-                text += QStringLiteral(" 两处新地址不同(%1/%2)").arg(f[3]).arg(f[5]);
+                text += QCoreApplication::translate("FrameDecode", " 两处新地址不同(%1/%2)").arg(f[3]).arg(f[5]);
                 out.fault = true;
             }
             parts << text;
@@ -247,7 +248,7 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         } else if (length >= 13) {
             // address, code, the five guard bytes, the data, 16-bit sum and XOR of all before.
             const std::size_t data = length - 13;
-            QString text = QStringLiteral("数据块 地址%1 %2 共%3字节 数据%4字节")
+            QString text = QCoreApplication::translate("FrameDecode", "数据块 地址%1 %2 共%3字节 数据%4字节")
                                .arg(f[3])
                                .arg(CodeText(f[4], false))
                                .arg(length)
@@ -256,26 +257,26 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
                                 std::end(FloatBlocks);
             const auto payload = f.subspan(10, data);
             if (floats && data % 4 == 0) {
-                text += QStringLiteral("(%1个值)").arg(data / 4);
+                text += QCoreApplication::translate("FrameDecode", "(%1个值)").arg(data / 4);
             } else if (!payload.empty() && std::all_of(payload.begin(), payload.end(), Printable)) {
-                text += QStringLiteral(" 内容\"%1\"").arg(ShownText(payload));
+                text += QCoreApplication::translate("FrameDecode", " 内容\"%1\"").arg(ShownText(payload));
             }
             const bool guardOk = std::equal(WriteGuard.begin(), WriteGuard.end(), f.begin() + 5);
-            text += guardOk ? QStringLiteral(" 保护码正确") : QStringLiteral(" 保护码错误");
+            text += guardOk ? QCoreApplication::translate("FrameDecode", " 保护码正确") : QCoreApplication::translate("FrameDecode", " 保护码错误");
             out.fault |= !guardOk;
             const std::size_t body = length - 3;
             const std::uint32_t sum = ByteSum(f.first(body));
             const unsigned x = ByteXor(f.first(body));
             const bool sumOk = f[body] == ((sum >> 8) & 0xFF) && f[body + 1] == (sum & 0xFF);
-            text += sumOk ? QStringLiteral(" 和校验%1 %2正确").arg(Hex2(sum >> 8), Hex2(sum))
-                          : QStringLiteral(" 和校验错误(应为%1 %2)").arg(Hex2(sum >> 8), Hex2(sum));
-            text += f[body + 2] == x ? QStringLiteral(" 异或%1正确").arg(Hex2(x))
-                                     : QStringLiteral(" 异或错误(应为%1)").arg(Hex2(x));
+            text += sumOk ? QCoreApplication::translate("FrameDecode", " 和校验%1 %2正确").arg(Hex2(sum >> 8), Hex2(sum))
+                          : QCoreApplication::translate("FrameDecode", " 和校验错误(应为%1 %2)").arg(Hex2(sum >> 8), Hex2(sum));
+            text += f[body + 2] == x ? QCoreApplication::translate("FrameDecode", " 异或%1正确").arg(Hex2(x))
+                                     : QCoreApplication::translate("FrameDecode", " 异或错误(应为%1)").arg(Hex2(x));
             out.fault |= !sumOk || f[body + 2] != x;
             parts << text;
             lastCode_ = f[4];
         } else {
-            parts << QStringLiteral("未知帧 长度字节%1 共%2字节").arg(Hex2(b[at + 2])).arg(length);
+            parts << QCoreApplication::translate("FrameDecode", "未知帧 长度字节%1 共%2字节").arg(Hex2(b[at + 2])).arg(length);
             out.fault = true;
         }
         at += length;
@@ -286,13 +287,13 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         const auto f = b.subspan(0, 7), g = b.subspan(7, 7);
         bool fault = false;
         const QString s1 = SumCheck(f, 5, fault), s2 = SumCheck(g, 5, fault);
-        out.text = QStringLiteral("命令对 地址%1 %2 → %3 %4")
+        out.text = QCoreApplication::translate("FrameDecode", "命令对 地址%1 %2 → %3 %4")
                        .arg(commands[0].address)
                        .arg(CodeText(commands[0].code, true), CodeText(commands[1].code, false),
                             fault ? s1 + QLatin1Char('/') + s2 : s1);
         return out;
     }
-    if (parts.isEmpty()) return {QStringLiteral("空"), true};
+    if (parts.isEmpty()) return {QCoreApplication::translate("FrameDecode", "空"), true};
     out.text = parts.join(QStringLiteral(" | "));
     return out;
 }
@@ -301,7 +302,7 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
     const auto b = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                              static_cast<std::size_t>(bytes.size()));
     DecodedBlock out;
-    if (b.empty()) return {QStringLiteral("空"), true};
+    if (b.empty()) return {QCoreApplication::translate("FrameDecode", "空"), true};
 
     // The status reply: four bytes, each 00 or its mark; named so only after a status query
     // or when every byte is one of the two.
@@ -315,14 +316,14 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
             for (int i = 0; i < 4; ++i) {
                 const QString name = QString::fromUtf8(markNames[i]);
                 if (b[i] == marks[i])
-                    items << name + QStringLiteral("有");
+                    items << name + QCoreApplication::translate("FrameDecode", "有");
                 else if (b[i] == 0)
-                    items << name + QStringLiteral("无");
+                    items << name + QCoreApplication::translate("FrameDecode", "无");
                 else
-                    items << name + QStringLiteral("异常值") + Hex2(b[i]);
+                    items << name + QCoreApplication::translate("FrameDecode", "异常值") + Hex2(b[i]);
             }
             out.fault = !plain;
-            out.text = QStringLiteral("状态回复 ") + items.join(QLatin1Char(' '));
+            out.text = QCoreApplication::translate("FrameDecode", "状态回复 ") + items.join(QLatin1Char(' '));
             return out;
         }
     }
@@ -345,7 +346,7 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         if (ReplyFrameAt(b, at)) {
             const std::size_t length = b[at + 1];
             if (at + length > b.size()) {
-                parts << QStringLiteral("不完整的帧(应为%1字节,只有%2字节)")
+                parts << QCoreApplication::translate("FrameDecode", "不完整的帧(应为%1字节,只有%2字节)")
                              .arg(length)
                              .arg(b.size() - at);
                 out.fault = true;
@@ -366,11 +367,11 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
                              8, 16, QLatin1Char('0'))
                         .toUpper();
                 };
-                parts << QStringLiteral("数值回复 地址%1 值1=%2 值2=%3 %4")
+                parts << QCoreApplication::translate("FrameDecode", "数值回复 地址%1 值1=%2 值2=%3 %4")
                              .arg(f[3])
                              .arg(word(5), word(9), sum);
             } else {
-                parts << QStringLiteral("数据帧 地址%1 代码%2 共%3字节 %4")
+                parts << QCoreApplication::translate("FrameDecode", "数据帧 地址%1 代码%2 共%3字节 %4")
                              .arg(f[3])
                              .arg(Hex2(f[4]))
                              .arg(length)
@@ -388,10 +389,10 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         if (text) {
             const bool factory =
                 lastCode_ == OpReadFactoryInfo && run.size() >= 2 && run.front() == '$';
-            parts << (factory ? QStringLiteral("出厂信息 \"%1\"") : QStringLiteral("文本 \"%1\""))
+            parts << (factory ? QCoreApplication::translate("FrameDecode", "出厂信息 \"%1\"") : QCoreApplication::translate("FrameDecode", "文本 \"%1\""))
                          .arg(ShownText(run));
         } else {
-            parts << QStringLiteral("未识别的%1字节").arg(run.size());
+            parts << QCoreApplication::translate("FrameDecode", "未识别的%1字节").arg(run.size());
             out.fault = true;
         }
         at = end;

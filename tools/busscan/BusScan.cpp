@@ -149,8 +149,8 @@ ScanReply ClassifyReply(std::uint8_t address, const QByteArray& bytes) {
     }
     // The length of a frame but not its sum (text was ruled out above).
     const bool frameSized = bytes.size() == HexFrameSize && !IsTextLine(bytes);
-    r.text =
-        frameSized ? QCoreApplication::translate("BusScan", "校验和错误") : QCoreApplication::translate("BusScan", "乱码(%1字节)").arg(bytes.size());
+    r.text = frameSized ? QCoreApplication::translate("BusScan", "校验和错误")
+                        : QCoreApplication::translate("BusScan", "乱码(%1字节)").arg(bytes.size());
     return r;
 }
 
@@ -298,8 +298,8 @@ QByteArray BusScan::Ask(std::uint8_t address, int baud, int marginMs) {
     // for a few byte times, never longer than the longest answer takes. A USB adapter hands
     // an answer over in pieces up to its latency apart, so quiet means at least the gap the
     // HEX reader allows between the pieces of one frame.
-    const int quietMs = std::max(HexReader::PieceGapMs,
-                                 static_cast<int>(std::ceil(4 * ByteMs(baud))));
+    const int quietMs =
+        std::max(HexReader::PieceGapMs, static_cast<int>(std::ceil(4 * ByteMs(baud))));
     const int capMs = static_cast<int>(std::ceil(LongestReplyBytes * ByteMs(baud))) + marginMs;
     for (int spent = 0; spent < capMs && !ReplyComplete(got); spent += quietMs)
         if (!gather([&] { return ReplyComplete(got); }, quietMs)) break;
@@ -506,16 +506,20 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
         for (std::size_t i = 0; i < addresses.size() && i < Most; ++i)
             shown << QString::number(addresses[i]);
         QString text = shown.join(QCoreApplication::translate("BusScan", "、"));
-        if (addresses.size() > Most) text += QCoreApplication::translate("BusScan", "等%1个").arg(addresses.size());
+        if (addresses.size() > Most)
+            text += QCoreApplication::translate("BusScan", "等%1个").arg(addresses.size());
         return text;
     };
     std::vector<int> streamed;
     for (const ScanFind& f : o.found)
         if (f.wasStreaming) streamed.push_back(f.address);
-    QString text = QCoreApplication::translate("BusScan", "扫描后: %1波特率, 读数%2").arg(o.startBaud).arg(readers);
+    QString text = QCoreApplication::translate("BusScan", "扫描后: %1波特率, 读数%2")
+                       .arg(o.startBaud)
+                       .arg(readers);
     if (o.found.empty()) return text + QCoreApplication::translate("BusScan", "; 没有找到传感器");
     text += QCoreApplication::translate("BusScan", "; 传感器停在单次输出");
-    if (!streamed.empty()) text += QCoreApplication::translate("BusScan", "(原连续: %1号)").arg(list(streamed));
+    if (!streamed.empty())
+        text += QCoreApplication::translate("BusScan", "(原连续: %1号)").arg(list(streamed));
     return text + QCoreApplication::translate("BusScan", ", 填地址按\"连续输出\"恢复");
 }
 
@@ -541,8 +545,7 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
         return r;
     }
     if (find.Conflict() &&
-        !host_.Op().Question(
-            tr("%1号地址有两个传感器应答,改波特率会同时改两个。是否继续?").arg(a)))
+        !host_.Op().Question(tr("%1号地址有两个传感器应答,改波特率会同时改两个。是否继续?").arg(a)))
         return r;
     {
         const FlowBusy busy(running_);
@@ -557,9 +560,8 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
         }
     }
     r.done = r.find && !r.find->collision;
-    r.text =
-        r.done ? tr("%1号地址传感器已改为%2波特率").arg(a).arg(targetBaud)
-               : tr("%1号地址传感器改波特率后在%2波特率没有正确应答").arg(a).arg(targetBaud);
+    r.text = r.done ? tr("%1号地址传感器已改为%2波特率").arg(a).arg(targetBaud)
+                    : tr("%1号地址传感器改波特率后在%2波特率没有正确应答").arg(a).arg(targetBaud);
     return r;
 }
 
@@ -576,8 +578,7 @@ Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, in
         return r;
     }
     if (find.Conflict() &&
-        !host_.Op().Question(
-            tr("%1号地址有两个传感器应答,写地址会同时改两个。是否继续?").arg(a)))
+        !host_.Op().Question(tr("%1号地址有两个传感器应答,写地址会同时改两个。是否继续?").arg(a)))
         return r;
     if (std::find(taken.begin(), taken.end(), newAddress) != taken.end() &&
         !host_.Op().Question(

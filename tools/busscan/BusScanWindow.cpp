@@ -1,9 +1,9 @@
 #include "BusScanWindow.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,22 +28,30 @@ namespace {
 enum Column { ColAddress, ColBaud, ColMode, ColX, ColY, ColT, ColState, ColNote, ColumnCount };
 
 QString Seconds(long long wallMs) {
-    return QCoreApplication::translate("BusScanWindow", "%1秒").arg(static_cast<long long>(std::ceil(wallMs / 1000.0)));
+    return QCoreApplication::translate("BusScanWindow", "%1秒")
+        .arg(static_cast<long long>(std::ceil(wallMs / 1000.0)));
 }
 
 QString StateText(const ScanFind& f, int startBaud) {
-    if (f.collision) return QCoreApplication::translate("BusScanWindow", "地址冲突: 两个传感器同时应答");
-    if (f.sharedAddress) return QCoreApplication::translate("BusScanWindow", "地址冲突: 另一波特率也有此地址");
-    if (f.wrongRate) return QCoreApplication::translate("BusScanWindow", "波特率不符(扫描前为%1)").arg(startBaud);
+    if (f.collision)
+        return QCoreApplication::translate("BusScanWindow", "地址冲突: 两个传感器同时应答");
+    if (f.sharedAddress)
+        return QCoreApplication::translate("BusScanWindow", "地址冲突: 另一波特率也有此地址");
+    if (f.wrongRate)
+        return QCoreApplication::translate("BusScanWindow", "波特率不符(扫描前为%1)")
+            .arg(startBaud);
     return QCoreApplication::translate("BusScanWindow", "正常");
 }
 
 QString NoteText(const ScanFind& f, std::uint8_t addressInUse) {
     QStringList notes;
-    if (f.address == addressInUse) notes << QCoreApplication::translate("BusScanWindow", "当前地址");
-    if (f.wasStreaming) notes << QCoreApplication::translate("BusScanWindow", "原为连续输出,已改为单次输出");
+    if (f.address == addressInUse)
+        notes << QCoreApplication::translate("BusScanWindow", "当前地址");
+    if (f.wasStreaming)
+        notes << QCoreApplication::translate("BusScanWindow", "原为连续输出,已改为单次输出");
     if (f.kind == ReplyKind::Accel) notes << f.text;
-    if (f.garbled > 0 && !f.collision) notes << QCoreApplication::translate("BusScanWindow", "%1次应答有乱码").arg(f.garbled);
+    if (f.garbled > 0 && !f.collision)
+        notes << QCoreApplication::translate("BusScanWindow", "%1次应答有乱码").arg(f.garbled);
     if (f.collision) notes << f.text;
     return notes.join(QStringLiteral("; "));
 }
@@ -72,12 +80,11 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     setWindowTitle(tr("总线扫描"));
     KeepOnScreen(this);
 
-    auto* settings = NameControl(new QGroupBox(tr("扫描设置"), this),
-                                 QStringLiteral("ScanSettings"));
+    auto* settings =
+        NameControl(new QGroupBox(tr("扫描设置"), this), QStringLiteral("ScanSettings"));
     auto* grid = new QGridLayout(settings);
-    grid->addWidget(NameControl(new QLabel(tr("波特率:"), settings),
-                                QStringLiteral("ScanBaudCaption")),
-                    0, 0);
+    grid->addWidget(
+        NameControl(new QLabel(tr("波特率:"), settings), QStringLiteral("ScanBaudCaption")), 0, 0);
     auto* rates = new QHBoxLayout;
     for (int b : ScanBauds) {
         auto* c = NameControl(new QCheckBox(QString::number(b), settings),
@@ -89,31 +96,28 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     }
     rates->addStretch();
     grid->addLayout(rates, 0, 1, 1, 3);
-    grid->addWidget(NameControl(new QLabel(tr("地址从:"), settings),
-                                QStringLiteral("ScanFirstCaption")),
-                    1, 0);
+    grid->addWidget(
+        NameControl(new QLabel(tr("地址从:"), settings), QStringLiteral("ScanFirstCaption")), 1, 0);
     auto* range = new QHBoxLayout;
     first_ = Spin(settings, "ScanFirst", 0, 255, 0);
     last_ = Spin(settings, "ScanLast", 0, 255, 255);
     margin_ = Spin(settings, "ScanMargin", 0, 1000, 20);
     margin_->setSuffix(tr(" 毫秒"));
-    margin_->setToolTip(
-        tr("每个地址在应答的线路时间之外多等的时间(串口适配器和系统的延迟)"));
+    margin_->setToolTip(tr("每个地址在应答的线路时间之外多等的时间(串口适配器和系统的延迟)"));
     range->addWidget(first_);
     range->addWidget(
         NameControl(new QLabel(tr("到"), settings), QStringLiteral("ScanLastCaption")));
     range->addWidget(last_);
     range->addSpacing(16);
-    range->addWidget(NameControl(new QLabel(tr("每地址余量:"), settings),
-                                 QStringLiteral("ScanMarginCaption")));
+    range->addWidget(
+        NameControl(new QLabel(tr("每地址余量:"), settings), QStringLiteral("ScanMarginCaption")));
     range->addWidget(margin_);
     range->addStretch();
     grid->addLayout(range, 1, 1, 1, 3);
     for (QSpinBox* s : {first_, last_, margin_})
         connect(s, &QSpinBox::valueChanged, this, &BusScanWindow::UpdateEstimate);
     start_ = Button(settings, "ScanStart", tr("开始扫描"));
-    start_->setToolTip(
-        tr("扫描期间主窗口暂停操作, 串口临时改用各个波特率, 结束后恢复"));
+    start_->setToolTip(tr("扫描期间主窗口暂停操作, 串口临时改用各个波特率, 结束后恢复"));
     stop_ = Button(settings, "ScanStop", tr("停止"));
     estimate_ = NameControl(new QLabel(settings), QStringLiteral("ScanEstimate"));
     auto* buttons = new QHBoxLayout;
@@ -125,17 +129,14 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     progress_ = NameControl(new QProgressBar(this), QStringLiteral("ScanProgress"), true);
     progress_->setFormat(QStringLiteral("%p%"));
     progress_->setValue(0);
-    status_ =
-        new QLabel(tr("扫描前请先打开串口。扫描会把应答的传感器改为单次输出。"), this);
+    status_ = new QLabel(tr("扫描前请先打开串口。扫描会把应答的传感器改为单次输出。"), this);
     NameControl(status_, QStringLiteral("ScanStatus"));
     status_->setWordWrap(true);
 
     table_ = new QTableWidget(0, ColumnCount, this);
     NameControl(table_, QStringLiteral("ScanTable"), true);
-    table_->setHorizontalHeaderLabels({tr("地址"), tr("波特率"),
-                                       tr("输出方式"), tr("X角度"),
-                                       tr("Y角度"), tr("温度"),
-                                       tr("状态"), tr("备注")});
+    table_->setHorizontalHeaderLabels({tr("地址"), tr("波特率"), tr("输出方式"), tr("X角度"),
+                                       tr("Y角度"), tr("温度"), tr("状态"), tr("备注")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -145,8 +146,8 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     table_->setMinimumHeight(180);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &BusScanWindow::UpdateButtons);
 
-    auto* recovery = NameControl(new QGroupBox(tr("选中的传感器"), this),
-                                 QStringLiteral("ScanSelected"));
+    auto* recovery =
+        NameControl(new QGroupBox(tr("选中的传感器"), this), QStringLiteral("ScanSelected"));
     auto* row = new QHBoxLayout(recovery);
     target_ = NameControl(new QComboBox(recovery), QStringLiteral("ScanTargetBaud"), true);
     for (int b : ScanBauds)
@@ -165,8 +166,8 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     row->addSpacing(12);
     row->addWidget(use_);
     row->addSpacing(12);
-    row->addWidget(NameControl(new QLabel(tr("新地址:"), recovery),
-                               QStringLiteral("ScanNewAddressCaption")));
+    row->addWidget(
+        NameControl(new QLabel(tr("新地址:"), recovery), QStringLiteral("ScanNewAddressCaption")));
     row->addWidget(newAddress_);
     row->addWidget(writeAddress_);
     row->addSpacing(12);
@@ -280,7 +281,7 @@ void BusScanWindow::SetRow(int row, const ScanFind& f) {
     for (int c = 0; c < ColumnCount; ++c) {
         auto* item = new QTableWidgetItem(values[c]);
         if (shade.isValid()) item->setBackground(shade);
-        item->setToolTip(tr("收到: ") + HexDump(f.bytes));
+        item->setToolTip(tr("收到: %1").arg(HexDump(f.bytes)));
         table_->setItem(row, c, item);
     }
 }
@@ -306,15 +307,14 @@ void BusScanWindow::OnStart() {
     const auto count = [&](auto pred) { return std::count_if(finds_.begin(), finds_.end(), pred); };
     const auto conflicts = count([](const ScanFind& f) { return f.Conflict(); });
     const auto wrong = count([](const ScanFind& f) { return f.wrongRate && !f.Conflict(); });
-    QString text =
-        !o.end.IsDone() && o.found.empty() && o.passes.empty() && !o.end.reason.isEmpty()
-            ? o.end.reason
-            : tr("%1: 找到%2个应答地址(地址冲突%3个, 波特率不符%4个), 用时%5")
-                  .arg(o.end.IsDone() ? tr("扫描结束") : o.end.reason)
-                  .arg(finds_.size())
-                  .arg(conflicts)
-                  .arg(wrong)
-                  .arg(Seconds(o.wallMs));
+    QString text = !o.end.IsDone() && o.found.empty() && o.passes.empty() && !o.end.reason.isEmpty()
+                       ? o.end.reason
+                       : tr("%1: 找到%2个应答地址(地址冲突%3个, 波特率不符%4个), 用时%5")
+                             .arg(o.end.IsDone() ? tr("扫描结束") : o.end.reason)
+                             .arg(finds_.size())
+                             .arg(conflicts)
+                             .arg(wrong)
+                             .arg(Seconds(o.wallMs));
     if (!finds_.empty()) text += tr("。扫描后串口回到%1波特率。").arg(o.startBaud);
     status_->setText(text);
     // The main display may stand still after the scan: its status line says why and what to do.
@@ -326,9 +326,8 @@ void BusScanWindow::OnStart() {
 void BusScanWindow::OnProgress(const ScanProgress& p) {
     progress_->setMaximum(std::max(1, p.total));
     progress_->setValue(p.done);
-    const QString where = p.address < 0
-                              ? tr("%1波特率: 监听连续输出").arg(p.baud)
-                              : tr("%1波特率 地址%2").arg(p.baud).arg(p.address);
+    const QString where = p.address < 0 ? tr("%1波特率: 监听连续输出").arg(p.baud)
+                                        : tr("%1波特率 地址%2").arg(p.baud).arg(p.address);
     status_->setText(tr("已问%1/%2 · %3 · 已找到%4个 · 已用%5, 剩余约%6")
                          .arg(p.done)
                          .arg(p.total)
@@ -410,8 +409,7 @@ void BusScanWindow::OnRecheck() {
     r.text = f ? tr("%1号地址在%2波特率%3")
                      .arg(old.address)
                      .arg(old.baud)
-                     .arg(f->Conflict() ? tr("仍有两个传感器同时应答")
-                                        : tr("应答正常"))
+                     .arg(f->Conflict() ? tr("仍有两个传感器同时应答") : tr("应答正常"))
                : tr("%1号地址在%2波特率没有应答").arg(old.address).arg(old.baud);
     ShowRecovery(row, r);
 }

@@ -30,8 +30,7 @@ StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* 
     KeepOnScreen(this);
     auto* layout = new QVBoxLayout(this);
 
-    auto* station =
-        NameControl(new QGroupBox(tr("工位"), this), QStringLiteral("StationFrame"));
+    auto* station = NameControl(new QGroupBox(tr("工位"), this), QStringLiteral("StationFrame"));
     auto* form = new QFormLayout(station);
     const auto field = [&](const QString& caption, const QString& name, const QString& text,
                            const QString& hint) {
@@ -52,11 +51,9 @@ StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* 
                   tr("例如 23.5"));
     layout->addWidget(station);
 
-    auto* refs = NameControl(new QGroupBox(tr("参考设备"), this),
-                             QStringLiteral("ReferenceFrame"));
+    auto* refs = NameControl(new QGroupBox(tr("参考设备"), this), QStringLiteral("ReferenceFrame"));
     auto* grid = new QGridLayout(refs);
-    const QStringList heads{tr("设备"), tr("名称"), tr("编号"),
-                            tr("校准有效期至")};
+    const QStringList heads{tr("设备"), tr("名称"), tr("编号"), tr("校准有效期至")};
     const QStringList headNames{
         QStringLiteral("ReferenceRoleHead"), QStringLiteral("ReferenceNameHead"),
         QStringLiteral("ReferenceSerialHead"), QStringLiteral("ReferenceDueHead")};
@@ -71,14 +68,14 @@ StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* 
         key[0] = key[0].toUpper();
         const QString base = QStringLiteral("Reference") + key;
         ReferenceFields& f = references_[static_cast<int>(role)];
-        auto* caption =
-            NameControl(new QLabel(ReferenceRoleText(role), refs), base + QStringLiteral("Label"));
+        auto* caption = NameControl(new QLabel(ReferenceRoleCaption(role), refs),
+                                    base + QStringLiteral("Label"));
         f.name = NameControl(new QLineEdit(r.name, refs), base + QStringLiteral("Name"));
         f.serial = NameControl(new QLineEdit(r.serial, refs), base + QStringLiteral("Serial"));
         f.due = NameControl(new QDateEdit(refs), base + QStringLiteral("Due"));
-        f.name->setAccessibleName(ReferenceRoleText(role) + tr("名称"));
-        f.serial->setAccessibleName(ReferenceRoleText(role) + tr("编号"));
-        f.due->setAccessibleName(ReferenceRoleText(role) + tr("校准有效期至"));
+        f.name->setAccessibleName(tr("%1名称").arg(ReferenceRoleCaption(role)));
+        f.serial->setAccessibleName(tr("%1编号").arg(ReferenceRoleCaption(role)));
+        f.due->setAccessibleName(tr("%1校准有效期至").arg(ReferenceRoleCaption(role)));
         f.name->setMinimumWidth(220);
         f.due->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         f.due->setCalendarPopup(true);

@@ -100,7 +100,8 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
     QStringList parts;
     for (const QString& frame : Frames(bytes, rest)) {
         if (!frame.startsWith(QLatin1Char(ChamberStx))) {
-            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 缺少起始符 \"%1\"").arg(Shown(frame));
+            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 缺少起始符 \"%1\"")
+                         .arg(Shown(frame));
             out.fault = true;
             continue;
         }
@@ -112,15 +113,18 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
             if ((r = ParseRequest(unsummed))) {
                 const QString want = Sum(unsummed);
                 if (body.right(2).toUpper() == want) {
-                    sumText = QCoreApplication::translate("ChamberDecode", "和校验%1正确").arg(want);
+                    sumText =
+                        QCoreApplication::translate("ChamberDecode", "和校验%1正确").arg(want);
                 } else {
-                    sumText = QCoreApplication::translate("ChamberDecode", "和校验错误(应为%1)").arg(want);
+                    sumText = QCoreApplication::translate("ChamberDecode", "和校验错误(应为%1)")
+                                  .arg(want);
                     out.fault = true;
                 }
             }
         }
         if (!r) {
-            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 无法解析 \"%1\"").arg(Shown(body));
+            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 无法解析 \"%1\"")
+                         .arg(Shown(body));
             out.fault = true;
             continue;
         }
@@ -129,7 +133,8 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
             QStringList regs;
             for (int reg : r->reads) regs << QString::number(reg);
             lastReads_ = r->reads;
-            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 站%1 读%2个寄存器 %3 %4")
+            parts << QCoreApplication::translate("ChamberDecode",
+                                                 "温箱请求 站%1 读%2个寄存器 %3 %4")
                          .arg(station)
                          .arg(r->reads.size())
                          .arg(regs.join(QLatin1Char(',')), sumText);
@@ -138,14 +143,17 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
             for (const auto& [reg, word] : r->writes)
                 items << QStringLiteral("%1=%2").arg(reg).arg(word);
             lastReads_.clear();
-            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 站%1 写%2个寄存器 %3 %4")
+            parts << QCoreApplication::translate("ChamberDecode",
+                                                 "温箱请求 站%1 写%2个寄存器 %3 %4")
                          .arg(station)
                          .arg(r->writes.size())
                          .arg(items.join(QLatin1Char(' ')), sumText);
         }
     }
     if (!rest.isEmpty()) {
-        parts << QCoreApplication::translate("ChamberDecode", "不完整的温箱请求 %1字节(没有回车换行)").arg(rest.size());
+        parts << QCoreApplication::translate("ChamberDecode",
+                                             "不完整的温箱请求 %1字节(没有回车换行)")
+                     .arg(rest.size());
         out.fault = true;
     }
     out.text = parts.join(QStringLiteral(" | "));
@@ -158,7 +166,8 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
     QStringList parts;
     for (const QString& frame : Frames(bytes, rest)) {
         if (!frame.startsWith(QLatin1Char(ChamberStx)) || frame.size() < 3) {
-            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 缺少起始符 \"%1\"").arg(Shown(frame));
+            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 缺少起始符 \"%1\"")
+                         .arg(Shown(frame));
             out.fault = true;
             continue;
         }
@@ -171,9 +180,10 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
         }
         const QStringList f = text.split(QLatin1Char(','));
         const QString command = f[0].mid(2);
-        const QString kind = command == QLatin1String("RRD")   ? QCoreApplication::translate("ChamberDecode", "读")
-                             : command == QLatin1String("WRD") ? QCoreApplication::translate("ChamberDecode", "写")
-                                                               : Shown(command);
+        const QString kind =
+            command == QLatin1String("RRD")   ? QCoreApplication::translate("ChamberDecode", "读")
+            : command == QLatin1String("WRD") ? QCoreApplication::translate("ChamberDecode", "写")
+                                              : Shown(command);
         if (f.size() >= 2 && f[1] == QLatin1String("NG")) {
             parts << QCoreApplication::translate("ChamberDecode", "温箱回复 %1 拒绝 错误码%2 %3")
                          .arg(kind, f.size() > 2 ? Shown(f[2]) : QStringLiteral("?"), sumText);
@@ -181,7 +191,8 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
             continue;
         }
         if (f.size() < 2 || f[1] != QLatin1String("OK")) {
-            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 无法解析 \"%1\" %2").arg(Shown(text), sumText);
+            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 无法解析 \"%1\" %2")
+                         .arg(Shown(text), sumText);
             out.fault = true;
             continue;
         }
@@ -190,7 +201,7 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
         for (int i = 2; i < f.size(); ++i) {
             const auto w = ParseChamberWord(f[i].toLatin1().toStdString());
             if (!w) {
-                words << Shown(f[i]) + QCoreApplication::translate("ChamberDecode", "(无效)");
+                words << QCoreApplication::translate("ChamberDecode", "%1(无效)").arg(Shown(f[i]));
                 out.fault = true;
                 continue;
             }
@@ -207,7 +218,9 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
                           words.join(QLatin1Char(' ')), sumText);
     }
     if (!rest.isEmpty()) {
-        parts << QCoreApplication::translate("ChamberDecode", "不完整的温箱回复 %1字节(没有回车换行)").arg(rest.size());
+        parts << QCoreApplication::translate("ChamberDecode",
+                                             "不完整的温箱回复 %1字节(没有回车换行)")
+                     .arg(rest.size());
         out.fault = true;
     }
     out.text = parts.join(QStringLiteral(" | "));

@@ -68,8 +68,7 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
 
     direction_ = new QComboBox;
     NameControl(direction_, QStringLiteral("MonitorDirection"), true);
-    direction_->addItems(
-        {tr("全部方向"), tr("只看发送"), tr("只看接收")});
+    direction_->addItems({tr("全部方向"), tr("只看发送"), tr("只看接收")});
     port_ = new QComboBox;
     NameControl(port_, QStringLiteral("MonitorPort"), true);
     port_->addItem(tr("全部端口"));
@@ -117,11 +116,10 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     view_->horizontalHeader()->setHighlightSections(false);
     const QFontMetrics mono(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics fm(view_->font());
-    const int widths[] = {mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
-                          fm.horizontalAdvance(tr("间隔(毫秒)")) + 16,
-                          fm.horizontalAdvance(tr("传感器")) + 16,
-                          fm.horizontalAdvance(tr("接收")) + 16,
-                          fm.horizontalAdvance(tr("字节数")) + 16};
+    const int widths[] = {
+        mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
+        fm.horizontalAdvance(tr("间隔(毫秒)")) + 16, fm.horizontalAdvance(tr("传感器")) + 16,
+        fm.horizontalAdvance(tr("接收")) + 16, fm.horizontalAdvance(tr("字节数")) + 16};
     for (int c = 0; c < MonitorModel::Hex; ++c) view_->setColumnWidth(c, widths[c]);
     FitHexColumn(HexColumnBytes);
 
@@ -356,8 +354,8 @@ void ProtocolMonitor::CopyToClipboard() {
 }
 
 bool ProtocolMonitor::Save() {
-    const auto file = SaveName(op_, tr("保存通信记录"),
-                               tr("文本文件 (*.txt)"), QStringLiteral("txt"));
+    const auto file =
+        SaveName(op_, tr("保存通信记录"), tr("文本文件 (*.txt)"), QStringLiteral("txt"));
     if (!file) return false;
     QStringList lines;
     QStringList titles;

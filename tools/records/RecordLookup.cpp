@@ -75,7 +75,8 @@ Recomputed Recompute(const record::RecordRow& row, const QString& path) {
         const QJsonValue end = f.value(QStringLiteral("end"));
         const QJsonValue interval = f.value(QStringLiteral("interval"));
         if (!start.isDouble() || !end.isDouble() || !interval.isDouble()) {
-            out.error = QCoreApplication::translate("RecordLookup", "这一行没有记下精度标定的起点、终点和间隔,不能重新计算");
+            out.error = QCoreApplication::translate(
+                "RecordLookup", "这一行没有记下精度标定的起点、终点和间隔,不能重新计算");
             return out;
         }
         out.title = QCoreApplication::translate("RecordLookup", "精度标定结果");

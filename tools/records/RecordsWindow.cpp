@@ -1,9 +1,9 @@
 #include "RecordsWindow.h"
 
-#include <QCoreApplication>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -45,10 +45,10 @@ QLabel* Caption(const QString& text, QWidget* parent, const QString& name) {
 
 // The table's column titles, translated when asked for.
 constexpr const char* Heads[] = {
-    QT_TRANSLATE_NOOP("RecordsWindow", "时间"),   QT_TRANSLATE_NOOP("RecordsWindow", "类型"),
+    QT_TRANSLATE_NOOP("RecordsWindow", "时间"),     QT_TRANSLATE_NOOP("RecordsWindow", "类型"),
     QT_TRANSLATE_NOOP("RecordsWindow", "产品编码"), QT_TRANSLATE_NOOP("RecordsWindow", "地址"),
-    QT_TRANSLATE_NOOP("RecordsWindow", "工位"),   QT_TRANSLATE_NOOP("RecordsWindow", "操作员"),
-    QT_TRANSLATE_NOOP("RecordsWindow", "结论"),   QT_TRANSLATE_NOOP("RecordsWindow", "记录文件")};
+    QT_TRANSLATE_NOOP("RecordsWindow", "工位"),     QT_TRANSLATE_NOOP("RecordsWindow", "操作员"),
+    QT_TRANSLATE_NOOP("RecordsWindow", "结论"),     QT_TRANSLATE_NOOP("RecordsWindow", "记录文件")};
 constexpr int HeadCount = static_cast<int>(std::size(Heads));
 }  // namespace
 
@@ -93,8 +93,7 @@ class RecordTableModel : public QAbstractTableModel {
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < HeadCount)
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < HeadCount)
             return QCoreApplication::translate("RecordsWindow", Heads[section]);
         return QAbstractTableModel::headerData(section, o, role);
     }
@@ -128,8 +127,7 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, Record
     code_ = NameControl(new QLineEdit(this), QStringLiteral("RecordCode"));
     address_ = NameControl(new QLineEdit(this), QStringLiteral("RecordAddress"));
     address_->setMaximumWidth(60);
-    byDate_ =
-        NameControl(new QCheckBox(tr("日期从"), this), QStringLiteral("RecordByDate"));
+    byDate_ = NameControl(new QCheckBox(tr("日期从"), this), QStringLiteral("RecordByDate"));
     from_ = NameControl(new QDateEdit(QDate::currentDate().addDays(-30), this),
                         QStringLiteral("RecordFrom"));
     until_ = NameControl(new QDateEdit(QDate::currentDate(), this), QStringLiteral("RecordUntil"));
@@ -146,37 +144,28 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, Record
     verdict_->addItem(tr("全部"), QString());
     verdict_->addItem(QStringLiteral("合格"), QStringLiteral("合格"));
     verdict_->addItem(QStringLiteral("不合格"), QStringLiteral("不合格"));
-    search_ =
-        NameControl(new QPushButton(tr("查询"), this), QStringLiteral("RecordSearch"));
-    export_ = NameControl(new QPushButton(tr("导出CSV..."), this),
-                          QStringLiteral("RecordExport"));
-    result_ = NameControl(new QPushButton(tr("打开结果"), this),
-                          QStringLiteral("RecordOpenResult"));
-    certificate_ = NameControl(new QPushButton(tr("打开证书"), this),
-                               QStringLiteral("RecordOpenCertificate"));
+    search_ = NameControl(new QPushButton(tr("查询"), this), QStringLiteral("RecordSearch"));
+    export_ = NameControl(new QPushButton(tr("导出CSV..."), this), QStringLiteral("RecordExport"));
+    result_ =
+        NameControl(new QPushButton(tr("打开结果"), this), QStringLiteral("RecordOpenResult"));
+    certificate_ =
+        NameControl(new QPushButton(tr("打开证书"), this), QStringLiteral("RecordOpenCertificate"));
 
-    fields->addWidget(Caption(tr("产品编码"), this, QStringLiteral("RecordCodeLabel")),
-                      0, 0);
+    fields->addWidget(Caption(tr("产品编码"), this, QStringLiteral("RecordCodeLabel")), 0, 0);
     fields->addWidget(code_, 0, 1);
-    fields->addWidget(Caption(tr("地址"), this, QStringLiteral("RecordAddressLabel")),
-                      0, 2);
+    fields->addWidget(Caption(tr("地址"), this, QStringLiteral("RecordAddressLabel")), 0, 2);
     fields->addWidget(address_, 0, 3);
     fields->addWidget(byDate_, 0, 4);
     fields->addWidget(from_, 0, 5);
-    fields->addWidget(Caption(tr("到"), this, QStringLiteral("RecordUntilLabel")), 0,
-                      6);
+    fields->addWidget(Caption(tr("到"), this, QStringLiteral("RecordUntilLabel")), 0, 6);
     fields->addWidget(until_, 0, 7);
-    fields->addWidget(Caption(tr("工位"), this, QStringLiteral("RecordStationLabel")),
-                      1, 0);
+    fields->addWidget(Caption(tr("工位"), this, QStringLiteral("RecordStationLabel")), 1, 0);
     fields->addWidget(station_, 1, 1);
-    fields->addWidget(
-        Caption(tr("操作员"), this, QStringLiteral("RecordOperatorLabel")), 1, 2);
+    fields->addWidget(Caption(tr("操作员"), this, QStringLiteral("RecordOperatorLabel")), 1, 2);
     fields->addWidget(operator_, 1, 3);
-    fields->addWidget(Caption(tr("类型"), this, QStringLiteral("RecordKindLabel")), 1,
-                      4);
+    fields->addWidget(Caption(tr("类型"), this, QStringLiteral("RecordKindLabel")), 1, 4);
     fields->addWidget(kind_, 1, 5);
-    fields->addWidget(Caption(tr("结论"), this, QStringLiteral("RecordVerdictLabel")),
-                      1, 6);
+    fields->addWidget(Caption(tr("结论"), this, QStringLiteral("RecordVerdictLabel")), 1, 6);
     fields->addWidget(verdict_, 1, 7);
     fields->setColumnStretch(1, 2);
     fields->setColumnStretch(3, 1);
@@ -324,15 +313,13 @@ void RecordsWindow::ShowDetail() {
         tr("时间: %1 (UTC %2)").arg(LocalTime(r.utcTime), r.utcTime),
         tr("产品编码: %1").arg(r.productCode),
         tr("地址: %1").arg(r.address),
-        tr("工位: %1   操作员: %2   程序版本: %3")
-            .arg(r.station, r.operatorName, r.programVersion),
+        tr("工位: %1   操作员: %2   程序版本: %3").arg(r.station, r.operatorName, r.programVersion),
         tr("记录文件: %1").arg(r.recordFile),
         tr("记录文件SHA-256: %1").arg(r.recordSha256),
         tr("结论: %1").arg(r.verdict.isEmpty() ? QStringLiteral("-") : r.verdict)};
     if (!r.payload.isEmpty())
         lines << tr("数据: %1").arg(r.payload)
-              << tr("已发送: %1")
-                     .arg(r.acknowledged ? tr("是") : tr("否"));
+              << tr("已发送: %1").arg(r.acknowledged ? tr("是") : tr("否"));
     if (!r.corrects.isEmpty()) lines << tr("更正记录: %1").arg(r.corrects);
     lines << tr("指标:") << figures << tr("校验值: %1").arg(r.hash);
     detail_->setPlainText(lines.join(QLatin1Char('\n')));
@@ -345,8 +332,7 @@ bool RecordsWindow::ExportCsv() {
         count_->setText(tr("没有可导出的记录"));
         return false;
     }
-    const auto file = op_.SaveFile(tr("标定记录导出为"),
-                                   tr("CSV文件(*.csv)|*.csv"), true);
+    const auto file = op_.SaveFile(tr("标定记录导出为"), tr("CSV文件(*.csv)|*.csv"), true);
     if (!file) return false;
     QSaveFile out(*file);
     if (!out.open(QIODevice::WriteOnly) || out.write(record::RowsToCsv(rows)) < 0 ||
@@ -382,8 +368,7 @@ void RecordsWindow::UpdateButtons() {
     result_->setToolTip(!r || result ? QString() : WhyNoResult(r->kind));
     const bool certificate = r && record_ && CertificateOf(*record_, *r).has_value();
     certificate_->setEnabled(certificate);
-    certificate_->setToolTip(!r || certificate ? QString()
-                                               : tr("没有显示这一行的证书"));
+    certificate_->setToolTip(!r || certificate ? QString() : tr("没有显示这一行的证书"));
 }
 
 namespace {
@@ -392,7 +377,8 @@ QString Listed(const QStringList& paths, const QStringList& folders) {
     for (const QString& p : paths) lines << QDir::toNativeSeparators(p);
     if (lines.isEmpty())
         for (const QString& f : folders)
-            lines << QCoreApplication::translate("RecordsWindow", "查找了 %1").arg(QDir::toNativeSeparators(f));
+            lines << QCoreApplication::translate("RecordsWindow", "查找了 %1")
+                         .arg(QDir::toNativeSeparators(f));
     return lines.join(QLatin1Char('\n'));
 }
 }  // namespace
@@ -418,8 +404,7 @@ bool RecordsWindow::OpenResult() {
             Note(tr("找不到记录文件 %1").arg(r.recordFile), Listed({}, folders));
             return false;
         case LocatedFile::State::Changed:
-            Note(tr("记录文件 %1 已被改动(SHA-256与记录不同),不用它计算")
-                     .arg(r.recordFile),
+            Note(tr("记录文件 %1 已被改动(SHA-256与记录不同),不用它计算").arg(r.recordFile),
                  Listed(file.candidates, folders));
             return false;
         case LocatedFile::State::Found:
@@ -432,8 +417,7 @@ bool RecordsWindow::OpenResult() {
     }
     if (!again.result.ok) {
         const QString reason = CalcFailureText(again.result.failure);
-        Note(tr("重新计算失败: %1")
-                 .arg(reason.isEmpty() ? tr("请检查记录文件") : reason),
+        Note(tr("重新计算失败: %1").arg(reason.isEmpty() ? tr("请检查记录文件") : reason),
              QDir::toNativeSeparators(file.path) + QLatin1Char('\n') +
                  QString::fromStdString(again.result.error));
         return false;
@@ -441,8 +425,7 @@ bool RecordsWindow::OpenResult() {
     hooks_.showFigure(again.title, again.result);
     const QStringList differing = MeritsDiffering(r, again.result);
     if (differing.isEmpty())
-        Note(tr("已打开结果: %1").arg(r.recordFile),
-             QDir::toNativeSeparators(file.path));
+        Note(tr("已打开结果: %1").arg(r.recordFile), QDir::toNativeSeparators(file.path));
     else
         // The figures' names are the calculation's own (English): they go in the tooltip.
         Note(tr("已打开结果,但重新计算的%1项指标与记录不同").arg(differing.size()),
@@ -485,8 +468,7 @@ bool RecordsWindow::OpenCertificate() {
     const QUrl url = QUrl::fromLocalFile(pdf.path);
     const bool opened = hooks_.openUrl ? hooks_.openUrl(url) : QDesktopServices::openUrl(url);
     if (!opened) {
-        Note(tr("没有能打开证书 %1 的程序").arg(caption),
-             QDir::toNativeSeparators(pdf.path));
+        Note(tr("没有能打开证书 %1 的程序").arg(caption), QDir::toNativeSeparators(pdf.path));
         return false;
     }
     Note(tr("已打开证书 %1").arg(caption), QDir::toNativeSeparators(pdf.path));

@@ -75,16 +75,15 @@ void Toolbox::RegisterTools() {
                 if (autoCertificate_) MakeCertificate();
             };
     }
-    registry_.Add(
-        {QStringLiteral("RecordsAction"),
-         tr("标定记录"),
-         {},
-         [this] {
-             RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op(),
-                                 Records());
-         },
-         {},
-         [this]() -> QWidget* { return RecordsWindow::Find(host_.window); }});
+    registry_.Add({QStringLiteral("RecordsAction"),
+                   tr("标定记录"),
+                   {},
+                   [this] {
+                       RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op(),
+                                           Records());
+                   },
+                   {},
+                   [this]() -> QWidget* { return RecordsWindow::Find(host_.window); }});
     registry_.Add({QStringLiteral("PortSettingsAction"),
                    tr("串口设置..."),
                    {},
@@ -121,11 +120,9 @@ std::unique_ptr<TrendWindow> Toolbox::MakeTrend() {
 
 std::unique_ptr<ProtocolMonitor> Toolbox::MakeMonitor() {
     auto m = std::make_unique<ProtocolMonitor>(host_.flows.Op());
-    m->Watch(host_.flows.Sensor().link, tr("传感器"),
-             ProtocolMonitor::Protocol::Sensor);
+    m->Watch(host_.flows.Sensor().link, tr("传感器"), ProtocolMonitor::Protocol::Sensor);
     if (host_.factoryEdition)
-        m->Watch(host_.flows.Chamber().Link(), tr("温箱"),
-                 ProtocolMonitor::Protocol::Chamber);
+        m->Watch(host_.flows.Chamber().Link(), tr("温箱"), ProtocolMonitor::Protocol::Chamber);
     return m;
 }
 

@@ -1,10 +1,10 @@
 #include "TrendWindow.h"
 
-#include <QCoreApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDir>
@@ -55,7 +55,8 @@ QString Optional(const std::optional<T>& v, F format) {
 
 QString WindowName(int seconds) {
     if (seconds < 60) return QCoreApplication::translate("TrendWindow", "%1秒").arg(seconds);
-    if (seconds < 3600) return QCoreApplication::translate("TrendWindow", "%1分钟").arg(seconds / 60);
+    if (seconds < 3600)
+        return QCoreApplication::translate("TrendWindow", "%1分钟").arg(seconds / 60);
     return QCoreApplication::translate("TrendWindow", "%1小时").arg(seconds / 3600);
 }
 
@@ -254,14 +255,13 @@ void TrendWindow::BuildControls() {
     NameControl(window_, QStringLiteral("TrendWindowLength"), true);
     for (int s : WindowChoices()) window_->addItem(WindowName(s), s);
     window_->setCurrentIndex(2);
-    windowLabel_ = NameControl(new QLabel(tr("时间窗口")),
-                               QStringLiteral("TrendWindowLengthCaption"));
+    windowLabel_ =
+        NameControl(new QLabel(tr("时间窗口")), QStringLiteral("TrendWindowLengthCaption"));
     address_ = new QComboBox;
     NameControl(address_, QStringLiteral("TrendRunAddress"), true);
     address_->setMinimumContentsLength(4);
     address_->setToolTip(tr("图上显示这个地址的采样读数"));
-    addressLabel_ =
-        NameControl(new QLabel(tr("地址")), QStringLiteral("TrendRunAddressCaption"));
+    addressLabel_ = NameControl(new QLabel(tr("地址")), QStringLiteral("TrendRunAddressCaption"));
     pause_ = new QPushButton(tr("暂停"));
     NameControl(pause_, QStringLiteral("TrendPause"));
     pause_->setCheckable(true);
@@ -320,17 +320,13 @@ void TrendWindow::LayOut() {
     bar->addWidget(resetZoom_);
     bar->addSpacing(12);
     bar->addWidget(auto_);
-    bar->addWidget(
-        NameControl(new QLabel(tr("角度")), QStringLiteral("TrendAngleCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("角度")), QStringLiteral("TrendAngleCaption")));
     bar->addWidget(scale_[0]);
-    bar->addWidget(
-        NameControl(new QLabel(tr("至")), QStringLiteral("TrendAngleToCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("至")), QStringLiteral("TrendAngleToCaption")));
     bar->addWidget(scale_[1]);
-    bar->addWidget(
-        NameControl(new QLabel(tr("温度")), QStringLiteral("TrendTempCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("温度")), QStringLiteral("TrendTempCaption")));
     bar->addWidget(scale_[2]);
-    bar->addWidget(
-        NameControl(new QLabel(tr("至")), QStringLiteral("TrendTempToCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("至")), QStringLiteral("TrendTempToCaption")));
     bar->addWidget(scale_[3]);
     bar->addStretch(1);
     auto* bar2 = new QHBoxLayout;
@@ -458,10 +454,9 @@ void TrendWindow::ShowPageControls() {
     clearMarks_->setVisible(!run);
     marksLabel_->setVisible(!run);
     const std::optional<int> a = run ? RunAddress() : std::nullopt;
-    const QString prefix = a ? tr("地址%1 ").arg(*a) : QString();
-    const char* names[] = {"X角度", "Y角度", "温度"};
+    const char* names[] = {QT_TR_NOOP("X角度"), QT_TR_NOOP("Y角度"), QT_TR_NOOP("温度")};
     for (int i = 0; i < 3; ++i) {
-        const QString name = prefix + QString::fromUtf8(names[i]);
+        const QString name = a ? tr("地址%1 %2").arg(*a).arg(tr(names[i])) : tr(names[i]);
         if (series_[i]->name() != name) series_[i]->setName(name);
         // A run's samples come twenty at a soak's end, hours apart: each one is a dot.
         if (series_[i]->pointsVisible() != run) series_[i]->setPointsVisible(run);
@@ -716,8 +711,7 @@ QString TrendWindow::StatusText() const {
             .arg(pausedText);
     }
     if (!run_->Started())
-        return tr("还没有温度标定运行: 开始温度标定后这里显示温箱温度和各地址的采样") +
-               pausedText;
+        return tr("还没有温度标定运行: 开始温度标定后这里显示温箱温度和各地址的采样") + pausedText;
     std::size_t samples = 0;
     const std::vector<int> addresses = run_->Addresses();
     for (int a : addresses) samples += run_->Samples(a).size();
@@ -836,9 +830,7 @@ QString TrendWindow::CursorText() const {
         const std::optional<int> a = RunAddress();
         const auto s = a ? run_->NearestSample(*a, *cursor_, shownFrom_, shownTo_) : std::nullopt;
         if (!c && !s) return t + tr(": 没有读数");
-        if (c)
-            t += tr("  温箱 %1℃ (%2)")
-                     .arg(Chamber(c->celsius), TimeText(c->atMs, "hh:mm:ss"));
+        if (c) t += tr("  温箱 %1℃ (%2)").arg(Chamber(c->celsius), TimeText(c->atMs, "hh:mm:ss"));
         if (s) {
             const QString none = QStringLiteral("-");
             t += tr("  地址%1 第%2次 (%3)  X %4°  Y %5°  温度 %6℃")
@@ -877,9 +869,8 @@ void TrendWindow::ShowSaved(const QString& text, const QString& tooltip) {
 
 bool TrendWindow::ExportCsv() {
     const bool run = page_ == Page::Run && run_;
-    const auto file =
-        SaveName(op_, run ? tr("导出温箱运行数据") : tr("导出趋势数据"),
-                 tr("CSV文件 (*.csv)"), QStringLiteral("csv"));
+    const auto file = SaveName(op_, run ? tr("导出温箱运行数据") : tr("导出趋势数据"),
+                               tr("CSV文件 (*.csv)"), QStringLiteral("csv"));
     if (!file) return false;
     // With the byte-order mark and CR LF: spreadsheets on Windows open it with the Chinese
     // header intact.
@@ -896,8 +887,7 @@ bool TrendWindow::ExportCsv() {
 }
 
 bool TrendWindow::ExportPng() {
-    const auto file = SaveName(op_, tr("导出趋势图"), tr("PNG图片 (*.png)"),
-                               QStringLiteral("png"));
+    const auto file = SaveName(op_, tr("导出趋势图"), tr("PNG图片 (*.png)"), QStringLiteral("png"));
     if (!file) return false;
     const QString where = QDir::toNativeSeparators(*file);
     if (view_->grab().save(*file, "PNG")) {

@@ -840,7 +840,8 @@ void LayOut(PageLayout& l, const CertificateInfo& info) {
 
     l.Space(20);
     l.Line(QCoreApplication::translate("Certificate", "四、标定结果"), 12, true);
-    l.Line(QStringLiteral(
+    l.Line(QCoreApplication::translate(
+               "Certificate",
                "U 为扩展不确定度(k=2): u = √(s_res² + (0.01°/√12)²), U = 2u, 取两位有效数字;"),
            9);
     l.Line(QCoreApplication::translate(
@@ -886,8 +887,8 @@ void LayOut(PageLayout& l, const CertificateInfo& info) {
         for (std::size_t c = 0; c < e.coefficients.size(); ++c) {
             row.append(QStringLiteral("%1=%2").arg(c + 1).arg(Number(e.coefficients[c])));
             if (row.size() == 4 || c + 1 == e.coefficients.size()) {
-                l.Line(QCoreApplication::translate("Certificate", "    系数 ") +
-                           row.join(QStringLiteral("   ")),
+                l.Line(QCoreApplication::translate("Certificate", "    系数 %1")
+                           .arg(row.join(QStringLiteral("   "))),
                        9);
                 row.clear();
             }

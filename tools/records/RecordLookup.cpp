@@ -59,9 +59,9 @@ bool CanRecompute(const QString& kind) {
 
 QString WhyNoResult(const QString& kind) {
     if (kind == QLatin1String("temperature"))
-        return QStringLiteral(
-            "温度补偿的计算要五个记录文件和当时从传感器读出的数值,"
-            "这一行只记下第一个文件,不能重新计算");
+        return QCoreApplication::translate("RecordLookup",
+                                           "温度补偿的计算要五个记录文件和当时从传感器读出的数值,"
+                                           "这一行只记下第一个文件,不能重新计算");
     if (CanRecompute(kind)) return {};
     return QCoreApplication::translate("RecordLookup", "这一类记录没有结果图");
 }

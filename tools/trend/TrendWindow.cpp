@@ -844,7 +844,7 @@ QString TrendWindow::CursorText() const {
     }
     const auto s = data_.Nearest(*cursor_, shownFrom_, shownTo_);
     if (!s) return tr("光标 %1: 没有读数").arg(TimeText(*cursor_));
-    return tr("光标 ") + SampleText(*s);
+    return tr("光标 %1").arg(SampleText(*s));
 }
 
 QString TrendWindow::MarksText() const {

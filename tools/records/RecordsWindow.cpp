@@ -86,7 +86,7 @@ class RecordTableModel : public QAbstractTableModel {
                 return r.operatorName;
             case 6:
                 // The record keeps the Chinese word; the table shows it in the window's language.
-                return QCoreApplication::translate("RecordsWindow", r.verdict.toUtf8().constData());
+                return RecordsWindow::tr(r.verdict.toUtf8().constData());
             case 7:
                 return r.recordFile;
         }
@@ -115,7 +115,7 @@ QString RecordsWindow::KindCaption(const QString& kind) {
         {QStringLiteral("certificate"), QT_TRANSLATE_NOOP("RecordsWindow", "证书")},
         {QStringLiteral("temperature_run"), QT_TRANSLATE_NOOP("RecordsWindow", "温度标定运行")}};
     const auto it = captions.find(kind);
-    return it == captions.end() ? kind : tr(it.value());
+    return it == captions.end() ? kind : QCoreApplication::translate("RecordsWindow", it.value());
 }
 
 RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, RecordsHooks hooks,

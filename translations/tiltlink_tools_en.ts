@@ -1452,6 +1452,14 @@
         <source>已打开证书 %1</source>
         <translation>Certificate %1 opened</translation>
     </message>
+    <message>
+        <source>合格</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
 </context>
 <context>
     <name>tiltlink::ui::BusScanWindow</name>

@@ -142,8 +142,8 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, Record
     for (const QString& k : record::RowKinds()) kind_->addItem(KindCaption(k), k);
     verdict_ = NameControl(new QComboBox(this), QStringLiteral("RecordVerdict"));
     verdict_->addItem(tr("全部"), QString());
-    verdict_->addItem(QStringLiteral("合格"), QStringLiteral("合格"));
-    verdict_->addItem(QStringLiteral("不合格"), QStringLiteral("不合格"));
+    verdict_->addItem(tr("合格"), QStringLiteral("合格"));
+    verdict_->addItem(tr("不合格"), QStringLiteral("不合格"));
     search_ = NameControl(new QPushButton(tr("查询"), this), QStringLiteral("RecordSearch"));
     export_ = NameControl(new QPushButton(tr("导出CSV..."), this), QStringLiteral("RecordExport"));
     result_ =

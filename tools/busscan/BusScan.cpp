@@ -1,5 +1,6 @@
 #include "BusScan.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -94,13 +95,13 @@ QString ReplyKindText(ReplyKind kind) {
         case ReplyKind::Ascii:
             return QStringLiteral("ASCII");
         case ReplyKind::Accel:
-            return QStringLiteral("加速度");
+            return QCoreApplication::translate("BusScan", "加速度");
         case ReplyKind::Garbled:
-            return QStringLiteral("乱码");
+            return QCoreApplication::translate("BusScan", "乱码");
         case ReplyKind::Silent:
             break;
     }
-    return QStringLiteral("无应答");
+    return QCoreApplication::translate("BusScan", "无应答");
 }
 
 bool ReplyComplete(const QByteArray& bytes) {
@@ -114,7 +115,7 @@ ScanReply ClassifyReply(std::uint8_t address, const QByteArray& bytes) {
     if (const auto hex = ValidHex(bytes)) {
         if (hex->address != address) {
             r.otherAddress = hex->address;
-            r.text = QStringLiteral("收到地址%1的数据").arg(hex->address);
+            r.text = QCoreApplication::translate("BusScan", "收到地址%1的数据").arg(hex->address);
             return r;
         }
         r.kind = ReplyKind::Hex;
@@ -128,7 +129,7 @@ ScanReply ClassifyReply(std::uint8_t address, const QByteArray& bytes) {
         if (const auto a = AsciiAddress(line)) {
             if (*a != address) {
                 r.otherAddress = *a;
-                r.text = QStringLiteral("收到地址%1的数据").arg(*a);
+                r.text = QCoreApplication::translate("BusScan", "收到地址%1的数据").arg(*a);
                 return r;
             }
             const auto fields =
@@ -148,8 +149,8 @@ ScanReply ClassifyReply(std::uint8_t address, const QByteArray& bytes) {
     }
     // The length of a frame but not its sum (text was ruled out above).
     const bool frameSized = bytes.size() == HexFrameSize && !IsTextLine(bytes);
-    r.text =
-        frameSized ? QStringLiteral("校验和错误") : QStringLiteral("乱码(%1字节)").arg(bytes.size());
+    r.text = frameSized ? QCoreApplication::translate("BusScan", "校验和错误")
+                        : QCoreApplication::translate("BusScan", "乱码(%1字节)").arg(bytes.size());
     return r;
 }
 
@@ -297,8 +298,8 @@ QByteArray BusScan::Ask(std::uint8_t address, int baud, int marginMs) {
     // for a few byte times, never longer than the longest answer takes. A USB adapter hands
     // an answer over in pieces up to its latency apart, so quiet means at least the gap the
     // HEX reader allows between the pieces of one frame.
-    const int quietMs = std::max(HexReader::PieceGapMs,
-                                 static_cast<int>(std::ceil(4 * ByteMs(baud))));
+    const int quietMs =
+        std::max(HexReader::PieceGapMs, static_cast<int>(std::ceil(4 * ByteMs(baud))));
     const int capMs = static_cast<int>(std::ceil(LongestReplyBytes * ByteMs(baud))) + marginMs;
     for (int spent = 0; spent < capMs && !ReplyComplete(got); spent += quietMs)
         if (!gather([&] { return ReplyComplete(got); }, quietMs)) break;
@@ -384,8 +385,8 @@ std::optional<ScanFind> BusScan::AskAt(std::uint8_t address, const Rate& rate) {
 }
 
 QString BusScan::Refusal() const {
-    if (running_) return QStringLiteral("扫描正在进行");
-    if (!host_.Sensor().link.IsOpen()) return QStringLiteral("串口未打开,请先打开串口!");
+    if (running_) return tr("扫描正在进行");
+    if (!host_.Sensor().link.IsOpen()) return tr("串口未打开,请先打开串口!");
     return {};
 }
 
@@ -459,7 +460,7 @@ ScanOutcome BusScan::Run(const ScanPlan& plan) {
         if (!SettingsForBaud(QString::number(b)).isEmpty() &&
             std::find(bauds.begin(), bauds.end(), b) == bauds.end())
             bauds.push_back(b);
-    if (bauds.empty()) return refuse(QStringLiteral("没有选择波特率"));
+    if (bauds.empty()) return refuse(tr("没有选择波特率"));
     o.startBaud = BaudOfSettings(host_.Sensor().link.Settings());
     std::stable_partition(bauds.begin(), bauds.end(), [&](int b) { return b == o.startBaud; });
     const int first = std::clamp(std::min(plan.first, plan.last), 0, 255);
@@ -488,9 +489,9 @@ ScanOutcome BusScan::Run(const ScanPlan& plan) {
             if (&f != &g && f.address == g.address && f.baud != g.baud) f.sharedAddress = true;
     o.wallMs = wall.elapsed();
     if (stop_)
-        o.end = FlowEnd::Cancelled(QStringLiteral("扫描已停止"));
+        o.end = FlowEnd::Cancelled(tr("扫描已停止"));
     else if (!LinkUp())
-        o.end = FlowEnd::Failed(QStringLiteral("串口已断开,扫描停止"));
+        o.end = FlowEnd::Failed(tr("串口已断开,扫描停止"));
     stop_ = false;
     return o;
 }
@@ -504,18 +505,22 @@ QString ScanEndHint(const ScanOutcome& o, const QString& readers) {
         constexpr std::size_t Most = 4;
         for (std::size_t i = 0; i < addresses.size() && i < Most; ++i)
             shown << QString::number(addresses[i]);
-        QString text = shown.join(QStringLiteral("、"));
-        if (addresses.size() > Most) text += QStringLiteral("等%1个").arg(addresses.size());
+        QString text = shown.join(QCoreApplication::translate("BusScan", "、"));
+        if (addresses.size() > Most)
+            text += QCoreApplication::translate("BusScan", "等%1个").arg(addresses.size());
         return text;
     };
     std::vector<int> streamed;
     for (const ScanFind& f : o.found)
         if (f.wasStreaming) streamed.push_back(f.address);
-    QString text = QStringLiteral("扫描后: %1波特率, 读数%2").arg(o.startBaud).arg(readers);
-    if (o.found.empty()) return text + QStringLiteral("; 没有找到传感器");
-    text += QStringLiteral("; 传感器停在单次输出");
-    if (!streamed.empty()) text += QStringLiteral("(原连续: %1号)").arg(list(streamed));
-    return text + QStringLiteral(", 填地址按\"连续输出\"恢复");
+    QString text = QCoreApplication::translate("BusScan", "扫描后: %1波特率, 读数%2")
+                       .arg(o.startBaud)
+                       .arg(readers);
+    if (o.found.empty()) return text + QCoreApplication::translate("BusScan", "; 没有找到传感器");
+    text += QCoreApplication::translate("BusScan", "; 传感器停在单次输出");
+    if (!streamed.empty())
+        text += QCoreApplication::translate("BusScan", "(原连续: %1号)").arg(list(streamed));
+    return text + QCoreApplication::translate("BusScan", ", 填地址按\"连续输出\"恢复");
 }
 
 std::optional<ScanFind> BusScan::Recheck(std::uint8_t address, int baud, int marginMs) {
@@ -532,7 +537,7 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
     const auto code = BaudOpCode(targetBaud);
     const QString a = QString::number(find.address);
     if (!code) {
-        r.text = QStringLiteral("传感器不能设为%1波特率").arg(targetBaud);
+        r.text = tr("传感器不能设为%1波特率").arg(targetBaud);
         return r;
     }
     if (const QString why = Refusal(); !why.isEmpty()) {
@@ -540,8 +545,7 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
         return r;
     }
     if (find.Conflict() &&
-        !host_.Op().Question(
-            a + QStringLiteral("号地址有两个传感器应答,改波特率会同时改两个。是否继续?")))
+        !host_.Op().Question(tr("%1号地址有两个传感器应答,改波特率会同时改两个。是否继续?").arg(a)))
         return r;
     {
         const FlowBusy busy(running_);
@@ -556,9 +560,8 @@ Recovery BusScan::SetBaud(const ScanFind& find, int targetBaud, int marginMs) {
         }
     }
     r.done = r.find && !r.find->collision;
-    r.text =
-        r.done ? a + QStringLiteral("号地址传感器已改为%1波特率").arg(targetBaud)
-               : a + QStringLiteral("号地址传感器改波特率后在%1波特率没有正确应答").arg(targetBaud);
+    r.text = r.done ? tr("%1号地址传感器已改为%2波特率").arg(a).arg(targetBaud)
+                    : tr("%1号地址传感器改波特率后在%2波特率没有正确应答").arg(a).arg(targetBaud);
     return r;
 }
 
@@ -571,17 +574,15 @@ Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, in
         return r;
     }
     if (newAddress == find.address) {
-        r.text = a + QStringLiteral("号地址没有改变");
+        r.text = tr("%1号地址没有改变").arg(a);
         return r;
     }
     if (find.Conflict() &&
-        !host_.Op().Question(
-            a + QStringLiteral("号地址有两个传感器应答,写地址会同时改两个。是否继续?")))
+        !host_.Op().Question(tr("%1号地址有两个传感器应答,写地址会同时改两个。是否继续?").arg(a)))
         return r;
     if (std::find(taken.begin(), taken.end(), newAddress) != taken.end() &&
         !host_.Op().Question(
-            QString::number(newAddress) +
-            QStringLiteral("号地址已有传感器应答,写入后两个传感器同地址。是否继续?")))
+            tr("%1号地址已有传感器应答,写入后两个传感器同地址。是否继续?").arg(newAddress)))
         return r;
     bool oldStillAnswers = false;
     {
@@ -599,11 +600,11 @@ Recovery BusScan::WriteAddress(const ScanFind& find, std::uint8_t newAddress, in
     if (r.find) r.find->wrongRate = find.wrongRate;
     r.done = r.find && !r.find->collision && !oldStillAnswers;
     if (r.done)
-        r.text = a + QStringLiteral("号地址传感器已改为地址%1").arg(newAddress);
+        r.text = tr("%1号地址传感器已改为地址%2").arg(a).arg(newAddress);
     else if (oldStillAnswers)
-        r.text = a + QStringLiteral("号地址仍有传感器应答,写地址没有生效");
+        r.text = tr("%1号地址仍有传感器应答,写地址没有生效").arg(a);
     else
-        r.text = a + QStringLiteral("号地址传感器写地址后在地址%1没有正确应答").arg(newAddress);
+        r.text = tr("%1号地址传感器写地址后在地址%2没有正确应答").arg(a).arg(newAddress);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,22 +28,30 @@ namespace {
 enum Column { ColAddress, ColBaud, ColMode, ColX, ColY, ColT, ColState, ColNote, ColumnCount };
 
 QString Seconds(long long wallMs) {
-    return QStringLiteral("%1秒").arg(static_cast<long long>(std::ceil(wallMs / 1000.0)));
+    return QCoreApplication::translate("BusScanWindow", "%1秒")
+        .arg(static_cast<long long>(std::ceil(wallMs / 1000.0)));
 }
 
 QString StateText(const ScanFind& f, int startBaud) {
-    if (f.collision) return QStringLiteral("地址冲突: 两个传感器同时应答");
-    if (f.sharedAddress) return QStringLiteral("地址冲突: 另一波特率也有此地址");
-    if (f.wrongRate) return QStringLiteral("波特率不符(扫描前为%1)").arg(startBaud);
-    return QStringLiteral("正常");
+    if (f.collision)
+        return QCoreApplication::translate("BusScanWindow", "地址冲突: 两个传感器同时应答");
+    if (f.sharedAddress)
+        return QCoreApplication::translate("BusScanWindow", "地址冲突: 另一波特率也有此地址");
+    if (f.wrongRate)
+        return QCoreApplication::translate("BusScanWindow", "波特率不符(扫描前为%1)")
+            .arg(startBaud);
+    return QCoreApplication::translate("BusScanWindow", "正常");
 }
 
 QString NoteText(const ScanFind& f, std::uint8_t addressInUse) {
     QStringList notes;
-    if (f.address == addressInUse) notes << QStringLiteral("当前地址");
-    if (f.wasStreaming) notes << QStringLiteral("原为连续输出,已改为单次输出");
+    if (f.address == addressInUse)
+        notes << QCoreApplication::translate("BusScanWindow", "当前地址");
+    if (f.wasStreaming)
+        notes << QCoreApplication::translate("BusScanWindow", "原为连续输出,已改为单次输出");
     if (f.kind == ReplyKind::Accel) notes << f.text;
-    if (f.garbled > 0 && !f.collision) notes << QStringLiteral("%1次应答有乱码").arg(f.garbled);
+    if (f.garbled > 0 && !f.collision)
+        notes << QCoreApplication::translate("BusScanWindow", "%1次应答有乱码").arg(f.garbled);
     if (f.collision) notes << f.text;
     return notes.join(QStringLiteral("; "));
 }
@@ -68,15 +77,14 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
       scan_(host) {
     if (paused_) paused_->installEventFilter(this);
     setObjectName(QStringLiteral("BusScanWindow"));
-    setWindowTitle(QStringLiteral("总线扫描"));
+    setWindowTitle(tr("总线扫描"));
     KeepOnScreen(this);
 
-    auto* settings = NameControl(new QGroupBox(QStringLiteral("扫描设置"), this),
-                                 QStringLiteral("ScanSettings"));
+    auto* settings =
+        NameControl(new QGroupBox(tr("扫描设置"), this), QStringLiteral("ScanSettings"));
     auto* grid = new QGridLayout(settings);
-    grid->addWidget(NameControl(new QLabel(QStringLiteral("波特率:"), settings),
-                                QStringLiteral("ScanBaudCaption")),
-                    0, 0);
+    grid->addWidget(
+        NameControl(new QLabel(tr("波特率:"), settings), QStringLiteral("ScanBaudCaption")), 0, 0);
     auto* rates = new QHBoxLayout;
     for (int b : ScanBauds) {
         auto* c = NameControl(new QCheckBox(QString::number(b), settings),
@@ -88,32 +96,29 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     }
     rates->addStretch();
     grid->addLayout(rates, 0, 1, 1, 3);
-    grid->addWidget(NameControl(new QLabel(QStringLiteral("地址从:"), settings),
-                                QStringLiteral("ScanFirstCaption")),
-                    1, 0);
+    grid->addWidget(
+        NameControl(new QLabel(tr("地址从:"), settings), QStringLiteral("ScanFirstCaption")), 1, 0);
     auto* range = new QHBoxLayout;
     first_ = Spin(settings, "ScanFirst", 0, 255, 0);
     last_ = Spin(settings, "ScanLast", 0, 255, 255);
     margin_ = Spin(settings, "ScanMargin", 0, 1000, 20);
-    margin_->setSuffix(QStringLiteral(" 毫秒"));
-    margin_->setToolTip(
-        QStringLiteral("每个地址在应答的线路时间之外多等的时间(串口适配器和系统的延迟)"));
+    margin_->setSuffix(tr(" 毫秒"));
+    margin_->setToolTip(tr("每个地址在应答的线路时间之外多等的时间(串口适配器和系统的延迟)"));
     range->addWidget(first_);
     range->addWidget(
-        NameControl(new QLabel(QStringLiteral("到"), settings), QStringLiteral("ScanLastCaption")));
+        NameControl(new QLabel(tr("到"), settings), QStringLiteral("ScanLastCaption")));
     range->addWidget(last_);
     range->addSpacing(16);
-    range->addWidget(NameControl(new QLabel(QStringLiteral("每地址余量:"), settings),
-                                 QStringLiteral("ScanMarginCaption")));
+    range->addWidget(
+        NameControl(new QLabel(tr("每地址余量:"), settings), QStringLiteral("ScanMarginCaption")));
     range->addWidget(margin_);
     range->addStretch();
     grid->addLayout(range, 1, 1, 1, 3);
     for (QSpinBox* s : {first_, last_, margin_})
         connect(s, &QSpinBox::valueChanged, this, &BusScanWindow::UpdateEstimate);
-    start_ = Button(settings, "ScanStart", QStringLiteral("开始扫描"));
-    start_->setToolTip(
-        QStringLiteral("扫描期间主窗口暂停操作, 串口临时改用各个波特率, 结束后恢复"));
-    stop_ = Button(settings, "ScanStop", QStringLiteral("停止"));
+    start_ = Button(settings, "ScanStart", tr("开始扫描"));
+    start_->setToolTip(tr("扫描期间主窗口暂停操作, 串口临时改用各个波特率, 结束后恢复"));
+    stop_ = Button(settings, "ScanStop", tr("停止"));
     estimate_ = NameControl(new QLabel(settings), QStringLiteral("ScanEstimate"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start_);
@@ -124,17 +129,14 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     progress_ = NameControl(new QProgressBar(this), QStringLiteral("ScanProgress"), true);
     progress_->setFormat(QStringLiteral("%p%"));
     progress_->setValue(0);
-    status_ =
-        new QLabel(QStringLiteral("扫描前请先打开串口。扫描会把应答的传感器改为单次输出。"), this);
+    status_ = new QLabel(tr("扫描前请先打开串口。扫描会把应答的传感器改为单次输出。"), this);
     NameControl(status_, QStringLiteral("ScanStatus"));
     status_->setWordWrap(true);
 
     table_ = new QTableWidget(0, ColumnCount, this);
     NameControl(table_, QStringLiteral("ScanTable"), true);
-    table_->setHorizontalHeaderLabels({QStringLiteral("地址"), QStringLiteral("波特率"),
-                                       QStringLiteral("输出方式"), QStringLiteral("X角度"),
-                                       QStringLiteral("Y角度"), QStringLiteral("温度"),
-                                       QStringLiteral("状态"), QStringLiteral("备注")});
+    table_->setHorizontalHeaderLabels({tr("地址"), tr("波特率"), tr("输出方式"), tr("X角度"),
+                                       tr("Y角度"), tr("温度"), tr("状态"), tr("备注")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -144,28 +146,28 @@ BusScanWindow::BusScanWindow(FlowHost& host, ScanTarget target, QWidget* paused)
     table_->setMinimumHeight(180);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &BusScanWindow::UpdateButtons);
 
-    auto* recovery = NameControl(new QGroupBox(QStringLiteral("选中的传感器"), this),
-                                 QStringLiteral("ScanSelected"));
+    auto* recovery =
+        NameControl(new QGroupBox(tr("选中的传感器"), this), QStringLiteral("ScanSelected"));
     auto* row = new QHBoxLayout(recovery);
     target_ = NameControl(new QComboBox(recovery), QStringLiteral("ScanTargetBaud"), true);
     for (int b : ScanBauds)
         if (BaudOpCode(b)) target_->addItem(QString::number(b), b);
     target_->setCurrentText(QStringLiteral("9600"));
-    setBaud_ = Button(recovery, "ScanSetBaud", QStringLiteral("改为此波特率"));
-    use_ = Button(recovery, "ScanUse", QStringLiteral("使用此地址"));
-    use_->setToolTip(QStringLiteral("主窗口的地址框和波特率改为这个传感器的"));
+    setBaud_ = Button(recovery, "ScanSetBaud", tr("改为此波特率"));
+    use_ = Button(recovery, "ScanUse", tr("使用此地址"));
+    use_->setToolTip(tr("主窗口的地址框和波特率改为这个传感器的"));
     newAddress_ = Spin(recovery, "ScanNewAddress", 0, 255, 2);
-    writeAddress_ = Button(recovery, "ScanWriteAddress", QStringLiteral("写新地址"));
-    recheck_ = Button(recovery, "ScanRecheck", QStringLiteral("重新检查"));
-    row->addWidget(NameControl(new QLabel(QStringLiteral("目标波特率:"), recovery),
+    writeAddress_ = Button(recovery, "ScanWriteAddress", tr("写新地址"));
+    recheck_ = Button(recovery, "ScanRecheck", tr("重新检查"));
+    row->addWidget(NameControl(new QLabel(tr("目标波特率:"), recovery),
                                QStringLiteral("ScanTargetBaudCaption")));
     row->addWidget(target_);
     row->addWidget(setBaud_);
     row->addSpacing(12);
     row->addWidget(use_);
     row->addSpacing(12);
-    row->addWidget(NameControl(new QLabel(QStringLiteral("新地址:"), recovery),
-                               QStringLiteral("ScanNewAddressCaption")));
+    row->addWidget(
+        NameControl(new QLabel(tr("新地址:"), recovery), QStringLiteral("ScanNewAddressCaption")));
     row->addWidget(newAddress_);
     row->addWidget(writeAddress_);
     row->addSpacing(12);
@@ -228,8 +230,8 @@ void BusScanWindow::UpdateEstimate() {
         programMs += static_cast<long long>(count) * AddressBudgetMs(b, plan.marginMs) + ListenMs;
     const double scale = host_.Sensor().waits.Scale();
     estimate_->setText(plan.bauds.empty()
-                           ? QStringLiteral("请至少选择一个波特率")
-                           : QStringLiteral("%1个地址 × %2个波特率, 无应答时最多约%3")
+                           ? tr("请至少选择一个波特率")
+                           : tr("%1个地址 × %2个波特率, 无应答时最多约%3")
                                  .arg(count)
                                  .arg(plan.bauds.size())
                                  .arg(Seconds(static_cast<long long>(programMs / scale))));
@@ -279,7 +281,7 @@ void BusScanWindow::SetRow(int row, const ScanFind& f) {
     for (int c = 0; c < ColumnCount; ++c) {
         auto* item = new QTableWidgetItem(values[c]);
         if (shade.isValid()) item->setBackground(shade);
-        item->setToolTip(QStringLiteral("收到: ") + HexDump(f.bytes));
+        item->setToolTip(tr("收到: %1").arg(HexDump(f.bytes)));
         table_->setItem(row, c, item);
     }
 }
@@ -292,7 +294,7 @@ void BusScanWindow::OnStart() {
     outcome_.startBaud = BaudOfSettings(host_.Sensor().link.Settings());
     addressAtStart_ = host_.Address().Address();
     progress_->setValue(0);
-    status_->setText(QStringLiteral("正在扫描…"));
+    status_->setText(tr("正在扫描…"));
     SetBusy(true);
     const ScanOutcome o = scan_.Run(Plan());
     outcome_ = o;
@@ -305,16 +307,15 @@ void BusScanWindow::OnStart() {
     const auto count = [&](auto pred) { return std::count_if(finds_.begin(), finds_.end(), pred); };
     const auto conflicts = count([](const ScanFind& f) { return f.Conflict(); });
     const auto wrong = count([](const ScanFind& f) { return f.wrongRate && !f.Conflict(); });
-    QString text =
-        !o.end.IsDone() && o.found.empty() && o.passes.empty() && !o.end.reason.isEmpty()
-            ? o.end.reason
-            : QStringLiteral("%1: 找到%2个应答地址(地址冲突%3个, 波特率不符%4个), 用时%5")
-                  .arg(o.end.IsDone() ? QStringLiteral("扫描结束") : o.end.reason)
-                  .arg(finds_.size())
-                  .arg(conflicts)
-                  .arg(wrong)
-                  .arg(Seconds(o.wallMs));
-    if (!finds_.empty()) text += QStringLiteral("。扫描后串口回到%1波特率。").arg(o.startBaud);
+    QString text = !o.end.IsDone() && o.found.empty() && o.passes.empty() && !o.end.reason.isEmpty()
+                       ? o.end.reason
+                       : tr("%1: 找到%2个应答地址(地址冲突%3个, 波特率不符%4个), 用时%5")
+                             .arg(o.end.IsDone() ? tr("扫描结束") : o.end.reason)
+                             .arg(finds_.size())
+                             .arg(conflicts)
+                             .arg(wrong)
+                             .arg(Seconds(o.wallMs));
+    if (!finds_.empty()) text += tr("。扫描后串口回到%1波特率。").arg(o.startBaud);
     status_->setText(text);
     // The main display may stand still after the scan: its status line says why and what to do.
     if (!o.passes.empty()) host_.Status(ScanEndHint(o, host_.Readers().RunningText()));
@@ -325,10 +326,9 @@ void BusScanWindow::OnStart() {
 void BusScanWindow::OnProgress(const ScanProgress& p) {
     progress_->setMaximum(std::max(1, p.total));
     progress_->setValue(p.done);
-    const QString where = p.address < 0
-                              ? QStringLiteral("%1波特率: 监听连续输出").arg(p.baud)
-                              : QStringLiteral("%1波特率 地址%2").arg(p.baud).arg(p.address);
-    status_->setText(QStringLiteral("已问%1/%2 · %3 · 已找到%4个 · 已用%5, 剩余约%6")
+    const QString where = p.address < 0 ? tr("%1波特率: 监听连续输出").arg(p.baud)
+                                        : tr("%1波特率 地址%2").arg(p.baud).arg(p.address);
+    status_->setText(tr("已问%1/%2 · %3 · 已找到%4个 · 已用%5, 剩余约%6")
                          .arg(p.done)
                          .arg(p.total)
                          .arg(where)
@@ -378,7 +378,7 @@ void BusScanWindow::OnUse() {
     // The rate box applies its rate to the port as soon as its text changes.
     if (f.baud != BaudOfSettings(host_.Sensor().link.Settings()))
         if (use_target_.useBaud) use_target_.useBaud(f.baud);
-    const QString text = QStringLiteral("主窗口改用地址%1, 波特率%2").arg(f.address).arg(f.baud);
+    const QString text = tr("主窗口改用地址%1, 波特率%2").arg(f.address).arg(f.baud);
     status_->setText(text);
     host_.Status(text);
 }
@@ -406,12 +406,11 @@ void BusScanWindow::OnRecheck() {
     Recovery r;
     r.find = f;
     r.done = f.has_value();
-    r.text = f ? QStringLiteral("%1号地址在%2波特率%3")
+    r.text = f ? tr("%1号地址在%2波特率%3")
                      .arg(old.address)
                      .arg(old.baud)
-                     .arg(f->Conflict() ? QStringLiteral("仍有两个传感器同时应答")
-                                        : QStringLiteral("应答正常"))
-               : QStringLiteral("%1号地址在%2波特率没有应答").arg(old.address).arg(old.baud);
+                     .arg(f->Conflict() ? tr("仍有两个传感器同时应答") : tr("应答正常"))
+               : tr("%1号地址在%2波特率没有应答").arg(old.address).arg(old.baud);
     ShowRecovery(row, r);
 }
 

@@ -1,5 +1,6 @@
 #include "Certificate.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,14 @@ std::pair<std::string, int> GroupAndPhase(const std::string& name) {
     return {std::string(), 2};
 }
 
-std::vector<Chart> ChartsOf(const CalibrationEntry& e) {
+// The names the charts are drawn with: Chinese for the CSV, whose lines never change with the
+// interface's language, or in that language for the printed certificate.
+enum class ChartTexts { Chinese, Printed };
+
+std::vector<Chart> ChartsOf(const CalibrationEntry& e, ChartTexts texts) {
+    const auto name = [texts](const std::string& t) {
+        return texts == ChartTexts::Chinese ? FigureChineseText(t) : FigureText(t);
+    };
     std::vector<Chart> charts;
     for (const calc::Figure& f : e.figures) {
         std::vector<std::string> groups;
@@ -71,14 +79,18 @@ std::vector<Chart> ChartsOf(const CalibrationEntry& e) {
             auto at = std::find(groups.begin(), groups.end(), group);
             if (at == groups.end()) {
                 groups.push_back(group);
-                Chart c{FigureText(f.title), FigureText(f.xLabel), FigureText(f.yLabel), {}};
-                if (!group.empty()) c.title += QStringLiteral("：") + FigureText(group);
+                Chart c{name(f.title), name(f.xLabel), name(f.yLabel), {}};
+                if (!group.empty()) c.title += QStringLiteral("：") + name(group);
                 charts.push_back(c);
                 at = groups.end() - 1;
             }
-            const QString label = phase == 0   ? QStringLiteral("标定前")
-                                  : phase == 1 ? QStringLiteral("标定后")
-                                               : FigureText(s.name);
+            const char* const phaseName = phase == 0 ? QT_TRANSLATE_NOOP("Certificate", "标定前")
+                                          : phase == 1 ? QT_TRANSLATE_NOOP("Certificate", "标定后")
+                                                       : nullptr;
+            const QString label = !phaseName ? name(s.name)
+                                  : texts == ChartTexts::Chinese
+                                      ? QString::fromUtf8(phaseName)
+                                      : QCoreApplication::translate("Certificate", phaseName);
             charts[first + static_cast<std::size_t>(at - groups.begin())].lines.push_back(
                 {label, phase, s.points});
         }
@@ -318,11 +330,13 @@ std::optional<QString> ProductCodeBook::CodeFor(std::uint8_t address) const {
 }
 
 QString NoCalibrationText(const CertificateInfo& info) {
-    return QStringLiteral("%1号地址倾角%2没有做过标定,没有生成证书")
+    if (info.at.date() == QDate::currentDate())
+        return QCoreApplication::translate("Certificate",
+                                           "%1号地址倾角今天没有做过标定,没有生成证书")
+            .arg(info.address);
+    return QCoreApplication::translate("Certificate", "%1号地址倾角%2没有做过标定,没有生成证书")
         .arg(info.address)
-        .arg(info.at.date() == QDate::currentDate()
-                 ? QStringLiteral("今天")
-                 : info.at.toString(QStringLiteral("yyyy-MM-dd")));
+        .arg(info.at.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 QString CertificateBase(const QString& dataRoot, const CertificateInfo& info) {
@@ -358,7 +372,7 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
     // The figures come after everything else, so a reader of the lines above finds them where
     // they always were.
     for (const CalibrationEntry& e : info.entries)
-        for (const Chart& c : ChartsOf(e))
+        for (const Chart& c : ChartsOf(e, ChartTexts::Chinese))
             for (const ChartLine& l : c.lines)
                 for (const calc::Point& pt : l.points)
                     lines.append(
@@ -368,8 +382,14 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
     // pass mark its verdict and the decision rule it was judged by.
     for (const CalibrationEntry& e : info.entries)
         if (e.verdict) {
-            lines.append(QStringLiteral("%1,判定,%2").arg(e.kind, e.verdict->Word()));
-            lines.append(QStringLiteral("%1,判定依据,%2").arg(e.kind, e.verdict->Rule()));
+            // The words are written here, not taken from the verdict's own texts, so the file
+            // stays the same whatever the interface's language.
+            lines.append(QStringLiteral("%1,判定,%2")
+                             .arg(e.kind, e.verdict->pass ? QStringLiteral("合格")
+                                                          : QStringLiteral("不合格")));
+            lines.append(
+                QStringLiteral("%1,判定依据,%2 < %3°")
+                    .arg(e.kind, e.verdict->mark.figure, QString::number(e.verdict->mark.limit)));
             lines.append(QStringLiteral("%1,判定数值,%2").arg(e.kind, Number(e.verdict->figure)));
         }
     // UTF-8 with its mark, so spreadsheet programs read the Chinese right.
@@ -377,6 +397,7 @@ QByteArray CertificateCsv(const CertificateInfo& info) {
 }
 
 QString DecisionRuleText() {
+    // Chinese whatever the interface's language: the station record and the CSV keep it.
     return QStringLiteral("判定规则: 测量结果小于限值为合格，不考虑测量不确定度（简单接受）");
 }
 
@@ -446,9 +467,13 @@ QString DueText(const ReferenceEquipment& r) {
     return r.due.isValid() ? r.due.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("—");
 }
 
+// Chinese, as the CSV keeps it; Printed() gives it in the interface's language.
 QString ReferenceState(const ReferenceEquipment& r, const QDate& day) {
-    if (!r.due.isValid()) return QStringLiteral("有效期未填写");
-    return ReferenceExpired(r, day) ? QStringLiteral("已过校准有效期") : QStringLiteral("有效");
+    if (!r.due.isValid())
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("Certificate", "有效期未填写"));
+    return QString::fromUtf8(ReferenceExpired(r, day)
+                                 ? QT_TRANSLATE_NOOP("Certificate", "已过校准有效期")
+                                 : QT_TRANSLATE_NOOP("Certificate", "有效"));
 }
 
 EntryTrace TraceOf(const CertificateInfo& info, qsizetype i) {
@@ -463,9 +488,11 @@ QString BlockHex(const EntryTrace& t) {
 // A record file's SHA-256 as it is now on disk; what stands in its place when it cannot be read.
 QString Sha256Of(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(文件无法读取)");
+    const QString unreadable =
+        QString::fromUtf8(QT_TRANSLATE_NOOP("Certificate", "(文件无法读取)"));
+    if (!f.open(QIODevice::ReadOnly)) return unreadable;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f)) return QStringLiteral("(文件无法读取)");
+    if (!hash.addData(&f)) return unreadable;
     return QString::fromLatin1(hash.result().toHex());
 }
 
@@ -503,10 +530,49 @@ QList<std::pair<QString, QString>> FilesOf(const EntryTrace& t) {
 // The station record's rows of a calibration, each with what it holds; "—" when none is known.
 QString RowsText(const EntryTrace& t) {
     QStringList parts;
-    if (!t.recordRow.isEmpty()) parts << QStringLiteral("标定 %1").arg(t.recordRow);
-    if (!t.downloadRow.isEmpty()) parts << QStringLiteral("下载 %1").arg(t.downloadRow);
-    if (!t.runRow.isEmpty()) parts << QStringLiteral("温箱运行 %1").arg(t.runRow);
+    if (!t.recordRow.isEmpty())
+        parts << QCoreApplication::translate("Certificate", "标定 %1").arg(t.recordRow);
+    if (!t.downloadRow.isEmpty())
+        parts << QCoreApplication::translate("Certificate", "下载 %1").arg(t.downloadRow);
+    if (!t.runRow.isEmpty())
+        parts << QCoreApplication::translate("Certificate", "温箱运行 %1").arg(t.runRow);
     return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral("    "));
+}
+
+// The words the calibrations and this file keep in Chinese (the log's calibration kinds and
+// result names, the verdicts, the reference states) as the printed certificate shows them in
+// the interface's language; any other text (a product code, a hash) is printed as it is.
+[[maybe_unused]] constexpr const char* PrintedWords[] = {
+    QT_TRANSLATE_NOOP("Certificate", "精度标定"),
+    QT_TRANSLATE_NOOP("Certificate", "正交标定"),
+    QT_TRANSLATE_NOOP("Certificate", "温度补偿"),
+    QT_TRANSLATE_NOOP("Certificate", "温度补偿(零点)"),
+    QT_TRANSLATE_NOOP("Certificate", "最大偏差(度)"),
+    QT_TRANSLATE_NOOP("Certificate", "最小偏差(度)"),
+    QT_TRANSLATE_NOOP("Certificate", "偏差范围(度)"),
+    QT_TRANSLATE_NOOP("Certificate", "最大角度误差(度)"),
+    QT_TRANSLATE_NOOP("Certificate", "角度误差均方根(度)"),
+    QT_TRANSLATE_NOOP("Certificate", "参考温度(摄氏度)"),
+    QT_TRANSLATE_NOOP("Certificate", "最大角度变化(度)"),
+    QT_TRANSLATE_NOOP("Certificate", "合格"),
+    QT_TRANSLATE_NOOP("Certificate", "不合格"),
+    QT_TRANSLATE_NOOP("Certificate", "补偿后最大角度误差"),
+    QT_TRANSLATE_NOOP("Certificate", "补偿后合成倾角偏差范围"),
+    QT_TRANSLATE_NOOP("Certificate", "补偿后最大角度变化"),
+};
+QString Printed(const QString& word) {
+    return QCoreApplication::translate("Certificate", word.toUtf8().constData());
+}
+
+// The decision rule of a verdict as printed: "<figure> < <limit>°".
+QString PrintedRule(const Verdict& v) {
+    return QStringLiteral("%1 < %2°").arg(Printed(v.mark.figure), QString::number(v.mark.limit));
+}
+
+// The rule of deciding, in the interface's language.
+QString PrintedDecisionRule() {
+    return QCoreApplication::translate(
+        "Certificate", "判定规则: 测量结果小于限值为合格，不考虑测量不确定度（简单接受）");
 }
 
 }  // namespace
@@ -514,16 +580,14 @@ QString RowsText(const EntryTrace& t) {
 QString PrintedUncertainty(const CalibrationEntry& entry) { return ShownOf(entry).U(); }
 
 QString CertificateVerdict(const CertificateInfo& info) {
+    // The station record keeps the word: Chinese whatever the interface's language.
     bool judged = false;
     for (const CalibrationEntry& e : info.entries)
         if (e.verdict) {
-            if (!e.verdict->pass) return Verdict{}.Word();
+            if (!e.verdict->pass) return QStringLiteral("不合格");
             judged = true;
         }
-    if (!judged) return {};
-    Verdict passed;
-    passed.pass = true;
-    return passed.Word();
+    return judged ? QStringLiteral("合格") : QString();
 }
 
 QByteArray CertificateAuditCsv(const CertificateInfo& info) {
@@ -573,8 +637,8 @@ QByteArray CertificateAuditCsv(const CertificateInfo& info) {
         lines << QStringLiteral("%1,数据库记录,%2").arg(e.kind, CsvField(Dash(t.recordRow)))
               << QStringLiteral("%1,下载数据库记录,%2").arg(e.kind, CsvField(Dash(t.downloadRow)));
         if (IsTemperature(e))
-            lines << QStringLiteral("%1,温箱运行数据库记录,%2")
-                         .arg(e.kind, CsvField(Dash(t.runRow)));
+            lines
+                << QStringLiteral("%1,温箱运行数据库记录,%2").arg(e.kind, CsvField(Dash(t.runRow)));
     }
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -592,7 +656,8 @@ class PageLayout {
         base_ = p.font();
         // No ligatures: "ff" in a row id or a hash must read back as two letters when copied.
         base_.setStyleStrategy(QFont::PreferNoShaping);
-        code_ = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
+        code_ = info.productCode.isEmpty() ? QCoreApplication::translate("Certificate", "(未读出)")
+                                           : info.productCode;
         Header();
     }
     int Pages() const { return page_; }
@@ -650,7 +715,7 @@ class PageLayout {
         Room(h);
         if (draw_)
             p_.drawText(QRect(Margin, y_, width_, h), Qt::AlignCenter,
-                        QStringLiteral("—— 证书结束 ——"));
+                        QCoreApplication::translate("Certificate", "—— 证书结束 ——"));
         y_ += h;
         Footer();
     }
@@ -673,9 +738,10 @@ class PageLayout {
         p_.setFont(Sized(base_, 8));
         p_.setPen(Qt::darkGray);
         const QRect band(Margin, Margin / 4, width_, Margin / 2);
-        p_.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("倾角传感器标定证书"));
+        p_.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+                    QCoreApplication::translate("Certificate", "倾角传感器标定证书"));
         p_.drawText(band, Qt::AlignRight | Qt::AlignVCenter,
-                    QStringLiteral("证书编号: %1").arg(info_.number));
+                    QCoreApplication::translate("Certificate", "证书编号: %1").arg(info_.number));
         p_.setPen(QPen(Qt::darkGray, 2));
         p_.drawLine(Margin, Margin * 3 / 4 + 4, Margin + width_, Margin * 3 / 4 + 4);
         p_.restore();
@@ -687,14 +753,15 @@ class PageLayout {
         p_.setFont(Sized(base_, 8));
         p_.setPen(Qt::darkGray);
         // A long code is shortened here; the text above gives it in full.
-        const QString tail = QStringLiteral("    地址 %1    第 %2 页 共 %3 页")
-                                 .arg(info_.address)
-                                 .arg(page_)
-                                 .arg(total_);
+        const QString tail =
+            QCoreApplication::translate("Certificate", "    地址 %1    第 %2 页 共 %3 页")
+                .arg(info_.address)
+                .arg(page_)
+                .arg(total_);
         const QString shown = p_.fontMetrics().elidedText(
             code_, Qt::ElideMiddle, width_ - p_.fontMetrics().horizontalAdvance(tail) - 200);
         p_.drawText(QRect(Margin, bottom_ + Margin / 4, width_, Margin / 2), Qt::AlignCenter,
-                    QStringLiteral("产品编码 %1").arg(shown) + tail);
+                    QCoreApplication::translate("Certificate", "产品编码 %1").arg(shown) + tail);
         p_.restore();
     }
 
@@ -710,41 +777,50 @@ class PageLayout {
 
 void LayOut(PageLayout& l, const CertificateInfo& info) {
     const QDate day = info.at.date();
-    const QString code = info.productCode.isEmpty() ? QStringLiteral("(未读出)") : info.productCode;
-    l.Line(QStringLiteral("倾角传感器标定证书"), 18, true);
-    l.Line(QStringLiteral("证书编号: %1").arg(info.number), 11, true);
+    const QString code = info.productCode.isEmpty()
+                             ? QCoreApplication::translate("Certificate", "(未读出)")
+                             : info.productCode;
+    l.Line(QCoreApplication::translate("Certificate", "倾角传感器标定证书"), 18, true);
+    l.Line(QCoreApplication::translate("Certificate", "证书编号: %1").arg(info.number), 11, true);
     l.Space(20);
-    l.Line(QStringLiteral("一、被校对象"), 12, true);
-    l.Line(QStringLiteral("产品编码: %1").arg(code), 11);
-    l.Line(QStringLiteral("型号: %1").arg(Dash(ProductModel(info.productCode))), 11);
-    l.Line(QStringLiteral("地址: %1    日期: %2    工位: %3")
+    l.Line(QCoreApplication::translate("Certificate", "一、被校对象"), 12, true);
+    l.Line(QCoreApplication::translate("Certificate", "产品编码: %1").arg(code), 11);
+    l.Line(QCoreApplication::translate("Certificate", "型号: %1")
+               .arg(Dash(ProductModel(info.productCode))),
+           11);
+    l.Line(QCoreApplication::translate("Certificate", "地址: %1    日期: %2    工位: %3")
                .arg(info.address)
                .arg(info.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), info.station),
            11);
-    l.Line(
-        QStringLiteral("操作员: %1        批准人: ________________").arg(Dash(info.operatorName)),
-        11);
+    l.Line(QCoreApplication::translate("Certificate", "操作员: %1        批准人: ________________")
+               .arg(Dash(info.operatorName)),
+           11);
 
     l.Space(20);
-    l.Line(QStringLiteral("二、环境条件"), 12, true);
-    l.Line(QStringLiteral("室温: %1 ℃").arg(RoomText(info)) +
-               (info.roomTemperatureC ? QString() : QStringLiteral("  (站点设置中未填写)")),
+    l.Line(QCoreApplication::translate("Certificate", "二、环境条件"), 12, true);
+    l.Line(QCoreApplication::translate("Certificate", "室温: %1 ℃").arg(RoomText(info)) +
+               (info.roomTemperatureC
+                    ? QString()
+                    : QCoreApplication::translate("Certificate", "  (站点设置中未填写)")),
            11);
     for (qsizetype i = 0; i < info.entries.size(); ++i)
         if (IsTemperature(info.entries[i])) {
             const EntryTrace t = TraceOf(info, i);
-            l.Line(QStringLiteral("%1 (%2): 温箱程序 %3    达到温度 %4")
-                       .arg(info.entries[i].kind,
+            l.Line(QCoreApplication::translate("Certificate", "%1 (%2): 温箱程序 %3    达到温度 %4")
+                       .arg(Printed(info.entries[i].kind),
                             info.entries[i].at.toString(QStringLiteral("HH:mm:ss")),
                             Dash(t.chamberProgramme), Dash(t.temperaturesReached)),
                    10);
         }
 
     l.Space(20);
-    l.Line(QStringLiteral("三、参考设备"), 12, true);
+    l.Line(QCoreApplication::translate("Certificate", "三、参考设备"), 12, true);
     const QList<double> refShares{0.18, 0.30, 0.20, 0.16, 0.16};
-    l.Cells({QStringLiteral("设备"), QStringLiteral("名称"), QStringLiteral("编号"),
-             QStringLiteral("校准有效期至"), QStringLiteral("状态")},
+    l.Cells({QCoreApplication::translate("Certificate", "设备"),
+             QCoreApplication::translate("Certificate", "名称"),
+             QCoreApplication::translate("Certificate", "编号"),
+             QCoreApplication::translate("Certificate", "校准有效期至"),
+             QCoreApplication::translate("Certificate", "状态")},
             refShares, 10, true, {}, true);
     bool expired = false;
     for (ReferenceRole role : ReferencesUsed(info)) {
@@ -752,74 +828,91 @@ void LayOut(PageLayout& l, const CertificateInfo& info) {
         const bool late = ReferenceExpired(r, day);
         expired = expired || late;
         const QColor state = late ? QColor(0xb0, 0, 0) : QColor(Qt::black);
-        l.Cells({ReferenceRoleText(role), Dash(r.name), Dash(r.serial), DueText(r),
-                 ReferenceState(r, day)},
+        l.Cells({ReferenceRoleCaption(role), Dash(r.name), Dash(r.serial), DueText(r),
+                 Printed(ReferenceState(r, day))},
                 refShares, 10, false, {Qt::black, Qt::black, Qt::black, Qt::black, state});
     }
     if (expired)
-        l.Line(QStringLiteral("注意: 有参考设备在本证书日期已过校准有效期,本证书的结果需复核。"),
-               10, true, QColor(0xb0, 0, 0));
+        l.Line(
+            QCoreApplication::translate(
+                "Certificate", "注意: 有参考设备在本证书日期已过校准有效期,本证书的结果需复核。"),
+            10, true, QColor(0xb0, 0, 0));
 
     l.Space(20);
-    l.Line(QStringLiteral("四、标定结果"), 12, true);
-    l.Line(QStringLiteral(
+    l.Line(QCoreApplication::translate("Certificate", "四、标定结果"), 12, true);
+    l.Line(QCoreApplication::translate(
+               "Certificate",
                "U 为扩展不确定度(k=2): u = √(s_res² + (0.01°/√12)²), U = 2u, 取两位有效数字;"),
            9);
-    l.Line(
-        QStringLiteral("s_res 为拟合残差的标准差, 0.01° 为读数分辨力。测量结果修约到 U 的末位。"),
-        9);
-    l.Line(DecisionRuleText(), 9);
+    l.Line(QCoreApplication::translate(
+               "Certificate",
+               "s_res 为拟合残差的标准差, 0.01° 为读数分辨力。测量结果修约到 U 的末位。"),
+           9);
+    l.Line(PrintedDecisionRule(), 9);
     const QList<double> resultShares{0.40, 0.20, 0.20, 0.20};
     for (qsizetype i = 0; i < info.entries.size(); ++i) {
         const CalibrationEntry& e = info.entries[i];
         const Shown shown = ShownOf(e);
         l.Space(40);
-        l.Line(QStringLiteral("%1  (%2)").arg(e.kind, e.at.toString(QStringLiteral("HH:mm:ss"))),
+        l.Line(QStringLiteral("%1  (%2)")
+                   .arg(Printed(e.kind), e.at.toString(QStringLiteral("HH:mm:ss"))),
                13, true);
         if (e.verdict)
-            l.Line(QStringLiteral("    判定: %1    (判定依据: %2, 本次 %3°)")
-                       .arg(e.verdict->Word(), e.verdict->Rule(),
-                            Rounded(e.verdict->figure, shown.decimals)),
+            l.Line(QCoreApplication::translate("Certificate",
+                                               "    判定: %1    (判定依据: %2, 本次 %3°)")
+                       .arg(Printed(e.verdict->pass ? QStringLiteral("合格")
+                                                    : QStringLiteral("不合格")),
+                            PrintedRule(*e.verdict), Rounded(e.verdict->figure, shown.decimals)),
                    11, true);
         const QList<ResultRow> rows = ResultRows(e);
         if (!rows.isEmpty()) {
-            l.Cells({QStringLiteral("项目"), QStringLiteral("调整前"), QStringLiteral("调整后"),
-                     QStringLiteral("U (k=2)")},
-                    resultShares, 10, true, {}, true);
+            l.Cells(
+                {QCoreApplication::translate("Certificate", "项目"),
+                 QCoreApplication::translate("Certificate", "调整前"),
+                 QCoreApplication::translate("Certificate", "调整后"), QStringLiteral("U (k=2)")},
+                resultShares, 10, true, {}, true);
             for (const ResultRow& r : rows)
-                l.Cells({r.item, shown.Value(r.before, r.degrees), shown.Value(r.after, r.degrees),
-                         r.degrees ? shown.U() : QStringLiteral("—")},
+                l.Cells({Printed(r.item), shown.Value(r.before, r.degrees),
+                         shown.Value(r.after, r.degrees),
+                         r.degrees ? shown.U() : QCoreApplication::translate("Certificate", "—")},
                         resultShares, 10);
         }
-        l.Line(shown.u ? QStringLiteral("    s_res = %1°, u = %2°, U = %3° (k=2)")
-                             .arg(shown.Sres(), Rounded(shown.u->standard, shown.decimals + 1),
-                                  shown.U())
-                       : QStringLiteral("    不确定度: — (计算没有给出残差)"),
-               9);
+        l.Line(
+            shown.u
+                ? QStringLiteral("    s_res = %1°, u = %2°, U = %3° (k=2)")
+                      .arg(shown.Sres(), Rounded(shown.u->standard, shown.decimals + 1), shown.U())
+                : QCoreApplication::translate("Certificate", "    不确定度: — (计算没有给出残差)"),
+            9);
         QStringList row;
         for (std::size_t c = 0; c < e.coefficients.size(); ++c) {
             row.append(QStringLiteral("%1=%2").arg(c + 1).arg(Number(e.coefficients[c])));
             if (row.size() == 4 || c + 1 == e.coefficients.size()) {
-                l.Line(QStringLiteral("    系数 ") + row.join(QStringLiteral("   ")), 9);
+                l.Line(QCoreApplication::translate("Certificate", "    系数 %1")
+                           .arg(row.join(QStringLiteral("   "))),
+                       9);
                 row.clear();
             }
         }
         const EntryTrace t = TraceOf(info, i);
         // The bytes break between bytes, never inside one.
-        l.Line(QStringLiteral("    下载数据块(HEX): %1").arg(BlockHex(t)), 8, false, Qt::black,
-               Qt::TextWordWrap);
+        l.Line(
+            QCoreApplication::translate("Certificate", "    下载数据块(HEX): %1").arg(BlockHex(t)),
+            8, false, Qt::black, Qt::TextWordWrap);
         const QList<std::pair<QString, QString>> files = FilesOf(t);
-        if (files.isEmpty()) l.Line(QStringLiteral("    记录文件: —    SHA-256: —"), 8);
+        if (files.isEmpty())
+            l.Line(QCoreApplication::translate("Certificate", "    记录文件: —    SHA-256: —"), 8);
         for (const auto& [name, sha] : files)
-            l.Line(QStringLiteral("    记录文件: %1    SHA-256: %2").arg(name, sha), 8, false,
-                   Qt::black, Qt::TextWordWrap);
+            l.Line(QCoreApplication::translate("Certificate", "    记录文件: %1    SHA-256: %2")
+                       .arg(name, Printed(sha)),
+                   8, false, Qt::black, Qt::TextWordWrap);
         // The row ids break between rows, never inside an id.
-        l.Line(QStringLiteral("    数据库记录: %1").arg(RowsText(t)), 8, false, Qt::black,
-               Qt::TextWordWrap);
+        l.Line(QCoreApplication::translate("Certificate", "    数据库记录: %1").arg(RowsText(t)), 8,
+               false, Qt::black, Qt::TextWordWrap);
         // The charts of the calibration, full width, a page holding about three.
-        for (const struct Chart& c : ChartsOf(e)) l.Chart(c);
+        for (const struct Chart& c : ChartsOf(e, ChartTexts::Printed)) l.Chart(c);
     }
-    if (info.entries.isEmpty()) l.Line(QStringLiteral("本次没有下载过标定系数。"), 11);
+    if (info.entries.isEmpty())
+        l.Line(QCoreApplication::translate("Certificate", "本次没有下载过标定系数。"), 11);
     l.End();
 }
 
@@ -831,7 +924,8 @@ bool WriteCertificatePdf(const QString& path, const CertificateInfo& info) {
     pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(300);
-    pdf.setTitle(QStringLiteral("倾角传感器标定证书 %1").arg(info.number));
+    pdf.setTitle(
+        QCoreApplication::translate("Certificate", "倾角传感器标定证书 %1").arg(info.number));
     pdf.setCreator(QStringLiteral("tiltlink"));
     QPainter p;
     if (!p.begin(&pdf)) return false;
@@ -851,7 +945,8 @@ std::optional<QStringList> MakeCertificate(const QString& dataRoot, const Certif
     }
     const QString base = CertificateBase(dataRoot, given);
     if (!QDir().mkpath(QFileInfo(base).path())) {
-        *error = QStringLiteral("无法创建文件夹 %1").arg(QFileInfo(base).path());
+        *error = QCoreApplication::translate("Certificate", "无法创建文件夹 %1")
+                     .arg(QFileInfo(base).path());
         return std::nullopt;
     }
     CertificateInfo info = given;
@@ -863,11 +958,11 @@ std::optional<QStringList> MakeCertificate(const QString& dataRoot, const Certif
     const QString csv = base + QStringLiteral(".csv"), pdf = base + QStringLiteral(".pdf");
     if (const QString e = CreateFileWith(csv, CertificateCsv(info) + CertificateAuditCsv(info));
         !e.isEmpty()) {
-        *error = QStringLiteral("无法写入 %1: %2").arg(csv, e);
+        *error = QCoreApplication::translate("Certificate", "无法写入 %1: %2").arg(csv, e);
         return std::nullopt;
     }
     if (!WriteCertificatePdf(pdf, info)) {
-        *error = QStringLiteral("无法写入 %1").arg(pdf);
+        *error = QCoreApplication::translate("Certificate", "无法写入 %1").arg(pdf);
         return std::nullopt;
     }
     if (issued) *issued = info;

@@ -1,5 +1,6 @@
 #include "CertificateJob.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "CertificateRecord.h"
@@ -27,17 +28,22 @@ CertificateResult IssueCertificate(const CertificateRequest& request,
     QString codeMissing, leftSingle;
     if (info.productCode.isEmpty()) {
         if (sources.progress)
-            sources.progress(QStringLiteral("正在从%1号地址读产品编码…").arg(info.address));
+            sources.progress(
+                QCoreApplication::translate("CertificateJob", "正在从%1号地址读产品编码…")
+                    .arg(info.address));
         const ProductCodeRead read = sources.readCode(info.address);
         info.productCode = read.code;
-        codeMissing = !read.read            ? read.why
-                      : read.code.isEmpty() ? QStringLiteral("传感器里没有产品编码")
-                                            : QString();
+        codeMissing = !read.read ? read.why
+                      : read.code.isEmpty()
+                          ? QCoreApplication::translate("CertificateJob", "传感器里没有产品编码")
+                          : QString();
         // The read needs single output; a sensor whose output the program did not know is
         // left there rather than started streaming on a bus that may have been quiet.
         if (read.foundUnknown && read.leftIn == Delivery::Single)
-            leftSingle = QStringLiteral("。%1号地址传感器停在单次输出,按\"连续输出\"恢复显示")
-                             .arg(info.address);
+            leftSingle =
+                QCoreApplication::translate("CertificateJob",
+                                            "。%1号地址传感器停在单次输出,按\"连续输出\"恢复显示")
+                    .arg(info.address);
     }
     info.station = request.station;
     info.operatorName = OperatorName(request.settings);
@@ -57,16 +63,18 @@ CertificateResult IssueCertificate(const CertificateRequest& request,
         sources.stationLog->Write(
             CertificateRow(issued, result.files->value(0), result.files->value(1)), false);
     if (!result.files) {
-        result.text = QStringLiteral("证书没有保存: %1").arg(error) + leftSingle;
+        result.text = QCoreApplication::translate("CertificateJob", "证书没有保存: %1").arg(error) +
+                      leftSingle;
         result.alert = true;
     } else if (codeMissing.isEmpty()) {
-        result.text =
-            QStringLiteral("证书已保存: %1").arg(QDir::toNativeSeparators(result.files->first())) +
-            leftSingle;
-    } else {
-        result.text = QStringLiteral("证书已保存,产品编码未读出(%1): %2")
-                          .arg(codeMissing, QDir::toNativeSeparators(result.files->first())) +
+        result.text = QCoreApplication::translate("CertificateJob", "证书已保存: %1")
+                          .arg(QDir::toNativeSeparators(result.files->first())) +
                       leftSingle;
+    } else {
+        result.text =
+            QCoreApplication::translate("CertificateJob", "证书已保存,产品编码未读出(%1): %2")
+                .arg(codeMissing, QDir::toNativeSeparators(result.files->first())) +
+            leftSingle;
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "CertificateNumber.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -18,7 +19,7 @@ std::optional<QString> NextCertificateNumber(const QString& dataRoot, const QStr
     const QString name = StationInNumber(station);
     const QString folder = QDir(dataRoot).filePath(QStringLiteral("证书编号"));
     if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("无法创建文件夹 %1").arg(folder);
+        *error = QCoreApplication::translate("CertificateNumber", "无法创建文件夹 %1").arg(folder);
         return std::nullopt;
     }
     const QString path = QDir(folder).filePath(name + QStringLiteral(".txt"));
@@ -26,21 +27,25 @@ std::optional<QString> NextCertificateNumber(const QString& dataRoot, const QStr
     // once its process is gone.
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(5000)) {
-        *error = QStringLiteral("证书编号文件被占用: %1").arg(path);
+        *error =
+            QCoreApplication::translate("CertificateNumber", "证书编号文件被占用: %1").arg(path);
         return std::nullopt;
     }
     long long last = 0;
     if (QFile::exists(path)) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("无法读取证书编号文件 %1: %2").arg(path, f.errorString());
+            *error = QCoreApplication::translate("CertificateNumber", "无法读取证书编号文件 %1: %2")
+                         .arg(path, f.errorString());
             return std::nullopt;
         }
         bool ok = false;
         last = f.readAll().trimmed().toLongLong(&ok);
         if (!ok || last < 0) {
             *error =
-                QStringLiteral("证书编号文件 %1 内容不是编号,为免编号重复,没有生成证书").arg(path);
+                QCoreApplication::translate(
+                    "CertificateNumber", "证书编号文件 %1 内容不是编号,为免编号重复,没有生成证书")
+                    .arg(path);
             return std::nullopt;
         }
     }
@@ -48,7 +53,8 @@ std::optional<QString> NextCertificateNumber(const QString& dataRoot, const QStr
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::number(next) + "\n") < 0 ||
         !out.commit()) {
-        *error = QStringLiteral("无法写入证书编号文件 %1: %2").arg(path, out.errorString());
+        *error = QCoreApplication::translate("CertificateNumber", "无法写入证书编号文件 %1: %2")
+                     .arg(path, out.errorString());
         return std::nullopt;
     }
     return QStringLiteral("TL-%1-%2-%3")

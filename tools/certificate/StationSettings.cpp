@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSysInfo>
 #include <cmath>
@@ -12,13 +13,18 @@ namespace tiltlink::ui {
 QString ReferenceRoleText(ReferenceRole role) {
     switch (role) {
         case ReferenceRole::Turntable:
-            return QStringLiteral("转台");
+            return QString::fromUtf8(QT_TRANSLATE_NOOP("StationSettings", "转台"));
         case ReferenceRole::Chamber:
-            return QStringLiteral("温箱");
+            return QString::fromUtf8(QT_TRANSLATE_NOOP("StationSettings", "温箱"));
         case ReferenceRole::Meter:
-            return QStringLiteral("电流表(4-20 mA)");
+            return QString::fromUtf8(QT_TRANSLATE_NOOP("StationSettings", "电流表(4-20 mA)"));
     }
     return {};
+}
+
+QString ReferenceRoleCaption(ReferenceRole role) {
+    return QCoreApplication::translate("StationSettings",
+                                       ReferenceRoleText(role).toUtf8().constData());
 }
 
 QString ReferenceRoleKey(ReferenceRole role) {

@@ -30,8 +30,11 @@ struct StationSettings {
     }
 };
 
-// "转台", "温箱", "电流表(4-20 mA)".
+// "转台", "温箱", "电流表(4-20 mA)": the name the certificate's CSV keys are made of, Chinese
+// whatever the interface's language.
 QString ReferenceRoleText(ReferenceRole role);
+// The same name in the interface's language, for windows and the printed certificate.
+QString ReferenceRoleCaption(ReferenceRole role);
 // The settings key of a role: "turntable", "chamber", "meter".
 QString ReferenceRoleKey(ReferenceRole role);
 

@@ -26,12 +26,11 @@ const QDate NoDate(2000, 1, 1);
 StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("StationSettingsDialog"));
-    setWindowTitle(QStringLiteral("站点设置"));
+    setWindowTitle(tr("站点设置"));
     KeepOnScreen(this);
     auto* layout = new QVBoxLayout(this);
 
-    auto* station =
-        NameControl(new QGroupBox(QStringLiteral("工位"), this), QStringLiteral("StationFrame"));
+    auto* station = NameControl(new QGroupBox(tr("工位"), this), QStringLiteral("StationFrame"));
     auto* form = new QFormLayout(station);
     const auto field = [&](const QString& caption, const QString& name, const QString& text,
                            const QString& hint) {
@@ -43,20 +42,18 @@ StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* 
         form->addRow(label, edit);
         return edit;
     };
-    station_ = field(QStringLiteral("工位名称:"), QStringLiteral("StationName"), s.station,
-                     QStringLiteral("不填为计算机名 %1").arg(StationName({})));
-    operator_ = field(QStringLiteral("操作员:"), QStringLiteral("StationOperator"), s.operatorName,
-                      QStringLiteral("不填为登录用户 %1").arg(OperatorName({})));
-    room_ = field(QStringLiteral("室温(℃):"), QStringLiteral("StationRoomTemperature"),
+    station_ = field(tr("工位名称:"), QStringLiteral("StationName"), s.station,
+                     tr("不填为计算机名 %1").arg(StationName({})));
+    operator_ = field(tr("操作员:"), QStringLiteral("StationOperator"), s.operatorName,
+                      tr("不填为登录用户 %1").arg(OperatorName({})));
+    room_ = field(tr("室温(℃):"), QStringLiteral("StationRoomTemperature"),
                   s.roomTemperatureC ? QString::number(*s.roomTemperatureC) : QString(),
-                  QStringLiteral("例如 23.5"));
+                  tr("例如 23.5"));
     layout->addWidget(station);
 
-    auto* refs = NameControl(new QGroupBox(QStringLiteral("参考设备"), this),
-                             QStringLiteral("ReferenceFrame"));
+    auto* refs = NameControl(new QGroupBox(tr("参考设备"), this), QStringLiteral("ReferenceFrame"));
     auto* grid = new QGridLayout(refs);
-    const QStringList heads{QStringLiteral("设备"), QStringLiteral("名称"), QStringLiteral("编号"),
-                            QStringLiteral("校准有效期至")};
+    const QStringList heads{tr("设备"), tr("名称"), tr("编号"), tr("校准有效期至")};
     const QStringList headNames{
         QStringLiteral("ReferenceRoleHead"), QStringLiteral("ReferenceNameHead"),
         QStringLiteral("ReferenceSerialHead"), QStringLiteral("ReferenceDueHead")};
@@ -71,19 +68,19 @@ StationSettingsDialog::StationSettingsDialog(const StationSettings& s, QWidget* 
         key[0] = key[0].toUpper();
         const QString base = QStringLiteral("Reference") + key;
         ReferenceFields& f = references_[static_cast<int>(role)];
-        auto* caption =
-            NameControl(new QLabel(ReferenceRoleText(role), refs), base + QStringLiteral("Label"));
+        auto* caption = NameControl(new QLabel(ReferenceRoleCaption(role), refs),
+                                    base + QStringLiteral("Label"));
         f.name = NameControl(new QLineEdit(r.name, refs), base + QStringLiteral("Name"));
         f.serial = NameControl(new QLineEdit(r.serial, refs), base + QStringLiteral("Serial"));
         f.due = NameControl(new QDateEdit(refs), base + QStringLiteral("Due"));
-        f.name->setAccessibleName(ReferenceRoleText(role) + QStringLiteral("名称"));
-        f.serial->setAccessibleName(ReferenceRoleText(role) + QStringLiteral("编号"));
-        f.due->setAccessibleName(ReferenceRoleText(role) + QStringLiteral("校准有效期至"));
+        f.name->setAccessibleName(tr("%1名称").arg(ReferenceRoleCaption(role)));
+        f.serial->setAccessibleName(tr("%1编号").arg(ReferenceRoleCaption(role)));
+        f.due->setAccessibleName(tr("%1校准有效期至").arg(ReferenceRoleCaption(role)));
         f.name->setMinimumWidth(220);
         f.due->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         f.due->setCalendarPopup(true);
         f.due->setMinimumDate(NoDate);
-        f.due->setSpecialValueText(QStringLiteral("未填写"));
+        f.due->setSpecialValueText(tr("未填写"));
         f.due->setDate(r.due.isValid() && r.due > NoDate ? r.due : NoDate);
         grid->addWidget(caption, row, 0);
         grid->addWidget(f.name, row, 1);
@@ -105,7 +102,7 @@ QString StationSettingsDialog::Problem() const {
     bool ok = false;
     const double v = QLocale::c().toDouble(room, &ok);
     if (!ok || !std::isfinite(v) || v < -50 || v > 80)
-        return QStringLiteral("室温应是-50到80之间的数(摄氏度),例如 23.5;不知道就空着");
+        return tr("室温应是-50到80之间的数(摄氏度),例如 23.5;不知道就空着");
     return {};
 }
 

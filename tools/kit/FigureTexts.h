@@ -8,9 +8,12 @@
 
 namespace tiltlink::ui {
 
-// The Chinese text for a name or label the calculation gives in English; unknown text is
-// returned as given.
+// The text shown for a name or label the calculation gives in English, in the interface's
+// language (Chinese unless a translation is loaded); unknown text is returned as given.
 QString FigureText(const std::string& text);
+// The Chinese text whatever the interface's language, for files whose contents must not change
+// with it (the certificate's CSV).
+QString FigureChineseText(const std::string& text);
 
 // Red for the errors before a calibration, blue for those after.
 inline QColor BeforeColour() { return QColor(0xd6, 0x45, 0x2f); }

@@ -2,6 +2,7 @@
 // added when it is missing. A suffix the dialog did not see may name a file that is already
 // there: the operator is asked before it is replaced.
 #pragma once
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
 #include <optional>
@@ -24,7 +25,7 @@ inline std::optional<QString> SaveName(Operator& op, const QString& title, const
     if (!chosen) return std::nullopt;
     const QString path = WithSuffix(*chosen, suffix);
     if (path != *chosen && QFileInfo::exists(path) &&
-        !op.Question(QStringLiteral("%1 已存在,要替换它吗?").arg(path)))
+        !op.Question(QCoreApplication::translate("SaveName", "%1 已存在,要替换它吗?").arg(path)))
         return std::nullopt;
     return path;
 }

@@ -1,5 +1,6 @@
 #include "ChamberDecode.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -99,27 +100,31 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
     QStringList parts;
     for (const QString& frame : Frames(bytes, rest)) {
         if (!frame.startsWith(QLatin1Char(ChamberStx))) {
-            parts << QStringLiteral("温箱请求 缺少起始符 \"%1\"").arg(Shown(frame));
+            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 缺少起始符 \"%1\"")
+                         .arg(Shown(frame));
             out.fault = true;
             continue;
         }
         const QString body = frame.mid(1);
         std::optional<Request> r = ParseRequest(body);
-        QString sumText = QStringLiteral("无和校验");
+        QString sumText = QCoreApplication::translate("ChamberDecode", "无和校验");
         if (!r && body.size() > 2 && HexDigits(body.right(2), 2)) {
             const QString unsummed = body.left(body.size() - 2);
             if ((r = ParseRequest(unsummed))) {
                 const QString want = Sum(unsummed);
                 if (body.right(2).toUpper() == want) {
-                    sumText = QStringLiteral("和校验%1正确").arg(want);
+                    sumText =
+                        QCoreApplication::translate("ChamberDecode", "和校验%1正确").arg(want);
                 } else {
-                    sumText = QStringLiteral("和校验错误(应为%1)").arg(want);
+                    sumText = QCoreApplication::translate("ChamberDecode", "和校验错误(应为%1)")
+                                  .arg(want);
                     out.fault = true;
                 }
             }
         }
         if (!r) {
-            parts << QStringLiteral("温箱请求 无法解析 \"%1\"").arg(Shown(body));
+            parts << QCoreApplication::translate("ChamberDecode", "温箱请求 无法解析 \"%1\"")
+                         .arg(Shown(body));
             out.fault = true;
             continue;
         }
@@ -128,7 +133,8 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
             QStringList regs;
             for (int reg : r->reads) regs << QString::number(reg);
             lastReads_ = r->reads;
-            parts << QStringLiteral("温箱请求 站%1 读%2个寄存器 %3 %4")
+            parts << QCoreApplication::translate("ChamberDecode",
+                                                 "温箱请求 站%1 读%2个寄存器 %3 %4")
                          .arg(station)
                          .arg(r->reads.size())
                          .arg(regs.join(QLatin1Char(',')), sumText);
@@ -137,14 +143,17 @@ DecodedBlock ChamberBlockDecoder::Sent(const QByteArray& bytes) {
             for (const auto& [reg, word] : r->writes)
                 items << QStringLiteral("%1=%2").arg(reg).arg(word);
             lastReads_.clear();
-            parts << QStringLiteral("温箱请求 站%1 写%2个寄存器 %3 %4")
+            parts << QCoreApplication::translate("ChamberDecode",
+                                                 "温箱请求 站%1 写%2个寄存器 %3 %4")
                          .arg(station)
                          .arg(r->writes.size())
                          .arg(items.join(QLatin1Char(' ')), sumText);
         }
     }
     if (!rest.isEmpty()) {
-        parts << QStringLiteral("不完整的温箱请求 %1字节(没有回车换行)").arg(rest.size());
+        parts << QCoreApplication::translate("ChamberDecode",
+                                             "不完整的温箱请求 %1字节(没有回车换行)")
+                     .arg(rest.size());
         out.fault = true;
     }
     out.text = parts.join(QStringLiteral(" | "));
@@ -157,30 +166,33 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
     QStringList parts;
     for (const QString& frame : Frames(bytes, rest)) {
         if (!frame.startsWith(QLatin1Char(ChamberStx)) || frame.size() < 3) {
-            parts << QStringLiteral("温箱回复 缺少起始符 \"%1\"").arg(Shown(frame));
+            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 缺少起始符 \"%1\"")
+                         .arg(Shown(frame));
             out.fault = true;
             continue;
         }
         const QString text = frame.mid(1, frame.size() - 3);
         const QString want = Sum(text);
-        QString sumText = QStringLiteral("和校验%1正确").arg(want);
+        QString sumText = QCoreApplication::translate("ChamberDecode", "和校验%1正确").arg(want);
         if (frame.right(2).toUpper() != want) {
-            sumText = QStringLiteral("和校验错误(应为%1)").arg(want);
+            sumText = QCoreApplication::translate("ChamberDecode", "和校验错误(应为%1)").arg(want);
             out.fault = true;
         }
         const QStringList f = text.split(QLatin1Char(','));
         const QString command = f[0].mid(2);
-        const QString kind = command == QLatin1String("RRD")   ? QStringLiteral("读")
-                             : command == QLatin1String("WRD") ? QStringLiteral("写")
-                                                               : Shown(command);
+        const QString kind =
+            command == QLatin1String("RRD")   ? QCoreApplication::translate("ChamberDecode", "读")
+            : command == QLatin1String("WRD") ? QCoreApplication::translate("ChamberDecode", "写")
+                                              : Shown(command);
         if (f.size() >= 2 && f[1] == QLatin1String("NG")) {
-            parts << QStringLiteral("温箱回复 %1 拒绝 错误码%2 %3")
+            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 %1 拒绝 错误码%2 %3")
                          .arg(kind, f.size() > 2 ? Shown(f[2]) : QStringLiteral("?"), sumText);
             out.fault = true;
             continue;
         }
         if (f.size() < 2 || f[1] != QLatin1String("OK")) {
-            parts << QStringLiteral("温箱回复 无法解析 \"%1\" %2").arg(Shown(text), sumText);
+            parts << QCoreApplication::translate("ChamberDecode", "温箱回复 无法解析 \"%1\" %2")
+                         .arg(Shown(text), sumText);
             out.fault = true;
             continue;
         }
@@ -189,7 +201,7 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
         for (int i = 2; i < f.size(); ++i) {
             const auto w = ParseChamberWord(f[i].toLatin1().toStdString());
             if (!w) {
-                words << Shown(f[i]) + QStringLiteral("(无效)");
+                words << QCoreApplication::translate("ChamberDecode", "%1(无效)").arg(Shown(f[i]));
                 out.fault = true;
                 continue;
             }
@@ -201,12 +213,14 @@ DecodedBlock ChamberBlockDecoder::Received(const QByteArray& bytes) {
             words << (named ? QStringLiteral("R%1=").arg(reg) : QString()) + f[i].toUpper() +
                          QLatin1Char('(') + value + QLatin1Char(')');
         }
-        parts << QStringLiteral("温箱回复 %1 成功%2%3 %4")
+        parts << QCoreApplication::translate("ChamberDecode", "温箱回复 %1 成功%2%3 %4")
                      .arg(kind, words.isEmpty() ? QString() : QStringLiteral(" "),
                           words.join(QLatin1Char(' ')), sumText);
     }
     if (!rest.isEmpty()) {
-        parts << QStringLiteral("不完整的温箱回复 %1字节(没有回车换行)").arg(rest.size());
+        parts << QCoreApplication::translate("ChamberDecode",
+                                             "不完整的温箱回复 %1字节(没有回车换行)")
+                     .arg(rest.size());
         out.fault = true;
     }
     out.text = parts.join(QStringLiteral(" | "));

@@ -1,5 +1,6 @@
 #include "FrameDecode.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -19,80 +20,80 @@ struct CodeName {
 };
 
 constexpr CodeName Operations[] = {
-    {OpSpeed1, "速度1"},
-    {OpSpeed2, "速度2"},
-    {OpSpeed3, "速度3"},
-    {OpSpeed4, "速度4"},
-    {OpSpeed5, "速度5"},
-    {OpFilter1, "滤波1"},
-    {OpFilter2, "滤波2"},
-    {OpFilter3, "滤波3"},
-    {OpFilter4, "滤波4"},
-    {OpFilter5, "滤波5"},
-    {OpFilter6, "滤波6"},
-    {OpFilter7, "滤波7"},
-    {OpFilter8, "滤波8"},
-    {OpFilterOff, "取消滤波"},
-    {OpPowerOnDelay1s, "上电延时1秒"},
-    {OpPowerOnDelay3s, "上电延时3秒"},
-    {OpPowerOnDelay5s, "上电延时5秒"},
-    {OpPowerOnDelayOff, "取消上电延时"},
-    {OpSingleOutput, "单次输出"},
-    {OpContinuousOutput, "连续输出"},
-    {OpX0Plus, "X0+"},
-    {OpX0Minus, "X0-"},
-    {OpY0Plus, "Y0+"},
-    {OpY0Minus, "Y0-"},
-    {OpZeroX, "X角度置零"},
-    {OpZeroY, "Y角度置零"},
-    {OpFactoryZero, "恢复工厂零点"},
-    {OpXReverseOn, "设置X反向"},
-    {OpYReverseOn, "设置Y反向"},
-    {OpXReverseOff, "取消X反向"},
-    {OpYReverseOff, "取消Y反向"},
-    {OpAsciiOutput, "ASCII输出"},
-    {OpHexOutput, "HEX输出"},
-    {OpAccelOutput, "加速度输出"},
-    {OpBaud38400, "波特率38400"},
-    {OpBaud4800, "波特率4800"},
-    {OpBaud9600, "波特率9600"},
-    {OpBaud19200, "波特率19200"},
-    {OpWriteAddress, "写地址"},
-    {OpStatusQuery, "读状态"},
-    {OpCancelZero, "取消零点标定"},
-    {OpCancelOrthogonal, "取消正交补偿"},
-    {OpCancelTemperature, "取消温度补偿"},
-    {OpReadValues, "读数值"},
-    {OpWritePrecision, "写精度系数"},
-    {OpWriteOrthogonal, "写正交系数"},
-    {OpWriteTemperature, "写温度系数"},
-    {OpReadFactoryInfo, "读出厂信息"},
-    {OpWriteFactoryInfo, "写出厂信息"},
-    {OpLoopDataX, "4-20mA X数据"},
-    {OpLoop4mAX, "4-20mA X 4mA点"},
-    {OpLoop20mAX, "4-20mA X 20mA点"},
-    {OpLoopDataY, "4-20mA Y数据"},
-    {OpLoop4mAY, "4-20mA Y 4mA点"},
-    {OpLoop20mAY, "4-20mA Y 20mA点"},
-    {OpLoopRange, "4-20mA量程"},
-    {OpAntennaAdjust, "天线调整"},
-    {OpAntennaCancel, "取消天线调整"},
+    {OpSpeed1, QT_TRANSLATE_NOOP("FrameDecode", "速度1")},
+    {OpSpeed2, QT_TRANSLATE_NOOP("FrameDecode", "速度2")},
+    {OpSpeed3, QT_TRANSLATE_NOOP("FrameDecode", "速度3")},
+    {OpSpeed4, QT_TRANSLATE_NOOP("FrameDecode", "速度4")},
+    {OpSpeed5, QT_TRANSLATE_NOOP("FrameDecode", "速度5")},
+    {OpFilter1, QT_TRANSLATE_NOOP("FrameDecode", "滤波1")},
+    {OpFilter2, QT_TRANSLATE_NOOP("FrameDecode", "滤波2")},
+    {OpFilter3, QT_TRANSLATE_NOOP("FrameDecode", "滤波3")},
+    {OpFilter4, QT_TRANSLATE_NOOP("FrameDecode", "滤波4")},
+    {OpFilter5, QT_TRANSLATE_NOOP("FrameDecode", "滤波5")},
+    {OpFilter6, QT_TRANSLATE_NOOP("FrameDecode", "滤波6")},
+    {OpFilter7, QT_TRANSLATE_NOOP("FrameDecode", "滤波7")},
+    {OpFilter8, QT_TRANSLATE_NOOP("FrameDecode", "滤波8")},
+    {OpFilterOff, QT_TRANSLATE_NOOP("FrameDecode", "取消滤波")},
+    {OpPowerOnDelay1s, QT_TRANSLATE_NOOP("FrameDecode", "上电延时1秒")},
+    {OpPowerOnDelay3s, QT_TRANSLATE_NOOP("FrameDecode", "上电延时3秒")},
+    {OpPowerOnDelay5s, QT_TRANSLATE_NOOP("FrameDecode", "上电延时5秒")},
+    {OpPowerOnDelayOff, QT_TRANSLATE_NOOP("FrameDecode", "取消上电延时")},
+    {OpSingleOutput, QT_TRANSLATE_NOOP("FrameDecode", "单次输出")},
+    {OpContinuousOutput, QT_TRANSLATE_NOOP("FrameDecode", "连续输出")},
+    {OpX0Plus, QT_TRANSLATE_NOOP("FrameDecode", "X0+")},
+    {OpX0Minus, QT_TRANSLATE_NOOP("FrameDecode", "X0-")},
+    {OpY0Plus, QT_TRANSLATE_NOOP("FrameDecode", "Y0+")},
+    {OpY0Minus, QT_TRANSLATE_NOOP("FrameDecode", "Y0-")},
+    {OpZeroX, QT_TRANSLATE_NOOP("FrameDecode", "X角度置零")},
+    {OpZeroY, QT_TRANSLATE_NOOP("FrameDecode", "Y角度置零")},
+    {OpFactoryZero, QT_TRANSLATE_NOOP("FrameDecode", "恢复工厂零点")},
+    {OpXReverseOn, QT_TRANSLATE_NOOP("FrameDecode", "设置X反向")},
+    {OpYReverseOn, QT_TRANSLATE_NOOP("FrameDecode", "设置Y反向")},
+    {OpXReverseOff, QT_TRANSLATE_NOOP("FrameDecode", "取消X反向")},
+    {OpYReverseOff, QT_TRANSLATE_NOOP("FrameDecode", "取消Y反向")},
+    {OpAsciiOutput, QT_TRANSLATE_NOOP("FrameDecode", "ASCII输出")},
+    {OpHexOutput, QT_TRANSLATE_NOOP("FrameDecode", "HEX输出")},
+    {OpAccelOutput, QT_TRANSLATE_NOOP("FrameDecode", "加速度输出")},
+    {OpBaud38400, QT_TRANSLATE_NOOP("FrameDecode", "波特率38400")},
+    {OpBaud4800, QT_TRANSLATE_NOOP("FrameDecode", "波特率4800")},
+    {OpBaud9600, QT_TRANSLATE_NOOP("FrameDecode", "波特率9600")},
+    {OpBaud19200, QT_TRANSLATE_NOOP("FrameDecode", "波特率19200")},
+    {OpWriteAddress, QT_TRANSLATE_NOOP("FrameDecode", "写地址")},
+    {OpStatusQuery, QT_TRANSLATE_NOOP("FrameDecode", "读状态")},
+    {OpCancelZero, QT_TRANSLATE_NOOP("FrameDecode", "取消零点标定")},
+    {OpCancelOrthogonal, QT_TRANSLATE_NOOP("FrameDecode", "取消正交补偿")},
+    {OpCancelTemperature, QT_TRANSLATE_NOOP("FrameDecode", "取消温度补偿")},
+    {OpReadValues, QT_TRANSLATE_NOOP("FrameDecode", "读数值")},
+    {OpWritePrecision, QT_TRANSLATE_NOOP("FrameDecode", "写精度系数")},
+    {OpWriteOrthogonal, QT_TRANSLATE_NOOP("FrameDecode", "写正交系数")},
+    {OpWriteTemperature, QT_TRANSLATE_NOOP("FrameDecode", "写温度系数")},
+    {OpReadFactoryInfo, QT_TRANSLATE_NOOP("FrameDecode", "读出厂信息")},
+    {OpWriteFactoryInfo, QT_TRANSLATE_NOOP("FrameDecode", "写出厂信息")},
+    {OpLoopDataX, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA X数据")},
+    {OpLoop4mAX, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA X 4mA点")},
+    {OpLoop20mAX, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA X 20mA点")},
+    {OpLoopDataY, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA Y数据")},
+    {OpLoop4mAY, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA Y 4mA点")},
+    {OpLoop20mAY, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA Y 20mA点")},
+    {OpLoopRange, QT_TRANSLATE_NOOP("FrameDecode", "4-20mA量程")},
+    {OpAntennaAdjust, QT_TRANSLATE_NOOP("FrameDecode", "天线调整")},
+    {OpAntennaCancel, QT_TRANSLATE_NOOP("FrameDecode", "取消天线调整")},
 };
 
 constexpr CodeName Enablings[] = {
-    {EnableBaud, "使能波特率"},
-    {EnableOutputMode, "使能输出方式"},
-    {EnableAddress, "使能写地址"},
-    {EnableXReverseOn, "使能设置X反向"},
-    {EnableYReverseOn, "使能设置Y反向"},
-    {EnableXReverseOff, "使能取消X反向"},
-    {EnableYReverseOff, "使能取消Y反向"},
-    {EnablePrecision, "使能精度标定"},
-    {EnableTemperature, "使能温度补偿"},
-    {EnableOrthogonal, "使能正交补偿"},
-    {EnableFactoryInfo, "使能出厂信息"},
-    {EnableCurrentLoop, "使能4-20mA"},
-    {EnableAntennaAdjust, "使能天线调整"},
+    {EnableBaud, QT_TRANSLATE_NOOP("FrameDecode", "使能波特率")},
+    {EnableOutputMode, QT_TRANSLATE_NOOP("FrameDecode", "使能输出方式")},
+    {EnableAddress, QT_TRANSLATE_NOOP("FrameDecode", "使能写地址")},
+    {EnableXReverseOn, QT_TRANSLATE_NOOP("FrameDecode", "使能设置X反向")},
+    {EnableYReverseOn, QT_TRANSLATE_NOOP("FrameDecode", "使能设置Y反向")},
+    {EnableXReverseOff, QT_TRANSLATE_NOOP("FrameDecode", "使能取消X反向")},
+    {EnableYReverseOff, QT_TRANSLATE_NOOP("FrameDecode", "使能取消Y反向")},
+    {EnablePrecision, QT_TRANSLATE_NOOP("FrameDecode", "使能精度标定")},
+    {EnableTemperature, QT_TRANSLATE_NOOP("FrameDecode", "使能温度补偿")},
+    {EnableOrthogonal, QT_TRANSLATE_NOOP("FrameDecode", "使能正交补偿")},
+    {EnableFactoryInfo, QT_TRANSLATE_NOOP("FrameDecode", "使能出厂信息")},
+    {EnableCurrentLoop, QT_TRANSLATE_NOOP("FrameDecode", "使能4-20mA")},
+    {EnableAntennaAdjust, QT_TRANSLATE_NOOP("FrameDecode", "使能天线调整")},
 };
 
 // Codes whose data block carries single-precision values.
@@ -102,7 +103,7 @@ constexpr std::uint8_t FloatBlocks[] = {OpWritePrecision, OpWriteOrthogonal, OpW
 template <std::size_t N>
 QString Lookup(const CodeName (&table)[N], std::uint8_t code) {
     for (const auto& c : table)
-        if (c.code == code) return QString::fromUtf8(c.name);
+        if (c.code == code) return QCoreApplication::translate("FrameDecode", c.name);
     return {};
 }
 
@@ -115,7 +116,7 @@ QString Hex2(unsigned v) {
 QString CodeText(std::uint8_t code, bool enablingFirst) {
     QString name = enablingFirst ? EnablingName(code) : OperationName(code);
     if (name.isEmpty()) name = enablingFirst ? OperationName(code) : EnablingName(code);
-    if (name.isEmpty()) name = QStringLiteral("未知代码");
+    if (name.isEmpty()) name = QCoreApplication::translate("FrameDecode", "未知代码");
     return name + QLatin1Char('(') + Hex2(code) + QLatin1Char(')');
 }
 
@@ -123,9 +124,11 @@ QString CodeText(std::uint8_t code, bool enablingFirst) {
 QString SumCheck(std::span<const std::uint8_t> frame, std::size_t n, bool& fault) {
     const std::uint32_t sum = ByteSum(frame.first(n));
     const unsigned hi = (sum >> 8) & 0xFF, lo = sum & 0xFF;
-    if (frame[n] == hi && frame[n + 1] == lo) return QStringLiteral("和校验正确");
+    if (frame[n] == hi && frame[n + 1] == lo)
+        return QCoreApplication::translate("FrameDecode", "和校验正确");
     fault = true;
-    return QStringLiteral("和校验错误(应为%1 %2)").arg(Hex2(hi), Hex2(lo));
+    return QCoreApplication::translate("FrameDecode", "和校验错误(应为%1 %2)")
+        .arg(Hex2(hi), Hex2(lo));
 }
 
 bool Printable(std::uint8_t b) {
@@ -173,7 +176,7 @@ bool HexFrameAt(std::span<const std::uint8_t> b, std::size_t at) {
 
 QString HexDataText(std::span<const std::uint8_t> f, const QString& sum) {
     const auto r = DecodeHexFrame(f);
-    return QStringLiteral("HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
+    return QCoreApplication::translate("FrameDecode", "HEX数据 地址%1 X=%2° Y=%3° 温度%4℃ %5")
         .arg(r->address)
         .arg(Degrees(r->x100), Degrees(r->y100))
         .arg(r->temperature)
@@ -214,14 +217,14 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         if (!CommandFrameAt(b, at)) {
             std::size_t end = at + 1;
             while (end < b.size() && !CommandFrameAt(b, end)) ++end;
-            parts << QStringLiteral("未识别的%1字节").arg(end - at);
+            parts << QCoreApplication::translate("FrameDecode", "未识别的%1字节").arg(end - at);
             out.fault = true;
             at = end;
             continue;
         }
         const std::size_t length = b[at + 2] + 2u;
         if (length < 7 || at + length > b.size()) {
-            parts << QStringLiteral("不完整的帧(长度字节%1,只有%2字节)")
+            parts << QCoreApplication::translate("FrameDecode", "不完整的帧(长度字节%1,只有%2字节)")
                          .arg(Hex2(b[at + 2]))
                          .arg(b.size() - at);
             out.fault = true;
@@ -232,14 +235,17 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         if (length == 7) {
             commands.push_back({f[3], f[4]});
             lastCode_ = f[4];
-            parts << QStringLiteral("命令 地址%1 %2 %3")
+            parts << QCoreApplication::translate("FrameDecode", "命令 地址%1 %2 %3")
                          .arg(f[3])
                          .arg(CodeText(f[4], firstOfPair), SumCheck(f, 5, out.fault));
         } else if (length == 8 && f[4] == OpWriteAddress) {
-            QString text =
-                QStringLiteral("地址帧 新地址%1 %2").arg(f[3]).arg(SumCheck(f, 6, out.fault));
+            QString text = QCoreApplication::translate("FrameDecode", "地址帧 新地址%1 %2")
+                               .arg(f[3])
+                               .arg(SumCheck(f, 6, out.fault));
             if (f[3] != f[5]) {
-                text += QStringLiteral(" 两处新地址不同(%1/%2)").arg(f[3]).arg(f[5]);
+                text += QCoreApplication::translate("FrameDecode", " 两处新地址不同(%1/%2)")
+                            .arg(f[3])
+                            .arg(f[5]);
                 out.fault = true;
             }
             parts << text;
@@ -247,35 +253,44 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         } else if (length >= 13) {
             // address, code, the five guard bytes, the data, 16-bit sum and XOR of all before.
             const std::size_t data = length - 13;
-            QString text = QStringLiteral("数据块 地址%1 %2 共%3字节 数据%4字节")
-                               .arg(f[3])
-                               .arg(CodeText(f[4], false))
-                               .arg(length)
-                               .arg(data);
+            QString text =
+                QCoreApplication::translate("FrameDecode", "数据块 地址%1 %2 共%3字节 数据%4字节")
+                    .arg(f[3])
+                    .arg(CodeText(f[4], false))
+                    .arg(length)
+                    .arg(data);
             const bool floats = std::find(std::begin(FloatBlocks), std::end(FloatBlocks), f[4]) !=
                                 std::end(FloatBlocks);
             const auto payload = f.subspan(10, data);
             if (floats && data % 4 == 0) {
-                text += QStringLiteral("(%1个值)").arg(data / 4);
+                text += QCoreApplication::translate("FrameDecode", "(%1个值)").arg(data / 4);
             } else if (!payload.empty() && std::all_of(payload.begin(), payload.end(), Printable)) {
-                text += QStringLiteral(" 内容\"%1\"").arg(ShownText(payload));
+                text += QCoreApplication::translate("FrameDecode", " 内容\"%1\"")
+                            .arg(ShownText(payload));
             }
             const bool guardOk = std::equal(WriteGuard.begin(), WriteGuard.end(), f.begin() + 5);
-            text += guardOk ? QStringLiteral(" 保护码正确") : QStringLiteral(" 保护码错误");
+            text += guardOk ? QCoreApplication::translate("FrameDecode", " 保护码正确")
+                            : QCoreApplication::translate("FrameDecode", " 保护码错误");
             out.fault |= !guardOk;
             const std::size_t body = length - 3;
             const std::uint32_t sum = ByteSum(f.first(body));
             const unsigned x = ByteXor(f.first(body));
             const bool sumOk = f[body] == ((sum >> 8) & 0xFF) && f[body + 1] == (sum & 0xFF);
-            text += sumOk ? QStringLiteral(" 和校验%1 %2正确").arg(Hex2(sum >> 8), Hex2(sum))
-                          : QStringLiteral(" 和校验错误(应为%1 %2)").arg(Hex2(sum >> 8), Hex2(sum));
-            text += f[body + 2] == x ? QStringLiteral(" 异或%1正确").arg(Hex2(x))
-                                     : QStringLiteral(" 异或错误(应为%1)").arg(Hex2(x));
+            text += sumOk ? QCoreApplication::translate("FrameDecode", " 和校验%1 %2正确")
+                                .arg(Hex2(sum >> 8), Hex2(sum))
+                          : QCoreApplication::translate("FrameDecode", " 和校验错误(应为%1 %2)")
+                                .arg(Hex2(sum >> 8), Hex2(sum));
+            text +=
+                f[body + 2] == x
+                    ? QCoreApplication::translate("FrameDecode", " 异或%1正确").arg(Hex2(x))
+                    : QCoreApplication::translate("FrameDecode", " 异或错误(应为%1)").arg(Hex2(x));
             out.fault |= !sumOk || f[body + 2] != x;
             parts << text;
             lastCode_ = f[4];
         } else {
-            parts << QStringLiteral("未知帧 长度字节%1 共%2字节").arg(Hex2(b[at + 2])).arg(length);
+            parts << QCoreApplication::translate("FrameDecode", "未知帧 长度字节%1 共%2字节")
+                         .arg(Hex2(b[at + 2]))
+                         .arg(length);
             out.fault = true;
         }
         at += length;
@@ -286,13 +301,13 @@ DecodedBlock SensorBlockDecoder::Sent(const QByteArray& bytes) {
         const auto f = b.subspan(0, 7), g = b.subspan(7, 7);
         bool fault = false;
         const QString s1 = SumCheck(f, 5, fault), s2 = SumCheck(g, 5, fault);
-        out.text = QStringLiteral("命令对 地址%1 %2 → %3 %4")
+        out.text = QCoreApplication::translate("FrameDecode", "命令对 地址%1 %2 → %3 %4")
                        .arg(commands[0].address)
                        .arg(CodeText(commands[0].code, true), CodeText(commands[1].code, false),
                             fault ? s1 + QLatin1Char('/') + s2 : s1);
         return out;
     }
-    if (parts.isEmpty()) return {QStringLiteral("空"), true};
+    if (parts.isEmpty()) return {QCoreApplication::translate("FrameDecode", "空"), true};
     out.text = parts.join(QStringLiteral(" | "));
     return out;
 }
@@ -301,28 +316,32 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
     const auto b = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                              static_cast<std::size_t>(bytes.size()));
     DecodedBlock out;
-    if (b.empty()) return {QStringLiteral("空"), true};
+    if (b.empty()) return {QCoreApplication::translate("FrameDecode", "空"), true};
 
     // The status reply: four bytes, each 00 or its mark; named so only after a status query
     // or when every byte is one of the two.
     static constexpr std::array<std::uint8_t, 4> marks = {0xAA, 0xBB, 0xCC, 0xDD};
-    static const char* const markNames[] = {"精度标定", "温度补偿", "正交补偿", "零点标定"};
+    static const char* const markNames[] = {
+        QT_TRANSLATE_NOOP("FrameDecode", "精度标定"), QT_TRANSLATE_NOOP("FrameDecode", "温度补偿"),
+        QT_TRANSLATE_NOOP("FrameDecode", "正交补偿"), QT_TRANSLATE_NOOP("FrameDecode", "零点标定")};
     if (b.size() == 4) {
         bool plain = true;
         for (int i = 0; i < 4; ++i) plain &= b[i] == 0 || b[i] == marks[i];
         if (plain || lastCode_ == OpStatusQuery) {
             QStringList items;
             for (int i = 0; i < 4; ++i) {
-                const QString name = QString::fromUtf8(markNames[i]);
+                const QString name = QCoreApplication::translate("FrameDecode", markNames[i]);
                 if (b[i] == marks[i])
-                    items << name + QStringLiteral("有");
+                    items << QCoreApplication::translate("FrameDecode", "%1有").arg(name);
                 else if (b[i] == 0)
-                    items << name + QStringLiteral("无");
+                    items << QCoreApplication::translate("FrameDecode", "%1无").arg(name);
                 else
-                    items << name + QStringLiteral("异常值") + Hex2(b[i]);
+                    items << QCoreApplication::translate("FrameDecode", "%1异常值%2")
+                                 .arg(name, Hex2(b[i]));
             }
             out.fault = !plain;
-            out.text = QStringLiteral("状态回复 ") + items.join(QLatin1Char(' '));
+            out.text = QCoreApplication::translate("FrameDecode", "状态回复 %1")
+                           .arg(items.join(QLatin1Char(' ')));
             return out;
         }
     }
@@ -345,7 +364,8 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         if (ReplyFrameAt(b, at)) {
             const std::size_t length = b[at + 1];
             if (at + length > b.size()) {
-                parts << QStringLiteral("不完整的帧(应为%1字节,只有%2字节)")
+                parts << QCoreApplication::translate("FrameDecode",
+                                                     "不完整的帧(应为%1字节,只有%2字节)")
                              .arg(length)
                              .arg(b.size() - at);
                 out.fault = true;
@@ -366,11 +386,13 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
                              8, 16, QLatin1Char('0'))
                         .toUpper();
                 };
-                parts << QStringLiteral("数值回复 地址%1 值1=%2 值2=%3 %4")
+                parts << QCoreApplication::translate("FrameDecode",
+                                                     "数值回复 地址%1 值1=%2 值2=%3 %4")
                              .arg(f[3])
                              .arg(word(5), word(9), sum);
             } else {
-                parts << QStringLiteral("数据帧 地址%1 代码%2 共%3字节 %4")
+                parts << QCoreApplication::translate("FrameDecode",
+                                                     "数据帧 地址%1 代码%2 共%3字节 %4")
                              .arg(f[3])
                              .arg(Hex2(f[4]))
                              .arg(length)
@@ -388,10 +410,11 @@ DecodedBlock SensorBlockDecoder::Received(const QByteArray& bytes) {
         if (text) {
             const bool factory =
                 lastCode_ == OpReadFactoryInfo && run.size() >= 2 && run.front() == '$';
-            parts << (factory ? QStringLiteral("出厂信息 \"%1\"") : QStringLiteral("文本 \"%1\""))
+            parts << (factory ? QCoreApplication::translate("FrameDecode", "出厂信息 \"%1\"")
+                              : QCoreApplication::translate("FrameDecode", "文本 \"%1\""))
                          .arg(ShownText(run));
         } else {
-            parts << QStringLiteral("未识别的%1字节").arg(run.size());
+            parts << QCoreApplication::translate("FrameDecode", "未识别的%1字节").arg(run.size());
             out.fault = true;
         }
         at = end;

@@ -10,7 +10,7 @@ namespace tiltlink::ui {
 namespace {
 
 QString DirectionText(LinkDirection d) {
-    return d == LinkDirection::Sent ? QStringLiteral("发送") : QStringLiteral("接收");
+    return d == LinkDirection::Sent ? MonitorModel::tr("发送") : MonitorModel::tr("接收");
 }
 
 }  // namespace
@@ -68,9 +68,10 @@ QVariant MonitorModel::data(const QModelIndex& index, int role) const {
 QVariant MonitorModel::headerData(int section, Qt::Orientation o, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Vertical) return {};
-    static const char* const titles[] = {"时间",   "间隔(毫秒)", "端口", "方向",
-                                         "字节数", "十六进制",   "解析"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
+    static const char* const titles[] = {
+        QT_TR_NOOP("时间"),   QT_TR_NOOP("间隔(毫秒)"), QT_TR_NOOP("端口"), QT_TR_NOOP("方向"),
+        QT_TR_NOOP("字节数"), QT_TR_NOOP("十六进制"),   QT_TR_NOOP("解析")};
+    return section >= 0 && section < ColumnCount ? tr(titles[section]) : QVariant();
 }
 
 bool MonitorModel::Passes(const MonitorLine& l) const {

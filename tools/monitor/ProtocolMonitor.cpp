@@ -62,29 +62,28 @@ class MonitorView final : public PaintTimed<QTableView> {
 };
 
 ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent), op_(op) {
-    setWindowTitle(QStringLiteral("通信监视"));
+    setWindowTitle(tr("通信监视"));
     setObjectName(QStringLiteral("ProtocolMonitor"));
     KeepOnScreen(this);
 
     direction_ = new QComboBox;
     NameControl(direction_, QStringLiteral("MonitorDirection"), true);
-    direction_->addItems(
-        {QStringLiteral("全部方向"), QStringLiteral("只看发送"), QStringLiteral("只看接收")});
+    direction_->addItems({tr("全部方向"), tr("只看发送"), tr("只看接收")});
     port_ = new QComboBox;
     NameControl(port_, QStringLiteral("MonitorPort"), true);
-    port_->addItem(QStringLiteral("全部端口"));
+    port_->addItem(tr("全部端口"));
     port_->setVisible(false);  // shown once a second port is watched
-    pause_ = new QPushButton(QStringLiteral("暂停"));
+    pause_ = new QPushButton(tr("暂停"));
     NameControl(pause_, QStringLiteral("MonitorPause"));
     pause_->setCheckable(true);
-    auto* clear = new QPushButton(QStringLiteral("清除"));
+    auto* clear = new QPushButton(tr("清除"));
     NameControl(clear, QStringLiteral("MonitorClear"));
-    auto* copy = new QPushButton(QStringLiteral("复制"));
+    auto* copy = new QPushButton(tr("复制"));
     NameControl(copy, QStringLiteral("MonitorCopy"));
-    copy->setToolTip(QStringLiteral("复制选中的行;没有选中时复制显示的全部行"));
-    auto* save = new QPushButton(QStringLiteral("保存..."));
+    copy->setToolTip(tr("复制选中的行;没有选中时复制显示的全部行"));
+    auto* save = new QPushButton(tr("保存..."));
     NameControl(save, QStringLiteral("MonitorSave"));
-    follow_ = new QCheckBox(QStringLiteral("跟随最新"));
+    follow_ = new QCheckBox(tr("跟随最新"));
     NameControl(follow_, QStringLiteral("MonitorFollow"));
     follow_->setChecked(true);
     status_ = new QLabel;
@@ -117,11 +116,10 @@ ProtocolMonitor::ProtocolMonitor(Operator& op, QWidget* parent) : QWidget(parent
     view_->horizontalHeader()->setHighlightSections(false);
     const QFontMetrics mono(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics fm(view_->font());
-    const int widths[] = {mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("间隔(毫秒)")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("传感器")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("接收")) + 16,
-                          fm.horizontalAdvance(QStringLiteral("字节数")) + 16};
+    const int widths[] = {
+        mono.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16,
+        fm.horizontalAdvance(tr("间隔(毫秒)")) + 16, fm.horizontalAdvance(tr("传感器")) + 16,
+        fm.horizontalAdvance(tr("接收")) + 16, fm.horizontalAdvance(tr("字节数")) + 16};
     for (int c = 0; c < MonitorModel::Hex; ++c) view_->setColumnWidth(c, widths[c]);
     FitHexColumn(HexColumnBytes);
 
@@ -306,7 +304,7 @@ void ProtocolMonitor::Painted(double ms) {
 void ProtocolMonitor::SetPaused(bool paused) {
     paused_ = paused;
     if (pause_->isChecked() != paused) pause_->setChecked(paused);
-    pause_->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    pause_->setText(paused ? tr("继续") : tr("暂停"));
     if (!paused) Flush();
     UpdateStatus();
 }
@@ -319,12 +317,12 @@ void ProtocolMonitor::Clear() {
 }
 
 QString ProtocolMonitor::StatusText() const {
-    QString text = QStringLiteral("显示%1行 / 共%2行 (最多保留%3行)")
+    QString text = tr("显示%1行 / 共%2行 (最多保留%3行)")
                        .arg(model_.rowCount())
                        .arg(model_.Held())
                        .arg(MaxLines);
-    if (paused_) text += QStringLiteral("  已暂停,等待显示%1块").arg(queue_.size());
-    if (dropped_ > 0) text += QStringLiteral("  暂停期间丢弃最早的%1块").arg(dropped_);
+    if (paused_) text += tr("  已暂停,等待显示%1块").arg(queue_.size());
+    if (dropped_ > 0) text += tr("  暂停期间丢弃最早的%1块").arg(dropped_);
     return text;
 }
 
@@ -356,8 +354,8 @@ void ProtocolMonitor::CopyToClipboard() {
 }
 
 bool ProtocolMonitor::Save() {
-    const auto file = SaveName(op_, QStringLiteral("保存通信记录"),
-                               QStringLiteral("文本文件 (*.txt)"), QStringLiteral("txt"));
+    const auto file =
+        SaveName(op_, tr("保存通信记录"), tr("文本文件 (*.txt)"), QStringLiteral("txt"));
     if (!file) return false;
     QStringList lines;
     QStringList titles;
@@ -370,13 +368,13 @@ bool ProtocolMonitor::Save() {
         WriteUtf8WithBom(*file, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString where = QDir::toNativeSeparators(*file);
     if (!error.isEmpty()) {
-        saved_->setText(QStringLiteral("通信记录没有保存: %1").arg(where));
+        saved_->setText(tr("通信记录没有保存: %1").arg(where));
         saved_->setToolTip(error);
         saved_->show();
-        op_.Message(QStringLiteral("通信记录没有保存: %1\n%2").arg(*file, error));
+        op_.Message(tr("通信记录没有保存: %1\n%2").arg(*file, error));
         return false;
     }
-    saved_->setText(QStringLiteral("已保存到 %1 (%2行)").arg(where).arg(lines.size() - 1));
+    saved_->setText(tr("已保存到 %1 (%2行)").arg(where).arg(lines.size() - 1));
     saved_->setToolTip(where);
     saved_->show();
     return true;

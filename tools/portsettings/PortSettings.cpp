@@ -1,5 +1,6 @@
 #include "PortSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,9 @@ QList<SerialDevice> ListSerialDevices(const QString& root) {
         if (type.isEmpty() || type == QLatin1String("0")) continue;
         if (!QFileInfo::exists(r.filePath(QStringLiteral("dev/") + name))) continue;
         out.append({QStringLiteral("/dev/") + name,
-                    QStringLiteral("%1 (串口%2)").arg(name).arg(name.mid(4).toInt() + 1)});
+                    QCoreApplication::translate("PortSettings", "%1 (串口%2)")
+                        .arg(name)
+                        .arg(name.mid(4).toInt() + 1)});
     }
     return out;
 }

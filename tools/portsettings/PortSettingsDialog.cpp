@@ -20,25 +20,21 @@ namespace tiltlink::ui {
 PortSettingsDialog::PortSettingsDialog(const QMap<int, QString>& remembered, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("PortSettingsDialog"));
-    setWindowTitle(QStringLiteral("串口设置"));
+    setWindowTitle(tr("串口设置"));
     KeepOnScreen(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NameControl(
-        new QLabel(
-            QStringLiteral("串口号对应的设备(USB转串口按固定名称列出)。命令行的 --port 优先。"),
-            this),
+        new QLabel(tr("串口号对应的设备(USB转串口按固定名称列出)。命令行的 --port 优先。"), this),
         QStringLiteral("PortHint")));
     table_ = NameControl(new QTableWidget(0, 2, this), QStringLiteral("PortTable"), true);
-    table_->setHorizontalHeaderLabels({QStringLiteral("串口号"), QStringLiteral("设备")});
+    table_->setHorizontalHeaderLabels({tr("串口号"), tr("设备")});
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table_->verticalHeader()->hide();
     table_->setMinimumSize(560, 200);
     layout->addWidget(table_);
     for (auto it = remembered.begin(); it != remembered.end(); ++it) AddRow(it.key(), it.value());
-    auto* add =
-        NameControl(new QPushButton(QStringLiteral("添加"), this), QStringLiteral("PortAdd"));
-    auto* remove =
-        NameControl(new QPushButton(QStringLiteral("删除"), this), QStringLiteral("PortRemove"));
+    auto* add = NameControl(new QPushButton(tr("添加"), this), QStringLiteral("PortAdd"));
+    auto* remove = NameControl(new QPushButton(tr("删除"), this), QStringLiteral("PortRemove"));
     // A new row takes the first port number no row has yet.
     connect(add, &QPushButton::clicked, this, [this] {
         int port = 1;
@@ -90,10 +86,9 @@ QString PortSettingsDialog::Problem() const {
         const QString path = device->currentText().trimmed();
         if (path.isEmpty()) continue;  // an empty row keeps nothing
         if (!path.startsWith(QLatin1String("/dev/")))
-            return QStringLiteral("第%1行: 设备应是 /dev/ 下的串口设备,例如 /dev/ttyUSB0")
-                .arg(row + 1);
+            return tr("第%1行: 设备应是 /dev/ 下的串口设备,例如 /dev/ttyUSB0").arg(row + 1);
         if (rowOfPort.contains(number->value()))
-            return QStringLiteral("第%1行和第%2行: 串口号%3重复")
+            return tr("第%1行和第%2行: 串口号%3重复")
                 .arg(rowOfPort[number->value()] + 1)
                 .arg(row + 1)
                 .arg(number->value());

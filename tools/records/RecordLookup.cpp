@@ -1,5 +1,6 @@
 #include "RecordLookup.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -58,11 +59,11 @@ bool CanRecompute(const QString& kind) {
 
 QString WhyNoResult(const QString& kind) {
     if (kind == QLatin1String("temperature"))
-        return QStringLiteral(
-            "温度补偿的计算要五个记录文件和当时从传感器读出的数值,"
-            "这一行只记下第一个文件,不能重新计算");
+        return QCoreApplication::translate("RecordLookup",
+                                           "温度补偿的计算要五个记录文件和当时从传感器读出的数值,"
+                                           "这一行只记下第一个文件,不能重新计算");
     if (CanRecompute(kind)) return {};
-    return QStringLiteral("这一类记录没有结果图");
+    return QCoreApplication::translate("RecordLookup", "这一类记录没有结果图");
 }
 
 Recomputed Recompute(const record::RecordRow& row, const QString& path) {
@@ -74,13 +75,14 @@ Recomputed Recompute(const record::RecordRow& row, const QString& path) {
         const QJsonValue end = f.value(QStringLiteral("end"));
         const QJsonValue interval = f.value(QStringLiteral("interval"));
         if (!start.isDouble() || !end.isDouble() || !interval.isDouble()) {
-            out.error = QStringLiteral("这一行没有记下精度标定的起点、终点和间隔,不能重新计算");
+            out.error = QCoreApplication::translate(
+                "RecordLookup", "这一行没有记下精度标定的起点、终点和间隔,不能重新计算");
             return out;
         }
-        out.title = QStringLiteral("精度标定结果");
+        out.title = QCoreApplication::translate("RecordLookup", "精度标定结果");
         out.result = calc::Precision(file, start.toDouble(), end.toDouble(), interval.toDouble());
     } else if (row.kind == QLatin1String("orthogonal")) {
-        out.title = QStringLiteral("正交标定结果");
+        out.title = QCoreApplication::translate("RecordLookup", "正交标定结果");
         out.result = calc::Orthogonal(file);
     } else {
         out.error = WhyNoResult(row.kind);

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -42,13 +43,13 @@ QLabel* Caption(const QString& text, QWidget* parent, const QString& name) {
     return NameControl(new QLabel(text, parent), name);
 }
 
-const QStringList& Heads() {
-    static const QStringList heads = {QStringLiteral("时间"),     QStringLiteral("类型"),
-                                      QStringLiteral("产品编码"), QStringLiteral("地址"),
-                                      QStringLiteral("工位"),     QStringLiteral("操作员"),
-                                      QStringLiteral("结论"),     QStringLiteral("记录文件")};
-    return heads;
-}
+// The table's column titles, translated when asked for.
+constexpr const char* Heads[] = {
+    QT_TRANSLATE_NOOP("RecordsWindow", "时间"),     QT_TRANSLATE_NOOP("RecordsWindow", "类型"),
+    QT_TRANSLATE_NOOP("RecordsWindow", "产品编码"), QT_TRANSLATE_NOOP("RecordsWindow", "地址"),
+    QT_TRANSLATE_NOOP("RecordsWindow", "工位"),     QT_TRANSLATE_NOOP("RecordsWindow", "操作员"),
+    QT_TRANSLATE_NOOP("RecordsWindow", "结论"),     QT_TRANSLATE_NOOP("RecordsWindow", "记录文件")};
+constexpr int HeadCount = static_cast<int>(std::size(Heads));
 }  // namespace
 
 // The matches as the table shows them. Cells are made when the view asks for them, so a
@@ -65,7 +66,7 @@ class RecordTableModel : public QAbstractTableModel {
         return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(Heads().size());
+        return parent.isValid() ? 0 : HeadCount;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
@@ -84,16 +85,16 @@ class RecordTableModel : public QAbstractTableModel {
             case 5:
                 return r.operatorName;
             case 6:
-                return r.verdict;
+                // The record keeps the Chinese word; the table shows it in the window's language.
+                return RecordsWindow::tr(r.verdict.toUtf8().constData());
             case 7:
                 return r.recordFile;
         }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < Heads().size())
-            return Heads()[section];
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < HeadCount)
+            return QCoreApplication::translate("RecordsWindow", Heads[section]);
         return QAbstractTableModel::headerData(section, o, role);
     }
 
@@ -102,31 +103,31 @@ class RecordTableModel : public QAbstractTableModel {
 };
 
 QString RecordsWindow::KindCaption(const QString& kind) {
-    static const QMap<QString, QString> captions = {
-        {QStringLiteral("precision"), QStringLiteral("精度标定")},
-        {QStringLiteral("orthogonal"), QStringLiteral("正交标定")},
-        {QStringLiteral("temperature"), QStringLiteral("温度补偿")},
-        {QStringLiteral("current_loop"), QStringLiteral("4-20mA标定")},
-        {QStringLiteral("antenna"), QStringLiteral("天线调整")},
-        {QStringLiteral("download"), QStringLiteral("系数下载")},
-        {QStringLiteral("factory_write"), QStringLiteral("写工厂信息")},
-        {QStringLiteral("factory_read"), QStringLiteral("读工厂信息")},
-        {QStringLiteral("certificate"), QStringLiteral("证书")},
-        {QStringLiteral("temperature_run"), QStringLiteral("温度标定运行")}};
-    return captions.value(kind, kind);
+    static const QMap<QString, const char*> captions = {
+        {QStringLiteral("precision"), QT_TRANSLATE_NOOP("RecordsWindow", "精度标定")},
+        {QStringLiteral("orthogonal"), QT_TRANSLATE_NOOP("RecordsWindow", "正交标定")},
+        {QStringLiteral("temperature"), QT_TRANSLATE_NOOP("RecordsWindow", "温度补偿")},
+        {QStringLiteral("current_loop"), QT_TRANSLATE_NOOP("RecordsWindow", "4-20mA标定")},
+        {QStringLiteral("antenna"), QT_TRANSLATE_NOOP("RecordsWindow", "天线调整")},
+        {QStringLiteral("download"), QT_TRANSLATE_NOOP("RecordsWindow", "系数下载")},
+        {QStringLiteral("factory_write"), QT_TRANSLATE_NOOP("RecordsWindow", "写工厂信息")},
+        {QStringLiteral("factory_read"), QT_TRANSLATE_NOOP("RecordsWindow", "读工厂信息")},
+        {QStringLiteral("certificate"), QT_TRANSLATE_NOOP("RecordsWindow", "证书")},
+        {QStringLiteral("temperature_run"), QT_TRANSLATE_NOOP("RecordsWindow", "温度标定运行")}};
+    const auto it = captions.find(kind);
+    return it == captions.end() ? kind : QCoreApplication::translate("RecordsWindow", it.value());
 }
 
 RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, RecordsHooks hooks,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), record_(record), op_(op), hooks_(std::move(hooks)) {
     NameControl(this, WindowName);
-    setWindowTitle(QStringLiteral("标定记录"));
+    setWindowTitle(tr("标定记录"));
     auto* fields = new QGridLayout;
     code_ = NameControl(new QLineEdit(this), QStringLiteral("RecordCode"));
     address_ = NameControl(new QLineEdit(this), QStringLiteral("RecordAddress"));
     address_->setMaximumWidth(60);
-    byDate_ =
-        NameControl(new QCheckBox(QStringLiteral("日期从"), this), QStringLiteral("RecordByDate"));
+    byDate_ = NameControl(new QCheckBox(tr("日期从"), this), QStringLiteral("RecordByDate"));
     from_ = NameControl(new QDateEdit(QDate::currentDate().addDays(-30), this),
                         QStringLiteral("RecordFrom"));
     until_ = NameControl(new QDateEdit(QDate::currentDate(), this), QStringLiteral("RecordUntil"));
@@ -137,43 +138,34 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, Record
     station_ = NameControl(new QLineEdit(this), QStringLiteral("RecordStation"));
     operator_ = NameControl(new QLineEdit(this), QStringLiteral("RecordOperator"));
     kind_ = NameControl(new QComboBox(this), QStringLiteral("RecordKind"));
-    kind_->addItem(QStringLiteral("全部"), QString());
+    kind_->addItem(tr("全部"), QString());
     for (const QString& k : record::RowKinds()) kind_->addItem(KindCaption(k), k);
     verdict_ = NameControl(new QComboBox(this), QStringLiteral("RecordVerdict"));
-    verdict_->addItem(QStringLiteral("全部"), QString());
-    verdict_->addItem(QStringLiteral("合格"), QStringLiteral("合格"));
-    verdict_->addItem(QStringLiteral("不合格"), QStringLiteral("不合格"));
-    search_ =
-        NameControl(new QPushButton(QStringLiteral("查询"), this), QStringLiteral("RecordSearch"));
-    export_ = NameControl(new QPushButton(QStringLiteral("导出CSV..."), this),
-                          QStringLiteral("RecordExport"));
-    result_ = NameControl(new QPushButton(QStringLiteral("打开结果"), this),
-                          QStringLiteral("RecordOpenResult"));
-    certificate_ = NameControl(new QPushButton(QStringLiteral("打开证书"), this),
-                               QStringLiteral("RecordOpenCertificate"));
+    verdict_->addItem(tr("全部"), QString());
+    verdict_->addItem(tr("合格"), QStringLiteral("合格"));
+    verdict_->addItem(tr("不合格"), QStringLiteral("不合格"));
+    search_ = NameControl(new QPushButton(tr("查询"), this), QStringLiteral("RecordSearch"));
+    export_ = NameControl(new QPushButton(tr("导出CSV..."), this), QStringLiteral("RecordExport"));
+    result_ =
+        NameControl(new QPushButton(tr("打开结果"), this), QStringLiteral("RecordOpenResult"));
+    certificate_ =
+        NameControl(new QPushButton(tr("打开证书"), this), QStringLiteral("RecordOpenCertificate"));
 
-    fields->addWidget(Caption(QStringLiteral("产品编码"), this, QStringLiteral("RecordCodeLabel")),
-                      0, 0);
+    fields->addWidget(Caption(tr("产品编码"), this, QStringLiteral("RecordCodeLabel")), 0, 0);
     fields->addWidget(code_, 0, 1);
-    fields->addWidget(Caption(QStringLiteral("地址"), this, QStringLiteral("RecordAddressLabel")),
-                      0, 2);
+    fields->addWidget(Caption(tr("地址"), this, QStringLiteral("RecordAddressLabel")), 0, 2);
     fields->addWidget(address_, 0, 3);
     fields->addWidget(byDate_, 0, 4);
     fields->addWidget(from_, 0, 5);
-    fields->addWidget(Caption(QStringLiteral("到"), this, QStringLiteral("RecordUntilLabel")), 0,
-                      6);
+    fields->addWidget(Caption(tr("到"), this, QStringLiteral("RecordUntilLabel")), 0, 6);
     fields->addWidget(until_, 0, 7);
-    fields->addWidget(Caption(QStringLiteral("工位"), this, QStringLiteral("RecordStationLabel")),
-                      1, 0);
+    fields->addWidget(Caption(tr("工位"), this, QStringLiteral("RecordStationLabel")), 1, 0);
     fields->addWidget(station_, 1, 1);
-    fields->addWidget(
-        Caption(QStringLiteral("操作员"), this, QStringLiteral("RecordOperatorLabel")), 1, 2);
+    fields->addWidget(Caption(tr("操作员"), this, QStringLiteral("RecordOperatorLabel")), 1, 2);
     fields->addWidget(operator_, 1, 3);
-    fields->addWidget(Caption(QStringLiteral("类型"), this, QStringLiteral("RecordKindLabel")), 1,
-                      4);
+    fields->addWidget(Caption(tr("类型"), this, QStringLiteral("RecordKindLabel")), 1, 4);
     fields->addWidget(kind_, 1, 5);
-    fields->addWidget(Caption(QStringLiteral("结论"), this, QStringLiteral("RecordVerdictLabel")),
-                      1, 6);
+    fields->addWidget(Caption(tr("结论"), this, QStringLiteral("RecordVerdictLabel")), 1, 6);
     fields->addWidget(verdict_, 1, 7);
     fields->setColumnStretch(1, 2);
     fields->setColumnStretch(3, 1);
@@ -227,7 +219,7 @@ RecordsWindow::RecordsWindow(record::StationRecord* record, Operator& op, Record
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RecordsWindow::ShowDetail);
     if (!record_) {
-        count_->setText(QStringLiteral("标定记录没有打开"));
+        count_->setText(tr("标定记录没有打开"));
         for (QWidget* w : std::initializer_list<QWidget*>{search_, export_}) w->setEnabled(false);
     }
     UpdateButtons();
@@ -259,7 +251,7 @@ void RecordsWindow::Search() {
         bool ok = false;
         const int n = a.toInt(&ok);
         if (!ok) {
-            count_->setText(QStringLiteral("地址应为数字"));
+            count_->setText(tr("地址应为数字"));
             return;
         }
         q.address = n;
@@ -275,7 +267,7 @@ void RecordsWindow::Search() {
     QString error;
     std::vector<record::RecordRow> found = record_->Find(q, &error);
     if (!error.isEmpty()) {
-        count_->setText(QStringLiteral("查询失败"));
+        count_->setText(tr("查询失败"));
         count_->setToolTip(error);
         return;
     }
@@ -288,7 +280,7 @@ void RecordsWindow::Search() {
     // The record file's column takes the rest of the width.
     table_->horizontalHeader()->setSectionResizeMode(model_->columnCount() - 1,
                                                      QHeaderView::Stretch);
-    count_->setText(QStringLiteral("共%1条").arg(matches_.size()));
+    count_->setText(tr("共%1条").arg(matches_.size()));
     detail_->clear();
     UpdateButtons();
 }
@@ -316,22 +308,20 @@ void RecordsWindow::ShowDetail() {
     if (const QJsonDocument d = QJsonDocument::fromJson(r.figures.toUtf8()); !d.isNull())
         figures = QString::fromUtf8(d.toJson(QJsonDocument::Indented)).trimmed();
     QStringList lines = {
-        QStringLiteral("编号: %1").arg(r.id),
-        QStringLiteral("类型: %1 (%2)").arg(KindCaption(r.kind), r.kind),
-        QStringLiteral("时间: %1 (UTC %2)").arg(LocalTime(r.utcTime), r.utcTime),
-        QStringLiteral("产品编码: %1").arg(r.productCode),
-        QStringLiteral("地址: %1").arg(r.address),
-        QStringLiteral("工位: %1   操作员: %2   程序版本: %3")
-            .arg(r.station, r.operatorName, r.programVersion),
-        QStringLiteral("记录文件: %1").arg(r.recordFile),
-        QStringLiteral("记录文件SHA-256: %1").arg(r.recordSha256),
-        QStringLiteral("结论: %1").arg(r.verdict.isEmpty() ? QStringLiteral("-") : r.verdict)};
+        tr("编号: %1").arg(r.id),
+        tr("类型: %1 (%2)").arg(KindCaption(r.kind), r.kind),
+        tr("时间: %1 (UTC %2)").arg(LocalTime(r.utcTime), r.utcTime),
+        tr("产品编码: %1").arg(r.productCode),
+        tr("地址: %1").arg(r.address),
+        tr("工位: %1   操作员: %2   程序版本: %3").arg(r.station, r.operatorName, r.programVersion),
+        tr("记录文件: %1").arg(r.recordFile),
+        tr("记录文件SHA-256: %1").arg(r.recordSha256),
+        tr("结论: %1").arg(r.verdict.isEmpty() ? QStringLiteral("-") : r.verdict)};
     if (!r.payload.isEmpty())
-        lines << QStringLiteral("数据: %1").arg(r.payload)
-              << QStringLiteral("已发送: %1")
-                     .arg(r.acknowledged ? QStringLiteral("是") : QStringLiteral("否"));
-    if (!r.corrects.isEmpty()) lines << QStringLiteral("更正记录: %1").arg(r.corrects);
-    lines << QStringLiteral("指标:") << figures << QStringLiteral("校验值: %1").arg(r.hash);
+        lines << tr("数据: %1").arg(r.payload)
+              << tr("已发送: %1").arg(r.acknowledged ? tr("是") : tr("否"));
+    if (!r.corrects.isEmpty()) lines << tr("更正记录: %1").arg(r.corrects);
+    lines << tr("指标:") << figures << tr("校验值: %1").arg(r.hash);
     detail_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -339,20 +329,19 @@ bool RecordsWindow::ExportCsv() {
     std::vector<record::RecordRow> rows = Selected();
     if (rows.empty()) rows = matches_;
     if (rows.empty()) {
-        count_->setText(QStringLiteral("没有可导出的记录"));
+        count_->setText(tr("没有可导出的记录"));
         return false;
     }
-    const auto file = op_.SaveFile(QStringLiteral("标定记录导出为"),
-                                   QStringLiteral("CSV文件(*.csv)|*.csv"), true);
+    const auto file = op_.SaveFile(tr("标定记录导出为"), tr("CSV文件(*.csv)|*.csv"), true);
     if (!file) return false;
     QSaveFile out(*file);
     if (!out.open(QIODevice::WriteOnly) || out.write(record::RowsToCsv(rows)) < 0 ||
         !out.commit()) {
-        count_->setText(QStringLiteral("导出失败"));
+        count_->setText(tr("导出失败"));
         count_->setToolTip(out.errorString());
         return false;
     }
-    count_->setText(QStringLiteral("已导出%1条到 %2").arg(rows.size()).arg(*file));
+    count_->setText(tr("已导出%1条到 %2").arg(rows.size()).arg(*file));
     return true;
 }
 
@@ -379,8 +368,7 @@ void RecordsWindow::UpdateButtons() {
     result_->setToolTip(!r || result ? QString() : WhyNoResult(r->kind));
     const bool certificate = r && record_ && CertificateOf(*record_, *r).has_value();
     certificate_->setEnabled(certificate);
-    certificate_->setToolTip(!r || certificate ? QString()
-                                               : QStringLiteral("没有显示这一行的证书"));
+    certificate_->setToolTip(!r || certificate ? QString() : tr("没有显示这一行的证书"));
 }
 
 namespace {
@@ -389,7 +377,8 @@ QString Listed(const QStringList& paths, const QStringList& folders) {
     for (const QString& p : paths) lines << QDir::toNativeSeparators(p);
     if (lines.isEmpty())
         for (const QString& f : folders)
-            lines << QStringLiteral("查找了 ") + QDir::toNativeSeparators(f);
+            lines << QCoreApplication::translate("RecordsWindow", "查找了 %1")
+                         .arg(QDir::toNativeSeparators(f));
     return lines.join(QLatin1Char('\n'));
 }
 }  // namespace
@@ -397,7 +386,7 @@ QString Listed(const QStringList& paths, const QStringList& folders) {
 bool RecordsWindow::OpenResult() {
     const auto rows = Selected();
     if (rows.empty()) {
-        Note(QStringLiteral("请先选择一行"));
+        Note(tr("请先选择一行"));
         return false;
     }
     const record::RecordRow& r = rows.front();
@@ -409,14 +398,13 @@ bool RecordsWindow::OpenResult() {
     const LocatedFile file = LocateRecordFile(r.recordFile, r.recordSha256, folders);
     switch (file.state) {
         case LocatedFile::State::NoName:
-            Note(QStringLiteral("这一行没有记录文件"));
+            Note(tr("这一行没有记录文件"));
             return false;
         case LocatedFile::State::Missing:
-            Note(QStringLiteral("找不到记录文件 %1").arg(r.recordFile), Listed({}, folders));
+            Note(tr("找不到记录文件 %1").arg(r.recordFile), Listed({}, folders));
             return false;
         case LocatedFile::State::Changed:
-            Note(QStringLiteral("记录文件 %1 已被改动(SHA-256与记录不同),不用它计算")
-                     .arg(r.recordFile),
+            Note(tr("记录文件 %1 已被改动(SHA-256与记录不同),不用它计算").arg(r.recordFile),
                  Listed(file.candidates, folders));
             return false;
         case LocatedFile::State::Found:
@@ -429,8 +417,7 @@ bool RecordsWindow::OpenResult() {
     }
     if (!again.result.ok) {
         const QString reason = CalcFailureText(again.result.failure);
-        Note(QStringLiteral("重新计算失败: %1")
-                 .arg(reason.isEmpty() ? QStringLiteral("请检查记录文件") : reason),
+        Note(tr("重新计算失败: %1").arg(reason.isEmpty() ? tr("请检查记录文件") : reason),
              QDir::toNativeSeparators(file.path) + QLatin1Char('\n') +
                  QString::fromStdString(again.result.error));
         return false;
@@ -438,11 +425,10 @@ bool RecordsWindow::OpenResult() {
     hooks_.showFigure(again.title, again.result);
     const QStringList differing = MeritsDiffering(r, again.result);
     if (differing.isEmpty())
-        Note(QStringLiteral("已打开结果: %1").arg(r.recordFile),
-             QDir::toNativeSeparators(file.path));
+        Note(tr("已打开结果: %1").arg(r.recordFile), QDir::toNativeSeparators(file.path));
     else
         // The figures' names are the calculation's own (English): they go in the tooltip.
-        Note(QStringLiteral("已打开结果,但重新计算的%1项指标与记录不同").arg(differing.size()),
+        Note(tr("已打开结果,但重新计算的%1项指标与记录不同").arg(differing.size()),
              QDir::toNativeSeparators(file.path) + QLatin1Char('\n') +
                  differing.join(QLatin1Char('\n')));
     return true;
@@ -451,12 +437,12 @@ bool RecordsWindow::OpenResult() {
 bool RecordsWindow::OpenCertificate() {
     const auto rows = Selected();
     if (rows.empty() || !record_) {
-        Note(QStringLiteral("请先选择一行"));
+        Note(tr("请先选择一行"));
         return false;
     }
     const std::optional<record::RecordRow> c = CertificateOf(*record_, rows.front());
     if (!c) {
-        Note(QStringLiteral("没有显示这一行的证书"));
+        Note(tr("没有显示这一行的证书"));
         return false;
     }
     const QJsonObject f = QJsonDocument::fromJson(c->figures.toUtf8()).object();
@@ -469,11 +455,11 @@ bool RecordsWindow::OpenCertificate() {
     switch (pdf.state) {
         case LocatedFile::State::NoName:
         case LocatedFile::State::Missing:
-            Note(QStringLiteral("找不到证书文件 %1").arg(caption),
+            Note(tr("找不到证书文件 %1").arg(caption),
                  Listed(pdfPath.isEmpty() ? QStringList{} : QStringList{pdfPath}, folders));
             return false;
         case LocatedFile::State::Changed:
-            Note(QStringLiteral("证书文件 %1 已被改动(SHA-256与记录不同),没有打开").arg(caption),
+            Note(tr("证书文件 %1 已被改动(SHA-256与记录不同),没有打开").arg(caption),
                  Listed(pdf.candidates, folders));
             return false;
         case LocatedFile::State::Found:
@@ -482,11 +468,10 @@ bool RecordsWindow::OpenCertificate() {
     const QUrl url = QUrl::fromLocalFile(pdf.path);
     const bool opened = hooks_.openUrl ? hooks_.openUrl(url) : QDesktopServices::openUrl(url);
     if (!opened) {
-        Note(QStringLiteral("没有能打开证书 %1 的程序").arg(caption),
-             QDir::toNativeSeparators(pdf.path));
+        Note(tr("没有能打开证书 %1 的程序").arg(caption), QDir::toNativeSeparators(pdf.path));
         return false;
     }
-    Note(QStringLiteral("已打开证书 %1").arg(caption), QDir::toNativeSeparators(pdf.path));
+    Note(tr("已打开证书 %1").arg(caption), QDir::toNativeSeparators(pdf.path));
     return true;
 }
 

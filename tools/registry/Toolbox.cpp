@@ -55,38 +55,38 @@ Toolbox::~Toolbox() { host_.reading.RemoveSink(QStringLiteral("trend")); }
 void Toolbox::RegisterTools() {
     const auto window = [](auto& lazy) { return [&lazy]() -> QWidget* { return lazy.Made(); }; };
     registry_.Add({QStringLiteral("TrendAction"),
-                   QStringLiteral("趋势图"),
+                   tr("趋势图"),
                    {},
                    [this] { trendWindow_.Open(); },
                    {},
                    window(trendWindow_)});
     registry_.Add({QStringLiteral("MonitorAction"),
-                   QStringLiteral("通信监视"),
+                   tr("通信监视"),
                    {},
                    [this] { monitor_.Open(); },
                    {},
                    window(monitor_)});
     registry_.Add({QStringLiteral("BusScanAction"),
-                   QStringLiteral("总线扫描"),
+                   tr("总线扫描"),
                    {},
                    [this] { scan_.Open(); },
                    {},
                    window(scan_)});
     if (host_.factoryEdition) {
         registry_.Add({QStringLiteral("CertificateAction"),
-                       QStringLiteral("生成证书"),
+                       tr("生成证书"),
                        {},
                        [this] { MakeCertificate(); },
                        {},
                        {}});
         registry_.Add({QStringLiteral("AutoCertificateAction"),
-                       QStringLiteral("标定成功后自动生成证书"),
+                       tr("标定成功后自动生成证书"),
                        {},
                        {},
                        [this](bool on) { autoCertificate_ = on; },
                        {}});
         registry_.Add({QStringLiteral("StationSettingsAction"),
-                       QStringLiteral("站点设置..."),
+                       tr("站点设置..."),
                        {},
                        [this] { EditStationSettings(); },
                        {},
@@ -96,18 +96,17 @@ void Toolbox::RegisterTools() {
                 if (autoCertificate_) MakeCertificate();
             };
     }
-    registry_.Add(
-        {QStringLiteral("RecordsAction"),
-         QStringLiteral("标定记录"),
-         {},
-         [this] {
-             RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op(),
-                                 Records());
-         },
-         {},
-         [this]() -> QWidget* { return RecordsWindow::Find(host_.window); }});
+    registry_.Add({QStringLiteral("RecordsAction"),
+                   tr("标定记录"),
+                   {},
+                   [this] {
+                       RecordsWindow::Open(host_.window, host_.flows.StationLog(), host_.flows.Op(),
+                                           Records());
+                   },
+                   {},
+                   [this]() -> QWidget* { return RecordsWindow::Find(host_.window); }});
     registry_.Add({QStringLiteral("PortSettingsAction"),
-                   QStringLiteral("串口设置..."),
+                   tr("串口设置..."),
                    {},
                    [this] { EditPortSettings(); },
                    {},
@@ -142,11 +141,9 @@ std::unique_ptr<TrendWindow> Toolbox::MakeTrend() {
 
 std::unique_ptr<ProtocolMonitor> Toolbox::MakeMonitor() {
     auto m = std::make_unique<ProtocolMonitor>(host_.flows.Op());
-    m->Watch(host_.flows.Sensor().link, QStringLiteral("传感器"),
-             ProtocolMonitor::Protocol::Sensor);
+    m->Watch(host_.flows.Sensor().link, tr("传感器"), ProtocolMonitor::Protocol::Sensor);
     if (host_.factoryEdition)
-        m->Watch(host_.flows.Chamber().Link(), QStringLiteral("温箱"),
-                 ProtocolMonitor::Protocol::Chamber);
+        m->Watch(host_.flows.Chamber().Link(), tr("温箱"), ProtocolMonitor::Protocol::Chamber);
     return m;
 }
 

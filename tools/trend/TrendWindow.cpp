@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDir>
@@ -53,9 +54,10 @@ QString Optional(const std::optional<T>& v, F format) {
 }
 
 QString WindowName(int seconds) {
-    if (seconds < 60) return QStringLiteral("%1秒").arg(seconds);
-    if (seconds < 3600) return QStringLiteral("%1分钟").arg(seconds / 60);
-    return QStringLiteral("%1小时").arg(seconds / 3600);
+    if (seconds < 60) return QCoreApplication::translate("TrendWindow", "%1秒").arg(seconds);
+    if (seconds < 3600)
+        return QCoreApplication::translate("TrendWindow", "%1分钟").arg(seconds / 60);
+    return QCoreApplication::translate("TrendWindow", "%1小时").arg(seconds / 3600);
 }
 
 // A range that shows every value with a margin, never narrower than `least`.
@@ -151,7 +153,7 @@ TrendWindow::TrendWindow(const TrendData& data, Operator& op, Now now, QWidget* 
       op_(op),
       now_(now ? std::move(now) : Now(SteadyEpochMs)),
       pacer_(Pace) {
-    setWindowTitle(QStringLiteral("趋势图"));
+    setWindowTitle(tr("趋势图"));
     setObjectName(QStringLiteral("TrendWindow"));
     KeepOnScreen(this);
     BuildChart();
@@ -176,13 +178,13 @@ void TrendWindow::BuildChart() {
     const QColor colors[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(230, 140, 0),
                              QColor(0, 140, 60)};
     timeAxis_ = new QDateTimeAxis;
-    timeAxis_->setTitleText(QStringLiteral("时间"));
+    timeAxis_->setTitleText(tr("时间"));
     timeAxis_->setFormat(QStringLiteral("hh:mm:ss"));
     angleAxis_ = new QValueAxis;
-    angleAxis_->setTitleText(QStringLiteral("角度(°)"));
+    angleAxis_->setTitleText(tr("角度(°)"));
     angleAxis_->setLabelFormat(QStringLiteral("%.2f"));
     tempAxis_ = new QValueAxis;
-    tempAxis_->setTitleText(QStringLiteral("温度(℃)"));
+    tempAxis_->setTitleText(tr("温度(℃)"));
     tempAxis_->setLabelFormat(QStringLiteral("%.1f"));
     // One set of horizontal grid lines (the angle axis's): the temperature axis has other ticks,
     // and its own lines would cross the plot between them.
@@ -245,7 +247,7 @@ void TrendWindow::BuildView() {
 void TrendWindow::BuildControls() {
     pages_ = new QTabBar;
     NameControl(pages_, QStringLiteral("TrendPages"), true);
-    pages_->addTab(QStringLiteral("实时数据"));
+    pages_->addTab(tr("实时数据"));
     pages_->setDrawBase(false);
     pages_->setExpanding(false);
     pages_->hide();  // until there is a second page
@@ -253,19 +255,18 @@ void TrendWindow::BuildControls() {
     NameControl(window_, QStringLiteral("TrendWindowLength"), true);
     for (int s : WindowChoices()) window_->addItem(WindowName(s), s);
     window_->setCurrentIndex(2);
-    windowLabel_ = NameControl(new QLabel(QStringLiteral("时间窗口")),
-                               QStringLiteral("TrendWindowLengthCaption"));
+    windowLabel_ =
+        NameControl(new QLabel(tr("时间窗口")), QStringLiteral("TrendWindowLengthCaption"));
     address_ = new QComboBox;
     NameControl(address_, QStringLiteral("TrendRunAddress"), true);
     address_->setMinimumContentsLength(4);
-    address_->setToolTip(QStringLiteral("图上显示这个地址的采样读数"));
-    addressLabel_ =
-        NameControl(new QLabel(QStringLiteral("地址")), QStringLiteral("TrendRunAddressCaption"));
-    pause_ = new QPushButton(QStringLiteral("暂停"));
+    address_->setToolTip(tr("图上显示这个地址的采样读数"));
+    addressLabel_ = NameControl(new QLabel(tr("地址")), QStringLiteral("TrendRunAddressCaption"));
+    pause_ = new QPushButton(tr("暂停"));
     NameControl(pause_, QStringLiteral("TrendPause"));
     pause_->setCheckable(true);
-    pause_->setToolTip(QStringLiteral("暂停只停住图形,读数照常记录"));
-    auto_ = new QCheckBox(QStringLiteral("自动刻度"));
+    pause_->setToolTip(tr("暂停只停住图形,读数照常记录"));
+    auto_ = new QCheckBox(tr("自动刻度"));
     NameControl(auto_, QStringLiteral("TrendAutoScale"));
     auto_->setChecked(true);
     const char* scaleNames[] = {"TrendAngleMin", "TrendAngleMax", "TrendTempMin", "TrendTempMax"};
@@ -277,16 +278,16 @@ void TrendWindow::BuildControls() {
         scale_[i]->setSingleStep(i < 2 ? 0.1 : 1);
         scale_[i]->setEnabled(false);
     }
-    clearMarks_ = new QPushButton(QStringLiteral("清除标记"));
+    clearMarks_ = new QPushButton(tr("清除标记"));
     NameControl(clearMarks_, QStringLiteral("TrendClearMarks"));
-    exportCsv_ = new QPushButton(QStringLiteral("导出CSV..."));
+    exportCsv_ = new QPushButton(tr("导出CSV..."));
     NameControl(exportCsv_, QStringLiteral("TrendExportCsv"));
-    exportCsv_->setToolTip(QStringLiteral("显示范围内的每一个读数,带时间"));
-    exportPng_ = new QPushButton(QStringLiteral("导出图片..."));
+    exportCsv_->setToolTip(tr("显示范围内的每一个读数,带时间"));
+    exportPng_ = new QPushButton(tr("导出图片..."));
     NameControl(exportPng_, QStringLiteral("TrendExportPng"));
-    resetZoom_ = new QPushButton(QStringLiteral("复位"));
+    resetZoom_ = new QPushButton(tr("复位"));
     NameControl(resetZoom_, QStringLiteral("TrendResetZoom"));
-    resetZoom_->setToolTip(QStringLiteral("在图上滚动鼠标滚轮缩放时间轴;复位回到整个时间窗口"));
+    resetZoom_->setToolTip(tr("在图上滚动鼠标滚轮缩放时间轴;复位回到整个时间窗口"));
     resetZoom_->setEnabled(false);
     saved_ = new QLabel;
     NameControl(saved_, QStringLiteral("TrendSaved"), true);
@@ -319,17 +320,13 @@ void TrendWindow::LayOut() {
     bar->addWidget(resetZoom_);
     bar->addSpacing(12);
     bar->addWidget(auto_);
-    bar->addWidget(
-        NameControl(new QLabel(QStringLiteral("角度")), QStringLiteral("TrendAngleCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("角度")), QStringLiteral("TrendAngleCaption")));
     bar->addWidget(scale_[0]);
-    bar->addWidget(
-        NameControl(new QLabel(QStringLiteral("至")), QStringLiteral("TrendAngleToCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("至")), QStringLiteral("TrendAngleToCaption")));
     bar->addWidget(scale_[1]);
-    bar->addWidget(
-        NameControl(new QLabel(QStringLiteral("温度")), QStringLiteral("TrendTempCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("温度")), QStringLiteral("TrendTempCaption")));
     bar->addWidget(scale_[2]);
-    bar->addWidget(
-        NameControl(new QLabel(QStringLiteral("至")), QStringLiteral("TrendTempToCaption")));
+    bar->addWidget(NameControl(new QLabel(tr("至")), QStringLiteral("TrendTempToCaption")));
     bar->addWidget(scale_[3]);
     bar->addStretch(1);
     auto* bar2 = new QHBoxLayout;
@@ -393,7 +390,7 @@ const QLineSeries* TrendWindow::Series(int i) const {
 void TrendWindow::AddRunPage(const RunTrend& run, Now now) {
     run_ = &run;
     runNow_ = now ? std::move(now) : Now(SteadyEpochMs);
-    if (pages_->count() < 2) pages_->addTab(QStringLiteral("温箱运行"));
+    if (pages_->count() < 2) pages_->addTab(tr("温箱运行"));
     pages_->show();
 }
 
@@ -457,15 +454,14 @@ void TrendWindow::ShowPageControls() {
     clearMarks_->setVisible(!run);
     marksLabel_->setVisible(!run);
     const std::optional<int> a = run ? RunAddress() : std::nullopt;
-    const QString prefix = a ? QStringLiteral("地址%1 ").arg(*a) : QString();
-    const char* names[] = {"X角度", "Y角度", "温度"};
+    const char* names[] = {QT_TR_NOOP("X角度"), QT_TR_NOOP("Y角度"), QT_TR_NOOP("温度")};
     for (int i = 0; i < 3; ++i) {
-        const QString name = prefix + QString::fromUtf8(names[i]);
+        const QString name = a ? tr("地址%1 %2").arg(*a).arg(tr(names[i])) : tr(names[i]);
         if (series_[i]->name() != name) series_[i]->setName(name);
         // A run's samples come twenty at a soak's end, hours apart: each one is a dot.
         if (series_[i]->pointsVisible() != run) series_[i]->setPointsVisible(run);
     }
-    series_[3]->setName(QStringLiteral("温箱温度"));
+    series_[3]->setName(tr("温箱温度"));
     ApplySeriesVisibility();
 }
 
@@ -600,7 +596,7 @@ void TrendWindow::SetWindowSeconds(int seconds) {
 void TrendWindow::SetPaused(bool paused) {
     paused_ = paused;
     if (pause_->isChecked() != paused) pause_->setChecked(paused);
-    pause_->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    pause_->setText(paused ? tr("继续") : tr("暂停"));
     Redraw();
 }
 
@@ -705,22 +701,21 @@ void TrendWindow::Redraw() {
 }
 
 QString TrendWindow::StatusText() const {
-    QString pausedText = paused_ ? QStringLiteral(" (已暂停,读数照常记录)") : QString();
-    if (zoom_) pausedText += QStringLiteral(" (已缩放,按\"复位\"恢复)");
+    QString pausedText = paused_ ? tr(" (已暂停,读数照常记录)") : QString();
+    if (zoom_) pausedText += tr(" (已缩放,按\"复位\"恢复)");
     if (page_ == Page::Live) {
         const auto [first, last] = data_.Range(shownFrom_, shownTo_);
-        return QStringLiteral("显示范围内%1帧,共收到%2帧%3")
+        return tr("显示范围内%1帧,共收到%2帧%3")
             .arg(last - first)
             .arg(data_.Added())
             .arg(pausedText);
     }
     if (!run_->Started())
-        return QStringLiteral("还没有温度标定运行: 开始温度标定后这里显示温箱温度和各地址的采样") +
-               pausedText;
+        return tr("还没有温度标定运行: 开始温度标定后这里显示温箱温度和各地址的采样") + pausedText;
     std::size_t samples = 0;
     const std::vector<int> addresses = run_->Addresses();
     for (int a : addresses) samples += run_->Samples(a).size();
-    return QStringLiteral("运行开始于%1: 温箱温度读数%2个, %3个地址共采样%4次%5")
+    return tr("运行开始于%1: 温箱温度读数%2个, %3个地址共采样%4次%5")
         .arg(TimeText(run_->StartMs(), "hh:mm:ss"))
         .arg(run_->Chamber().size())
         .arg(addresses.size())
@@ -823,24 +818,22 @@ void TrendWindow::ClearMarks() {
 }
 
 static QString SampleText(const TrendSample& s) {
-    return QStringLiteral("%1  X %2°  Y %3°  温度 %4℃")
+    return QCoreApplication::translate("TrendWindow", "%1  X %2°  Y %3°  温度 %4℃")
         .arg(TimeText(s.atMs), Angle(s.x), Angle(s.y), Temperature(s.temperature));
 }
 
 QString TrendWindow::CursorText() const {
-    if (!cursor_) return QStringLiteral("光标: 把鼠标移到图上读数");
+    if (!cursor_) return tr("光标: 把鼠标移到图上读数");
     if (page_ == Page::Run && run_) {
-        QString t = QStringLiteral("光标 %1").arg(TimeText(*cursor_, "hh:mm:ss"));
+        QString t = tr("光标 %1").arg(TimeText(*cursor_, "hh:mm:ss"));
         const auto c = run_->NearestChamber(*cursor_, shownFrom_, shownTo_);
         const std::optional<int> a = RunAddress();
         const auto s = a ? run_->NearestSample(*a, *cursor_, shownFrom_, shownTo_) : std::nullopt;
-        if (!c && !s) return t + QStringLiteral(": 没有读数");
-        if (c)
-            t += QStringLiteral("  温箱 %1℃ (%2)")
-                     .arg(Chamber(c->celsius), TimeText(c->atMs, "hh:mm:ss"));
+        if (!c && !s) return t + tr(": 没有读数");
+        if (c) t += tr("  温箱 %1℃ (%2)").arg(Chamber(c->celsius), TimeText(c->atMs, "hh:mm:ss"));
         if (s) {
             const QString none = QStringLiteral("-");
-            t += QStringLiteral("  地址%1 第%2次 (%3)  X %4°  Y %5°  温度 %6℃")
+            t += tr("  地址%1 第%2次 (%3)  X %4°  Y %5°  温度 %6℃")
                      .arg(*a)
                      .arg(s->pass)
                      .arg(TimeText(s->atMs, "hh:mm:ss"), s->x ? Angle(*s->x) : none,
@@ -850,19 +843,19 @@ QString TrendWindow::CursorText() const {
         return t;
     }
     const auto s = data_.Nearest(*cursor_, shownFrom_, shownTo_);
-    if (!s) return QStringLiteral("光标 %1: 没有读数").arg(TimeText(*cursor_));
-    return QStringLiteral("光标 ") + SampleText(*s);
+    if (!s) return tr("光标 %1: 没有读数").arg(TimeText(*cursor_));
+    return tr("光标 %1").arg(SampleText(*s));
 }
 
 QString TrendWindow::MarksText() const {
-    if (!markA_ && !markB_) return QStringLiteral("标记: 在图上单击两点,标记A和B,显示两点之差");
+    if (!markA_ && !markB_) return tr("标记: 在图上单击两点,标记A和B,显示两点之差");
     QString t;
     if (markA_) t += QStringLiteral("A ") + SampleText(*markA_);
     if (markB_) t += QStringLiteral("    B ") + SampleText(*markB_);
     if (markA_ && markB_) {
         const TrendSample& a = *markA_;
         const TrendSample& b = *markB_;
-        t += QStringLiteral("\nB-A: 时间 %1秒  X %2°  Y %3°  温度 %4℃")
+        t += tr("\nB-A: 时间 %1秒  X %2°  Y %3°  温度 %4℃")
                  .arg(QString::number((b.atMs - a.atMs) / 1000.0, 'f', 3), Angle(b.x - a.x),
                       Angle(b.y - a.y), Temperature(b.temperature - a.temperature));
     }
@@ -876,9 +869,8 @@ void TrendWindow::ShowSaved(const QString& text, const QString& tooltip) {
 
 bool TrendWindow::ExportCsv() {
     const bool run = page_ == Page::Run && run_;
-    const auto file =
-        SaveName(op_, run ? QStringLiteral("导出温箱运行数据") : QStringLiteral("导出趋势数据"),
-                 QStringLiteral("CSV文件 (*.csv)"), QStringLiteral("csv"));
+    const auto file = SaveName(op_, run ? tr("导出温箱运行数据") : tr("导出趋势数据"),
+                               tr("CSV文件 (*.csv)"), QStringLiteral("csv"));
     if (!file) return false;
     // With the byte-order mark and CR LF: spreadsheets on Windows open it with the Chinese
     // header intact.
@@ -886,25 +878,24 @@ bool TrendWindow::ExportCsv() {
         *file, run ? RunCsv(*run_, shownFrom_, shownTo_) : TrendCsv(data_, shownFrom_, shownTo_));
     const QString where = QDir::toNativeSeparators(*file);
     if (error.isEmpty()) {
-        ShowSaved(QStringLiteral("已导出到 %1").arg(where), where);
+        ShowSaved(tr("已导出到 %1").arg(where), where);
         return true;
     }
-    ShowSaved(QStringLiteral("没有导出: %1").arg(where), error);
-    op_.Message(QStringLiteral("趋势数据没有导出: %1\n%2").arg(*file, error));
+    ShowSaved(tr("没有导出: %1").arg(where), error);
+    op_.Message(tr("趋势数据没有导出: %1\n%2").arg(*file, error));
     return false;
 }
 
 bool TrendWindow::ExportPng() {
-    const auto file = SaveName(op_, QStringLiteral("导出趋势图"), QStringLiteral("PNG图片 (*.png)"),
-                               QStringLiteral("png"));
+    const auto file = SaveName(op_, tr("导出趋势图"), tr("PNG图片 (*.png)"), QStringLiteral("png"));
     if (!file) return false;
     const QString where = QDir::toNativeSeparators(*file);
     if (view_->grab().save(*file, "PNG")) {
-        ShowSaved(QStringLiteral("已导出到 %1").arg(where), where);
+        ShowSaved(tr("已导出到 %1").arg(where), where);
         return true;
     }
-    ShowSaved(QStringLiteral("没有导出: %1").arg(where), where);
-    op_.Message(QStringLiteral("趋势图没有导出: %1").arg(*file));
+    ShowSaved(tr("没有导出: %1").arg(where), where);
+    op_.Message(tr("趋势图没有导出: %1").arg(*file));
     return false;
 }
 

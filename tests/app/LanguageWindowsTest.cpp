@@ -4,9 +4,8 @@
 // tool tips, list items, table headers, placeholders, chart titles, status line, what the
 // operator is asked); one with Chinese characters in it was left untranslated.
 //
-// Also measured: captions wider than their control (reported; a failure only when the build
-// asks for it with TILTLINK_STRICT_CAPTION_FIT). TILTLINK_LANG_SHOTS=<folder> saves a picture of
-// every window in both languages there.
+// Also, in both languages: no caption wider than its control. TILTLINK_LANG_SHOTS=<folder>
+// saves a picture of every window in both languages there.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -406,9 +405,6 @@ class LanguageWindowsTest : public QObject {
         if (!left.isEmpty())
             qInfo("%s: %lld untranslated texts:%s", factory ? "factory" : "user",
                   static_cast<long long>(left.size()), qPrintable(Listed(left)));
-#ifdef TILTLINK_UNTRANSLATED_EXPECTED
-        QEXPECT_FAIL("", "the folders' texts are translated on other branches", Continue);
-#endif
         QVERIFY2(left.isEmpty(), qPrintable(QString::number(left.size()) +
                                             QStringLiteral(" texts still in Chinese")));
     }
@@ -430,10 +426,6 @@ class LanguageWindowsTest : public QObject {
         if (!s.clipped.isEmpty())
             qInfo("%lld captions wider than their control:%s",
                   static_cast<long long>(s.clipped.size()), qPrintable(Listed(s.clipped)));
-#ifndef TILTLINK_STRICT_CAPTION_FIT
-        if (!s.clipped.isEmpty())
-            QSKIP("wide captions are listed only (TILTLINK_STRICT_CAPTION_FIT)");
-#endif
         QVERIFY2(s.clipped.isEmpty(), qPrintable(Listed(s.clipped)));
     }
 };

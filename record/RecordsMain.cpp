@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
             Out(QStringLiteral("%1\t%2\t%3\n").arg(f.id, f.station, f.text));
         if (!faults.empty()) {
             OutLine(RecordsMain::tr("发现 %1 处问题（共 %2 行）")
-                    .arg(faults.size())
-                    .arg(record.Count()));
+                        .arg(faults.size())
+                        .arg(record.Count()));
             return 1;
         }
         OutLine(RecordsMain::tr("校验通过：%1 行，记录链完整").arg(record.Count()));

@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>标定标记</source>
-        <translation>Calibration marks</translation>
+        <translation>Cal. marks</translation>
     </message>
     <message>
         <source>工厂信息</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>输出电流</source>
-        <translation>Output current</translation>
+        <translation>Current</translation>
     </message>
     <message>
         <source>帧计数</source>
@@ -53,11 +53,11 @@
     </message>
     <message>
         <source>数据值</source>
-        <translation>data value</translation>
+        <translation>data</translation>
     </message>
     <message>
         <source>跟随角度</source>
-        <translation>follows angle</translation>
+        <translation>angle</translation>
     </message>
     <message>
         <source>精度</source>

@@ -1,14 +1,18 @@
 // tiltlink-records: the station record on the command line. verify checks the chains (exit 1
 // on a fault), export writes a date range as CSV or JSON, sync sends the local outbox to the
-// server. Exit 2 on a usage error or a database that cannot be opened.
+// server. Exit 2 on a usage error or a database that cannot be opened. Its messages are in the
+// program's language (--lang, the setting ui/language, the system locale); what it exports is
+// not translated.
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 #include <QTimeZone>
 #include <cstdio>
 
+#include "Language.h"
 #include "RecordExport.h"
 #include "StationRecord.h"
 
@@ -16,7 +20,13 @@ using namespace tiltlink::record;
 
 namespace {
 
-const char* const kHelp =
+// The context of the tool's own texts in the translations.
+struct RecordsMain {
+    Q_DECLARE_TR_FUNCTIONS(RecordsMain)
+};
+
+const char* const kHelp = QT_TRANSLATE_NOOP(
+    "RecordsMain",
     "用法: tiltlink-records [--data 目录 | --db 地址] 命令 [选项]\n"
     "\n"
     "站点记录（标定、检查、系数下载、工厂信息、证书、温度运行）的命令行工具。\n"
@@ -37,9 +47,10 @@ const char* const kHelp =
     "                  或 "
     "postgresql://用户@localhost/数据库?host=/run/postgresql（套接字文件夹）。\n"
     "                  verify 与 export 给了 --db 时作用于服务器，否则作用于本机数据库。\n"
+    "  --lang zh|en    提示与说明的语言（默认取设置或系统语言）。\n"
     "  --help          显示本说明。\n"
     "\n"
-    "退出码: 0 成功，1 校验发现问题或同步未完成，2 用法错误或数据库无法打开。\n";
+    "退出码: 0 成功，1 校验发现问题或同步未完成，2 用法错误或数据库无法打开。\n");
 
 void Out(const QString& s) {
     const QByteArray b = s.toUtf8();
@@ -49,8 +60,10 @@ void Err(const QString& s) {
     const QByteArray b = s.toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
 }
+void OutLine(const QString& s) { Out(s + QLatin1Char('\n')); }
+void ErrLine(const QString& s) { Err(s + QLatin1Char('\n')); }
 int Usage(const QString& why) {
-    Err(QStringLiteral("tiltlink-records: %1（--help 显示用法）\n").arg(why));
+    ErrLine(RecordsMain::tr("tiltlink-records: %1（--help 显示用法）").arg(why));
     return 2;
 }
 
@@ -58,6 +71,11 @@ int Usage(const QString& why) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The language before any text: the same choice as the program's (--lang, the setting
+    // ui/language, the system locale).
+    const QSettings settings(QStringLiteral("tiltlink"), QStringLiteral("tiltlink"));
+    tiltlink::InstallLanguage(
+        app, tiltlink::ChosenLanguage(app.arguments(), &settings, QLocale::system()));
     const QStringList args = app.arguments().mid(1);
     QString data, db, command, since, until, format, out;
     for (int i = 0; i < args.size(); ++i) {
@@ -68,40 +86,47 @@ int main(int argc, char** argv) {
             return true;
         };
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            Out(QString::fromUtf8(kHelp));
+            Out(RecordsMain::tr(kHelp));
             return 0;
+        } else if (a == QLatin1String("--lang") || a.startsWith(QLatin1String("--lang="))) {
+            // Already in place; only a word that names no language is refused here.
+            QString code = a.mid(int(sizeof("--lang=")) - 1);
+            if (a == QLatin1String("--lang") && !value(&code))
+                return Usage(RecordsMain::tr("--lang 后缺少 zh 或 en"));
+            if (!tiltlink::LanguageFromCode(code))
+                return Usage(RecordsMain::tr("--lang 的值 '%1' 无效: 应为 zh 或 en").arg(code));
         } else if (a == QLatin1String("--data")) {
-            if (!value(&data)) return Usage(QStringLiteral("--data 后缺少目录"));
+            if (!value(&data)) return Usage(RecordsMain::tr("--data 后缺少目录"));
         } else if (a == QLatin1String("--db")) {
-            if (!value(&db)) return Usage(QStringLiteral("--db 后缺少地址"));
+            if (!value(&db)) return Usage(RecordsMain::tr("--db 后缺少地址"));
         } else if (a == QLatin1String("--since")) {
-            if (!value(&since)) return Usage(QStringLiteral("--since 后缺少日期"));
+            if (!value(&since)) return Usage(RecordsMain::tr("--since 后缺少日期"));
         } else if (a == QLatin1String("--until")) {
-            if (!value(&until)) return Usage(QStringLiteral("--until 后缺少日期"));
+            if (!value(&until)) return Usage(RecordsMain::tr("--until 后缺少日期"));
         } else if (a == QLatin1String("--format")) {
-            if (!value(&format)) return Usage(QStringLiteral("--format 后缺少 csv 或 json"));
+            if (!value(&format)) return Usage(RecordsMain::tr("--format 后缺少 csv 或 json"));
         } else if (a == QLatin1String("--out")) {
-            if (!value(&out)) return Usage(QStringLiteral("--out 后缺少文件"));
+            if (!value(&out)) return Usage(RecordsMain::tr("--out 后缺少文件"));
         } else if (!a.startsWith(QLatin1String("--")) && command.isEmpty()) {
             command = a;
         } else {
-            return Usage(QStringLiteral("不认识的参数 %1").arg(a));
+            return Usage(RecordsMain::tr("不认识的参数 %1").arg(a));
         }
     }
-    if (command.isEmpty()) return Usage(QStringLiteral("缺少命令 verify、export 或 sync"));
+    if (command.isEmpty()) return Usage(RecordsMain::tr("缺少命令 verify、export 或 sync"));
     if (command != QLatin1String("verify") && command != QLatin1String("export") &&
         command != QLatin1String("sync"))
-        return Usage(QStringLiteral("不认识的命令 %1").arg(command));
+        return Usage(RecordsMain::tr("不认识的命令 %1").arg(command));
     if (!db.isEmpty() && !StationRecord::IsServerUrl(db))
-        return Usage(QStringLiteral("--db 须为 postgresql:// 地址"));
+        return Usage(RecordsMain::tr("--db 须为 postgresql:// 地址"));
 
     const QString localPath = StationRecord::LocalDatabasePath(
         data.isEmpty() ? StationRecord::DefaultDataFolder() : data);
     const bool onServer = command != QLatin1String("sync") && !db.isEmpty();
     if (command == QLatin1String("sync") && db.isEmpty())
-        return Usage(QStringLiteral("sync 需要 --db 记录服务器地址"));
+        return Usage(RecordsMain::tr("sync 需要 --db 记录服务器地址"));
     if (!onServer && !QFileInfo::exists(localPath)) {
-        Err(QStringLiteral("找不到记录数据库 %1\n").arg(localPath));
+        ErrLine(RecordsMain::tr("找不到记录数据库 %1").arg(localPath));
         return 2;
     }
 
@@ -118,37 +143,37 @@ int main(int argc, char** argv) {
         QString error;
         const std::vector<RecordFault> faults = record.Verify(&error);
         if (!error.isEmpty()) {
-            Err(QStringLiteral("无法读取记录：%1\n").arg(error));
+            ErrLine(RecordsMain::tr("无法读取记录：%1").arg(error));
             return 2;
         }
         for (const RecordFault& f : faults)
             Out(QStringLiteral("%1\t%2\t%3\n").arg(f.id, f.station, f.text));
         if (!faults.empty()) {
-            Out(QStringLiteral("发现 %1 处问题（共 %2 行）\n")
-                    .arg(faults.size())
-                    .arg(record.Count()));
+            OutLine(RecordsMain::tr("发现 %1 处问题（共 %2 行）")
+                        .arg(faults.size())
+                        .arg(record.Count()));
             return 1;
         }
-        Out(QStringLiteral("校验通过：%1 行，记录链完整\n").arg(record.Count()));
+        OutLine(RecordsMain::tr("校验通过：%1 行，记录链完整").arg(record.Count()));
         return 0;
     }
 
     if (command == QLatin1String("export")) {
-        if (since.isEmpty()) return Usage(QStringLiteral("export 需要 --since 年-月-日"));
+        if (since.isEmpty()) return Usage(RecordsMain::tr("export 需要 --since 年-月-日"));
         if (format != QLatin1String("csv") && format != QLatin1String("json"))
-            return Usage(QStringLiteral("--format 须为 csv 或 json"));
+            return Usage(RecordsMain::tr("--format 须为 csv 或 json"));
         const QDate from = QDate::fromString(since, Qt::ISODate);
         const QDate to = until.isEmpty() ? QDate() : QDate::fromString(until, Qt::ISODate);
-        if (!from.isValid()) return Usage(QStringLiteral("日期无效：%1").arg(since));
+        if (!from.isValid()) return Usage(RecordsMain::tr("日期无效：%1").arg(since));
         if (!until.isEmpty() && !to.isValid())
-            return Usage(QStringLiteral("日期无效：%1").arg(until));
+            return Usage(RecordsMain::tr("日期无效：%1").arg(until));
         RecordQuery q;
         q.from = QDateTime(from, QTime(0, 0), Qt::UTC);
         if (to.isValid()) q.until = QDateTime(to.addDays(1), QTime(0, 0), Qt::UTC);
         QString error;
         const std::vector<RecordRow> rows = record.Find(q, &error);
         if (!error.isEmpty()) {
-            Err(QStringLiteral("无法读取记录：%1\n").arg(error));
+            ErrLine(RecordsMain::tr("无法读取记录：%1").arg(error));
             return 2;
         }
         const QByteArray bytes =
@@ -159,10 +184,10 @@ int main(int argc, char** argv) {
             QFile f(out);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                 f.write(bytes) != bytes.size()) {
-                Err(QStringLiteral("无法写入 %1：%2\n").arg(out, f.errorString()));
+                ErrLine(RecordsMain::tr("无法写入 %1：%2").arg(out, f.errorString()));
                 return 2;
             }
-            Err(QStringLiteral("已导出 %1 行到 %2\n").arg(rows.size()).arg(out));
+            ErrLine(RecordsMain::tr("已导出 %1 行到 %2").arg(rows.size()).arg(out));
         }
         return 0;
     }

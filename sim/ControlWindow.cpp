@@ -31,11 +31,19 @@ struct StateRow {
 };
 
 constexpr StateRow StateRows[] = {
-    {"stateAddress", "地址"},     {"stateBaud", "波特率"},  {"stateMode", "输出方式"},
-    {"stateSpeed", "输出速度"},   {"stateFilter", "滤波"},  {"stateDelay", "上电延时"},
-    {"stateZero", "零点偏移"},    {"stateReverse", "反向"}, {"stateMarks", "标定标记"},
-    {"stateProduct", "工厂信息"}, {"stateLoop", "4-20mA"},  {"stateCurrent", "输出电流"},
-    {"stateFrames", "帧计数"},
+    {"stateAddress", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "地址")},
+    {"stateBaud", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "波特率")},
+    {"stateMode", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "输出方式")},
+    {"stateSpeed", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "输出速度")},
+    {"stateFilter", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "滤波")},
+    {"stateDelay", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "上电延时")},
+    {"stateZero", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "零点偏移")},
+    {"stateReverse", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "反向")},
+    {"stateMarks", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "标定标记")},
+    {"stateProduct", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "工厂信息")},
+    {"stateLoop", "4-20mA"},
+    {"stateCurrent", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "输出电流")},
+    {"stateFrames", QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "帧计数")},
 };
 
 // The current of one output, and what drives it: the data value being calibrated or the angle.
@@ -43,16 +51,16 @@ QString Current(const char* axis, double mA, bool drivingData) {
     return QStringLiteral("%1 %2 mA (%3)")
         .arg(QString::fromLatin1(axis))
         .arg(mA, 0, 'f', 3)
-        .arg(drivingData ? QStringLiteral("数据值") : QStringLiteral("跟随角度"));
+        .arg(drivingData ? ControlWindow::tr("数据值") : ControlWindow::tr("跟随角度"));
 }
 
 QString Marks(const tiltlink::sim::Marks& m) {
     QStringList parts;
-    if (m.precision) parts << QStringLiteral("精度");
-    if (m.temperature) parts << QStringLiteral("温度");
-    if (m.orthogonal) parts << QStringLiteral("正交");
-    if (m.zero) parts << QStringLiteral("零点");
-    return parts.isEmpty() ? QStringLiteral("无") : parts.join(QStringLiteral("、"));
+    if (m.precision) parts << ControlWindow::tr("精度");
+    if (m.temperature) parts << ControlWindow::tr("温度");
+    if (m.orthogonal) parts << ControlWindow::tr("正交");
+    if (m.zero) parts << ControlWindow::tr("零点");
+    return parts.isEmpty() ? ControlWindow::tr("无") : parts.join(ControlWindow::tr("、"));
 }
 
 QString Point(const std::optional<std::uint16_t>& p) {
@@ -66,21 +74,24 @@ QStringList StateTexts(const SensorState& s) {
         QString::number(s.address),
         QString::number(s.baud),
         QStringLiteral("%1 %2").arg(
-            QString::fromUtf8(OutputModeName(s.mode)),
-            s.continuous ? QStringLiteral("连续输出") : QStringLiteral("单次输出")),
-        QStringLiteral("速度%1 (%2 次/秒)").arg(s.speed).arg(hz),
-        s.filter == 0 ? QStringLiteral("无") : QStringLiteral("滤波%1").arg(s.filter),
-        (s.powerOnDelaySeconds == 0 ? QStringLiteral("无")
-                                    : QStringLiteral("%1 秒").arg(s.powerOnDelaySeconds)) +
-            (s.starting ? QStringLiteral("（启动中）") : QString()),
+            ControlWindow::tr(OutputModeName(s.mode)),
+            s.continuous ? ControlWindow::tr("连续输出") : ControlWindow::tr("单次输出")),
+        ControlWindow::tr("速度%1 (%2 次/秒)").arg(s.speed).arg(hz),
+        s.filter == 0 ? ControlWindow::tr("无") : ControlWindow::tr("滤波%1").arg(s.filter),
+        (s.powerOnDelaySeconds == 0 ? ControlWindow::tr("无")
+                                    : ControlWindow::tr("%1 秒").arg(s.powerOnDelaySeconds)) +
+            (s.starting ? ControlWindow::tr("（启动中）") : QString()),
         QStringLiteral("X %1°  Y %2°").arg(s.zeroX, 0, 'f', 2).arg(s.zeroY, 0, 'f', 2),
         QStringLiteral("X %1  Y %2")
-            .arg(s.reverseX ? QStringLiteral("反向") : QStringLiteral("正常"),
-                 s.reverseY ? QStringLiteral("反向") : QStringLiteral("正常")),
+            .arg(s.reverseX ? ControlWindow::tr("反向", "axis direction")
+                            : ControlWindow::tr("正常", "axis direction"),
+                 s.reverseY ? ControlWindow::tr("反向", "axis direction")
+                            : ControlWindow::tr("正常", "axis direction")),
         Marks(s.marks),
-        s.productCode.empty() ? QStringLiteral("无") : QString::fromLatin1(s.productCode.c_str()),
+        s.productCode.empty() ? ControlWindow::tr("无")
+                              : QString::fromLatin1(s.productCode.c_str()),
         // One line per axis: on one line the row is wider than the window and gets cut.
-        QStringLiteral("X 数据 %1 (4mA %2, 20mA %3)\nY 数据 %4 (4mA %5, 20mA %6)  量程 %7")
+        ControlWindow::tr("X 数据 %1 (4mA %2, 20mA %3)\nY 数据 %4 (4mA %5, 20mA %6)  量程 %7")
             .arg(l.dataX)
             .arg(Point(l.point4mAX), Point(l.point20mAX))
             .arg(l.dataY)
@@ -89,14 +100,19 @@ QStringList StateTexts(const SensorState& s) {
                                 : QStringLiteral("—")),
         Current("X", s.currentXmA, l.drivingDataX) + QStringLiteral("  ") +
             Current("Y", s.currentYmA, l.drivingDataY),
-        QStringLiteral("发送 %1  接收 %2  跳过 %3")
+        ControlWindow::tr("发送 %1  接收 %2  跳过 %3")
             .arg(s.counters.framesSent)
             .arg(s.counters.framesReceived)
             .arg(s.counters.readingsSkipped),
     };
 }
 
-constexpr const char* ModeCaptions[] = {"自由倾斜", "转台", "零面", "侧面", "斜面"};
+constexpr const char* ModeCaptions[] = {
+    QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "自由倾斜"),
+    QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "转台"),
+    QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "零面"),
+    QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "侧面"),
+    QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "斜面")};
 
 // Caption column of the pose pages, so that the pages line up with the rows below them.
 constexpr int CaptionWidth = 92;
@@ -123,7 +139,7 @@ QGridLayout* PageGrid(QWidget* page) {
 }  // namespace
 
 ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bus_(bus) {
-    setWindowTitle(QStringLiteral("模拟传感器"));
+    setWindowTitle(tr("模拟传感器"));
     setObjectName(QStringLiteral("SimControlWindow"));
     KeepOnScreen(this);
 
@@ -131,7 +147,7 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     top->setSpacing(8);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(Beside(QStringLiteral("sensorChoiceCaption"), QStringLiteral("传感器")));
+    head->addWidget(Beside(QStringLiteral("sensorChoiceCaption"), tr("传感器")));
     sensors_ = NameControl(new QComboBox, QStringLiteral("sensorChoice"), true);
     sensors_->setMinimumWidth(160);
     head->addWidget(sensors_, 1);
@@ -141,40 +157,37 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     device_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top->addWidget(device_);
 
-    auto* pose =
-        NameControl(new QGroupBox(QStringLiteral("真实姿态与温度")), QStringLiteral("pose"));
+    auto* pose = NameControl(new QGroupBox(tr("真实姿态与温度")), QStringLiteral("pose"));
     auto* poseLayout = new QVBoxLayout(pose);
     poseLayout->setSpacing(8);
 
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(8);
-    modeRow->addWidget(Caption(QStringLiteral("poseModeCaption"), QStringLiteral("摆放方式")));
+    modeRow->addWidget(Caption(QStringLiteral("poseModeCaption"), tr("摆放方式")));
     mode_ = NameControl(new QComboBox, QStringLiteral("poseMode"), true);
-    for (const char* caption : ModeCaptions) mode_->addItem(QString::fromUtf8(caption));
+    for (const char* caption : ModeCaptions) mode_->addItem(tr(caption));
     modeRow->addWidget(mode_, 1);
     poseLayout->addLayout(modeRow);
 
     pages_ = new QStackedWidget;
     pages_->addWidget(MakeFreePage());
     pages_->addWidget(MakeRotaryPage());
-    pages_->addWidget(MakePlanePage(zeroPlane_, QStringLiteral("plane"),
-                                    QStringLiteral("转 180°（绕平面法线）")));
-    pages_->addWidget(MakePlanePage(sideFace_, QStringLiteral("face"),
-                                    QStringLiteral("调头 180°（左侧面着地，端对端）")));
+    pages_->addWidget(
+        MakePlanePage(zeroPlane_, QStringLiteral("plane"), tr("转 180°（绕平面法线）")));
+    pages_->addWidget(
+        MakePlanePage(sideFace_, QStringLiteral("face"), tr("调头 180°（左侧面着地，端对端）")));
     pages_->addWidget(MakeSlopePage());
     poseLayout->addWidget(pages_);
 
     auto* common = new QGridLayout;
     common->setHorizontalSpacing(8);
     common->setVerticalSpacing(8);
-    common->addWidget(Caption(QStringLiteral("idealReadingCaption"), QStringLiteral("理想读数")), 0,
-                      0);
+    common->addWidget(Caption(QStringLiteral("idealReadingCaption"), tr("理想读数")), 0, 0);
     ideal_ = NameControl(new QLabel, QStringLiteral("idealReading"), true);
     ideal_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ideal_->setToolTip(QStringLiteral("无误差的传感器在此姿态下的 X、Y 读数"));
+    ideal_->setToolTip(tr("无误差的传感器在此姿态下的 X、Y 读数"));
     common->addWidget(ideal_, 0, 1, 1, 2);
-    common->addWidget(
-        Caption(QStringLiteral("temperatureCaption"), QStringLiteral("环境温度 (°C)")), 1, 0);
+    common->addWidget(Caption(QStringLiteral("temperatureCaption"), tr("环境温度 (°C)")), 1, 0);
     temperature_ = NameControl(new QDoubleSpinBox, QStringLiteral("temperature"), true);
     temperature_->setRange(-60.0, 125.0);
     temperature_->setDecimals(1);
@@ -186,28 +199,26 @@ ControlWindow::ControlWindow(SimBus& bus, QWidget* parent) : QWidget(parent), bu
     poseLayout->addLayout(common);
     top->addWidget(pose);
 
-    auto* stateBox =
-        NameControl(new QGroupBox(QStringLiteral("传感器状态")), QStringLiteral("sensorState"));
+    auto* stateBox = NameControl(new QGroupBox(tr("传感器状态")), QStringLiteral("sensorState"));
     auto* form = new QFormLayout(stateBox);
     form->setHorizontalSpacing(16);
     form->setVerticalSpacing(3);
     for (const auto& row : StateRows) {
         auto* value = new QLabel;
-        value->setAccessibleName(QString::fromUtf8(row.caption));
+        value->setAccessibleName(tr(row.caption));
         NameControl(value, QString::fromLatin1(row.name), true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setWordWrap(true);
-        form->addRow(Beside(QString::fromLatin1(row.name) + QStringLiteral("Caption"),
-                            QString::fromUtf8(row.caption)),
-                     value);
+        form->addRow(
+            Beside(QString::fromLatin1(row.name) + QStringLiteral("Caption"), tr(row.caption)),
+            value);
         state_.push_back(value);
     }
     top->addWidget(stateBox);
 
     auto* buttons = new QHBoxLayout;
-    powerCycle_ =
-        NameControl(new QPushButton(QStringLiteral("重新上电")), QStringLiteral("powerCycle"));
-    plug_ = NameControl(new QPushButton(QStringLiteral("拔出串口线")), QStringLiteral("plug"));
+    powerCycle_ = NameControl(new QPushButton(tr("重新上电")), QStringLiteral("powerCycle"));
+    plug_ = NameControl(new QPushButton(tr("拔出串口线")), QStringLiteral("plug"));
     buttons->addWidget(powerCycle_);
     buttons->addWidget(plug_);
     buttons->addStretch(1);
@@ -285,10 +296,10 @@ QWidget* ControlWindow::MakeFreePage() {
     auto* grid = PageGrid(page);
     x_ = MakeAxis(QStringLiteral("X"));
     y_ = MakeAxis(QStringLiteral("Y"));
-    grid->addWidget(Caption(QStringLiteral("tiltXCaption"), QStringLiteral("X 倾角 (°)")), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("tiltXCaption"), tr("X 倾角 (°)")), 0, 0);
     grid->addWidget(x_.slider, 0, 1);
     grid->addWidget(x_.spin, 0, 2);
-    grid->addWidget(Caption(QStringLiteral("tiltYCaption"), QStringLiteral("Y 倾角 (°)")), 1, 0);
+    grid->addWidget(Caption(QStringLiteral("tiltYCaption"), tr("Y 倾角 (°)")), 1, 0);
     grid->addWidget(y_.slider, 1, 1);
     grid->addWidget(y_.spin, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -299,20 +310,19 @@ QWidget* ControlWindow::MakeRotaryPage() {
     auto* page = new QWidget;
     auto* grid = PageGrid(page);
     rotaryAxis_ = NameControl(new QComboBox, QStringLiteral("rotaryAxis"), true);
-    rotaryAxis_->addItem(QStringLiteral("X 轴"), 0);
-    rotaryAxis_->addItem(QStringLiteral("Y 轴"), 1);
-    rotaryAxis_->setToolTip(QStringLiteral("X 轴：转台绕传感器 Y 轴转动，X 读数随转台角度"));
+    rotaryAxis_->addItem(tr("X 轴"), 0);
+    rotaryAxis_->addItem(tr("Y 轴"), 1);
+    rotaryAxis_->setToolTip(tr("X 轴：转台绕传感器 Y 轴转动，X 读数随转台角度"));
     rotaryAngle_ = MakeSpin(QStringLiteral("rotaryAngle"), -90.0, 90.0, 0.0);
     rotaryInterval_ = MakeSpin(QStringLiteral("rotaryInterval"), 0.01, 90.0, 5.0);
     rotaryDown_ = MakeStepButton(QStringLiteral("rotaryDown"));
     rotaryUp_ = MakeStepButton(QStringLiteral("rotaryUp"));
-    grid->addWidget(Caption(QStringLiteral("rotaryAxisCaption"), QStringLiteral("转台轴")), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("rotaryAxisCaption"), tr("转台轴")), 0, 0);
     grid->addWidget(rotaryAxis_, 0, 1);
-    grid->addWidget(Beside(QStringLiteral("rotaryIntervalCaption"), QStringLiteral("间隔 (°)")), 0,
-                    2, Qt::AlignRight);
+    grid->addWidget(Beside(QStringLiteral("rotaryIntervalCaption"), tr("间隔 (°)")), 0, 2,
+                    Qt::AlignRight);
     grid->addWidget(rotaryInterval_, 0, 3);
-    grid->addWidget(Caption(QStringLiteral("rotaryAngleCaption"), QStringLiteral("转台角度 (°)")),
-                    1, 0);
+    grid->addWidget(Caption(QStringLiteral("rotaryAngleCaption"), tr("转台角度 (°)")), 1, 0);
     grid->addWidget(rotaryAngle_, 1, 1);
     grid->addWidget(rotaryDown_, 1, 2);
     grid->addWidget(rotaryUp_, 1, 3);
@@ -337,8 +347,7 @@ QWidget* ControlWindow::MakePlanePage(Plane& plane, const QString& prefix,
     plane.x = MakeSpin(prefix + QStringLiteral("X"), -15.0, 15.0, 0.0);
     plane.y = MakeSpin(prefix + QStringLiteral("Y"), -15.0, 15.0, 0.0);
     plane.turned = NameControl(new QCheckBox(turnCaption), prefix + QStringLiteral("Turned"));
-    grid->addWidget(Caption(prefix + QStringLiteral("Caption"), QStringLiteral("平面倾角 (°)")), 0,
-                    0);
+    grid->addWidget(Caption(prefix + QStringLiteral("Caption"), tr("平面倾角 (°)")), 0, 0);
     grid->addWidget(Beside(prefix + QStringLiteral("XCaption"), QStringLiteral("X")), 0, 1);
     grid->addWidget(plane.x, 0, 2);
     grid->addWidget(Beside(prefix + QStringLiteral("YCaption"), QStringLiteral("Y")), 0, 3);
@@ -359,14 +368,12 @@ QWidget* ControlWindow::MakeSlopePage() {
     headingInterval_ = MakeSpin(QStringLiteral("headingInterval"), 0.01, 180.0, 30.0);
     headingDown_ = MakeStepButton(QStringLiteral("headingDown"));
     headingUp_ = MakeStepButton(QStringLiteral("headingUp"));
-    grid->addWidget(Caption(QStringLiteral("slopeAngleCaption"), QStringLiteral("斜面倾角 (°)")), 0,
-                    0);
+    grid->addWidget(Caption(QStringLiteral("slopeAngleCaption"), tr("斜面倾角 (°)")), 0, 0);
     grid->addWidget(slope_, 0, 1);
-    grid->addWidget(Beside(QStringLiteral("headingIntervalCaption"), QStringLiteral("间隔 (°)")), 0,
-                    2, Qt::AlignRight);
+    grid->addWidget(Beside(QStringLiteral("headingIntervalCaption"), tr("间隔 (°)")), 0, 2,
+                    Qt::AlignRight);
     grid->addWidget(headingInterval_, 0, 3);
-    grid->addWidget(Caption(QStringLiteral("slopeHeadingCaption"), QStringLiteral("朝向 (°)")), 1,
-                    0);
+    grid->addWidget(Caption(QStringLiteral("slopeHeadingCaption"), tr("朝向 (°)")), 1, 0);
     grid->addWidget(heading_, 1, 1);
     grid->addWidget(headingDown_, 1, 2);
     grid->addWidget(headingUp_, 1, 3);
@@ -559,8 +566,7 @@ void ControlWindow::Refresh() {
     {
         const QSignalBlocker block(sensors_);
         for (std::size_t i = 0; i < states.size(); ++i) {
-            const QString text =
-                QStringLiteral("传感器 %1（地址 %2）").arg(i + 1).arg(states[i].address);
+            const QString text = tr("传感器 %1（地址 %2）").arg(i + 1).arg(states[i].address);
             if (static_cast<int>(i) < sensors_->count()) {
                 sensors_->setItemText(static_cast<int>(i), text);
                 sensors_->setItemData(static_cast<int>(i), states[i].address);
@@ -578,15 +584,15 @@ void ControlWindow::Refresh() {
 
     const bool plugged = bus_.Plugged();
     if (!bus_.Running()) {
-        device_->setText(QStringLiteral("设备: 未启动"));
+        device_->setText(tr("设备: 未启动"));
     } else if (plugged) {
-        device_->setText(QStringLiteral("设备: %1  线路 %2 波特")
+        device_->setText(tr("设备: %1  线路 %2 波特")
                              .arg(QString::fromStdString(bus_.DevicePath()))
                              .arg(bus_.LineBaud()));
     } else {
-        device_->setText(QStringLiteral("设备: 已拔出"));
+        device_->setText(tr("设备: 已拔出"));
     }
-    plug_->setText(plugged ? QStringLiteral("拔出串口线") : QStringLiteral("插回串口线"));
+    plug_->setText(plugged ? tr("拔出串口线") : tr("插回串口线"));
     plug_->setEnabled(bus_.Running());
 
     const int index = sensors_->currentIndex();
@@ -602,7 +608,7 @@ void ControlWindow::Refresh() {
     // While the sensors sit in the chamber, its temperature is theirs: the box only shows it.
     const bool following = bus_.FollowingTemperature();
     temperature_->setEnabled(valid && !following);
-    temperature_->setToolTip(following ? QStringLiteral("传感器在温箱中,温度跟随温箱") : QString());
+    temperature_->setToolTip(following ? tr("传感器在温箱中,温度跟随温箱") : QString());
     if (valid && following) {
         const QSignalBlocker block(temperature_);
         temperature_->setValue(states[static_cast<std::size_t>(index)].ambientC);

@@ -7,6 +7,12 @@
 #include "Frames.h"
 #include "OpCodes.h"
 
+// The firmware is plain C++; this only marks a name the control window shows, which translates
+// it there (the frames never carry it).
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 namespace tiltlink::sim {
 
 namespace {
@@ -90,7 +96,7 @@ const char* OutputModeName(OutputMode mode) {
         case OutputMode::Ascii:
             return "ASCII";
         case OutputMode::Accel:
-            return "加速度";
+            return QT_TRANSLATE_NOOP("tiltlink::sim::ControlWindow", "加速度");
     }
     return "?";
 }

@@ -2,7 +2,8 @@
 # The language each edition starts in, seen in its help (which needs no display): Chinese by
 # default, English with --lang en, the setting ui/language or an English locale; --lang wins over
 # the setting; a value that names no language is refused with exit code 2 before any window.
-# Usage: language-choice-test.sh <tiltlink> <tiltlink-factory>
+# tiltlink-records makes the same choice for its help and messages.
+# Usage: language-choice-test.sh <tiltlink> <tiltlink-factory> <tiltlink-records>
 set -u
 fail=0
 config=$(mktemp -d)
@@ -64,4 +65,28 @@ for p in "$1" "$2"; do
     { echo "FAIL $(basename "$p"): refused --lang not in English after setting en: $err"; fail=1; }
   rm -f "$config/tiltlink/tiltlink.conf"
 done
+
+# tiltlink-records: its help and its usage errors follow --lang and the locale as the program's
+# do, and a word that names no language is a usage error (exit 2).
+records=$3
+rm -f "$config/tiltlink/tiltlink.conf"
+zh='站点记录' en='Command line for the station record'
+expect "$records" zh "C locale" "$records" --help
+expect "$records" en "--lang en" "$records" --lang en --help
+expect "$records" en "--lang=en after --help" "$records" --help --lang=en
+expect "$records" en "English locale" LANG=en_US.UTF-8 "$records" --help
+expect "$records" zh "--lang zh on an English locale" LANG=en_US.UTF-8 "$records" --lang zh --help
+mkdir -p "$config/tiltlink"
+printf '[ui]\nlanguage=en\n' > "$config/tiltlink/tiltlink.conf"
+expect "$records" en "setting en" "$records" --help
+rm -f "$config/tiltlink/tiltlink.conf"
+zh='缺少命令' en='Missing command'
+expect "$records" zh "no command" "$records"
+expect "$records" en "no command, --lang en" "$records" --lang en
+err=$("$records" --lang fr verify 2>&1 >/dev/null)
+rc=$?
+if [ $rc -ne 2 ] || ! printf '%s\n' "$err" | grep -q -- "--lang 的值 'fr' 无效"; then
+  echo "FAIL tiltlink-records: --lang fr gave exit $rc: $err"
+  fail=1
+fi
 exit $fail

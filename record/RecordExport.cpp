@@ -31,6 +31,8 @@ QStringList Values(const RecordRow& r) {
             r.hash};
 }
 
+}  // namespace
+
 QString CsvField(const QString& v) {
     if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"')) &&
         !v.contains(QLatin1Char('\n')) && !v.contains(QLatin1Char('\r')))
@@ -39,8 +41,6 @@ QString CsvField(const QString& v) {
     q.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
-
-}  // namespace
 
 QByteArray RowsToCsv(const std::vector<RecordRow>& rows) {
     QString text = Names().join(QLatin1Char(',')) + QStringLiteral("\r\n");

@@ -2,6 +2,7 @@
 // operator: the rig of the window tests that need no simulator.
 #pragma once
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -12,12 +13,15 @@
 namespace tiltlink::testing {
 
 struct MemoryWindowRig {
-    // recordTarget: where the window keeps its station record (empty: the data folder).
+    // recordTarget: where the window keeps its station record (empty: the data folder);
+    // settings: the user's settings the window keeps its ports and places in, given before it
+    // is shown as the program does (nullptr: none).
     explicit MemoryWindowRig(bool factory = true, const QString& recordTarget = {},
-                             int syncIntervalMs = 0)
+                             int syncIntervalMs = 0, QSettings* settings = nullptr)
         : paths(dir.path()) {
         window = std::make_unique<ui::MainWindow>(factory, link, ports, clock, paths, &chamberLink);
         window->SetOperator(op);
+        if (settings) window->KeepPortSettingsIn(settings);
         window->SetRecordTarget(recordTarget);
         if (syncIntervalMs > 0) window->SetSyncIntervalMs(syncIntervalMs);
         window->show();

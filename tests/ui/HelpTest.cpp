@@ -33,22 +33,8 @@ using tiltlink::ui::MainWindow;
 namespace {
 
 // A window made as the program makes it: settings given before it is shown.
-struct Station {
-    explicit Station(QSettings* settings) : paths(dir.path()) {
-        window = std::make_unique<MainWindow>(true, link, ports, clock, paths, &chamberLink);
-        window->SetOperator(op);
-        if (settings) window->KeepPortSettingsIn(settings);
-        window->show();
-        window->StartUp();
-    }
-    ui::Form1Layout& L() { return window->Layout(); }
-    QTemporaryDir dir;
-    MemorySerialLink link, chamberLink;
-    PortMap ports;
-    WallClock clock;
-    UserPaths paths;
-    ScriptedOperator op;
-    std::unique_ptr<MainWindow> window;
+struct Station : testing::MemoryWindowRig {
+    explicit Station(QSettings* settings) : MemoryWindowRig(true, {}, 0, settings) {}
 };
 
 bool Activate(QWidget* w) {

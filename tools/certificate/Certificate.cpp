@@ -20,6 +20,7 @@
 #include "ChartScale.h"
 #include "FigureTexts.h"
 #include "ProductCode.h"
+#include "RecordExport.h"
 #include "Uncertainty.h"
 #include "UserPaths.h"
 #include "Utf8File.h"
@@ -448,15 +449,8 @@ namespace {
 
 QString Dash(const QString& s) { return s.isEmpty() ? QStringLiteral("—") : s; }
 
-// A free text in a CSV field: quoted when it holds a comma, a quote or a line end.
-QString CsvField(const QString& s) {
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
+// Free texts in a CSV field are quoted by record::CsvField.
+using record::CsvField;
 
 QString RoomText(const CertificateInfo& info) {
     return info.roomTemperatureC ? QString::number(*info.roomTemperatureC, 'f', 1)
